@@ -1,0 +1,24 @@
+# Helpers shared by every folder.
+
+# ovelt_add_library(<name> SOURCES ... [DEPS ...])
+# A static library for one folder; its folder is the include root, so files include
+# "folder/Class.h" from the source root.
+function(ovelt_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# ovelt_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# A QtTest executable registered with CTest; widgets render offscreen.
+function(ovelt_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        LABELS "${ARG_LABELS}")
+endfunction()

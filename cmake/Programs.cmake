@@ -1,0 +1,12 @@
+# The deliverables. Each program links the folder libraries it is made of.
+
+if(TARGET shell)
+    add_executable(Ovelt shell/OveltMain.cpp)
+    set(ovelt_parts shell)
+    foreach(part installations monitoring alarms panels link datastore common platform)
+        if(TARGET ${part})
+            list(APPEND ovelt_parts ${part})
+        endif()
+    endforeach()
+    target_link_libraries(Ovelt PRIVATE ${ovelt_parts} ovelt_strings)
+endif()

@@ -1,0 +1,86 @@
+#include "platform/CMDIChildWnd.h"
+
+#include "platform/CDocument.h"
+#include "platform/CMultiDocTemplate.h"
+#include "platform/CView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace platform {
+
+CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+CMDIChildWnd::~CMDIChildWnd()
+{
+    destroyViews();
+}
+
+bool CMDIChildWnd::OnCreateClient(CMultiDocTemplate* docTemplate, CDocument* document)
+{
+    CView* view = CreateView(docTemplate, document, this);
+    if (!view)
+        return false;
+    setWidget(view);
+    return true;
+}
+
+CView* CMDIChildWnd::CreateView(CMultiDocTemplate* docTemplate, CDocument* document, QWidget* parent)
+{
+    CView* view = docTemplate->CreateView();
+    if (!view)
+        return nullptr;
+    if (parent)
+        view->setParent(parent);
+    if (document)
+        document->AddView(view);
+    return view;
+}
+
+QList<CView*> CMDIChildWnd::views() const
+{
+    return findChildren<CView*>();
+}
+
+CView* CMDIChildWnd::GetActiveView() const
+{
+    const QList<CView*> all = views();
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* view = dynamic_cast<CView*>(w); view && all.contains(view))
+            return view;
+    }
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+CDocument* CMDIChildWnd::GetActiveDocument() const
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+void CMDIChildWnd::destroyViews()
+{
+    if (m_destroying)
+        return;
+    m_destroying = true;
+    for (CView* view : views())
+        view->destroyView();
+}
+
+void CMDIChildWnd::DestroyWindow()
+{
+    destroyViews();
+    hide();
+    deleteLater();
+}
+
+void CMDIChildWnd::closeEvent(QCloseEvent* event)
+{
+    destroyViews();
+    QMdiSubWindow::closeEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/CCmdTarget.h"
+
+#include <QMdiSubWindow>
+
+namespace platform {
+
+class CDocument;
+class CMultiDocTemplate;
+class CView;
+
+// A child window of the main window. The plain frame holds one view; frames with panes
+// override OnCreateClient and build their views with CreateView.
+class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget
+{
+    Q_OBJECT
+
+public:
+    explicit CMDIChildWnd(QWidget* parent = nullptr);
+    ~CMDIChildWnd() override;
+
+    virtual bool OnCreateClient(CMultiDocTemplate* docTemplate, CDocument* document);
+    // A view of the template's view class, attached to the document, parented to `parent`.
+    CView* CreateView(CMultiDocTemplate* docTemplate, CDocument* document, QWidget* parent);
+
+    QList<CView*> views() const;
+    CView* GetActiveView() const;
+    CDocument* GetActiveDocument() const;
+
+    // Closes the window: each view's OnDestroy runs, then the window is deleted.
+    void DestroyWindow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void destroyViews();
+    bool m_destroying = false;
+};
+
+} // namespace platform

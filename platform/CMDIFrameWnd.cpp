@@ -1,0 +1,218 @@
+#include "platform/CMDIFrameWnd.h"
+
+#include "platform/CDocument.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/CMultiDocTemplate.h"
+#include "platform/CView.h"
+#include "platform/CWinApp.h"
+#include "platform/StringTable.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace platform {
+
+CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_messagePane(new QLabel(this)),
+      m_timers([this](unsigned id) {
+          OnTimer(id);
+          RunUpdatePass();
+      })
+{
+    setCentralWidget(m_mdiArea);
+    CMultiDocTemplate::setMdiArea(m_mdiArea);
+    statusBar()->addWidget(m_messagePane, 1);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { RunUpdatePass(); });
+}
+
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // The child windows go while this object is still whole: their going activates others,
+    // which would run the update pass on a half-destroyed frame.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    m_timers.KillAll();
+    m_mdiArea->closeAllSubWindows();
+    qDeleteAll(m_mdiArea->subWindowList());
+    if (CMultiDocTemplate::mdiArea() == m_mdiArea)
+        CMultiDocTemplate::setMdiArea(nullptr);
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!active) {
+        // Offscreen and in tests no window may have focus; the top one is the active one.
+        const QList<QMdiSubWindow*> list = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+        active = list.isEmpty() ? nullptr : list.last();
+    }
+    return dynamic_cast<CMDIChildWnd*>(active);
+}
+
+QAction* CMDIFrameWnd::findCommandAction(unsigned id) const
+{
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QAction* CMDIFrameWnd::commandAction(unsigned id)
+{
+    if (QAction* existing = findCommandAction(id))
+        return existing;
+    auto* action = new QAction(this);
+    const QString prompt = LoadString(id);
+    action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
+    const QString tip = prompt.section(QLatin1Char('\n'), 1, 1);
+    if (!tip.isEmpty())
+        action->setToolTip(tip);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    connect(action, &QAction::hovered, this, [this, action] { SetMessageText(action->statusTip()); });
+    m_actions[id] = action;
+    return action;
+}
+
+QToolBar* CMDIFrameWnd::addCommandToolBar(const QString& name, const QList<unsigned>& ids)
+{
+    QToolBar* bar = addToolBar(name);
+    bar->setObjectName(name);
+    for (unsigned id : ids) {
+        if (id == 0)
+            bar->addSeparator();
+        else
+            bar->addAction(commandAction(id));
+    }
+    return bar;
+}
+
+void CMDIFrameWnd::watchMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this] { RunUpdatePass(); });
+}
+
+QList<CCmdTarget*> CMDIFrameWnd::commandRoute() const
+{
+    QList<CCmdTarget*> route;
+    if (CMDIChildWnd* child = MDIGetActive()) {
+        if (CView* view = child->GetActiveView()) {
+            route << view;
+            if (CDocument* doc = view->GetDocument())
+                route << doc;
+        }
+        route << child;
+    }
+    route << const_cast<CMDIFrameWnd*>(this);
+    if (CWinApp* app = AfxGetApp())
+        route << app;
+    return route;
+}
+
+bool CMDIFrameWnd::RouteCommand(unsigned id)
+{
+    bool handled = false;
+    for (CCmdTarget* target : commandRoute()) {
+        if (target->OnCmdMsg(id)) {
+            handled = true;
+            break;
+        }
+    }
+    RunUpdatePass();
+    return handled;
+}
+
+void CMDIFrameWnd::RunUpdatePass()
+{
+    const QList<CCmdTarget*> route = commandRoute();
+    auto update = [&](unsigned id) {
+        CCmdUI ui(id);
+        for (CCmdTarget* target : route) {
+            if (target->OnUpdateCmdMsg(ui))
+                return ui;
+        }
+        // A command nobody handles is disabled.
+        ui.m_enabled = false;
+        for (CCmdTarget* target : route) {
+            if (target->HasCommand(id)) {
+                ui.m_enabled = true;
+                break;
+            }
+        }
+        return ui;
+    };
+    for (const auto& [id, action] : m_actions) {
+        const CCmdUI ui = update(id);
+        action->setEnabled(ui.m_enabled);
+        if (ui.m_checked) {
+            action->setCheckable(true);
+            action->setChecked(*ui.m_checked);
+        }
+        if (ui.m_text)
+            action->setText(*ui.m_text);
+    }
+    for (const auto& [id, label] : m_indicators) {
+        CCmdUI ui(id);
+        for (CCmdTarget* target : route) {
+            if (target->OnUpdateCmdMsg(ui))
+                break;
+        }
+        if (ui.m_text)
+            label->setText(*ui.m_text);
+    }
+}
+
+QLabel* CMDIFrameWnd::addIndicator(unsigned id)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("pane%1").arg(id));
+    const QString sizing = LoadString(id);
+    label->setMinimumWidth(QFontMetrics(label->font()).horizontalAdvance(sizing));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(label);
+    m_indicators[id] = label;
+    m_indicatorOrder.append(id);
+    return label;
+}
+
+QLabel* CMDIFrameWnd::indicator(unsigned id) const
+{
+    const auto it = m_indicators.find(id);
+    return it == m_indicators.end() ? nullptr : it->second;
+}
+
+QLabel* CMDIFrameWnd::indicatorAt(int pane) const
+{
+    if (pane == 0)
+        return m_messagePane;
+    if (pane < 1 || pane > m_indicatorOrder.size())
+        return nullptr;
+    return indicator(m_indicatorOrder[pane - 1]);
+}
+
+void CMDIFrameWnd::SetMessageText(const QString& text)
+{
+    m_messagePane->setText(text);
+}
+
+QString CMDIFrameWnd::messageText() const
+{
+    return m_messagePane->text();
+}
+
+void CMDIFrameWnd::OnTimer(unsigned) {}
+
+void CMDIFrameWnd::closeEvent(QCloseEvent* event)
+{
+    if (!OnClose()) {
+        event->ignore();
+        return;
+    }
+    m_mdiArea->closeAllSubWindows();
+    event->accept();
+}
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/CMultiDocTemplate.h"
+
+#include "platform/CDocument.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/CView.h"
+
+#include <QMdiArea>
+
+namespace platform {
+namespace {
+QPointer<QMdiArea> g_mdiArea;
+}
+
+CMultiDocTemplate::CMultiDocTemplate(unsigned resourceId, QString documentString, DocumentFactory documentFactory,
+                                     FrameFactory frameFactory, ViewFactory viewFactory)
+    : m_resourceId(resourceId), m_documentString(std::move(documentString)),
+      m_documentFactory(std::move(documentFactory)), m_frameFactory(std::move(frameFactory)),
+      m_viewFactory(std::move(viewFactory))
+{
+}
+
+CMultiDocTemplate::~CMultiDocTemplate()
+{
+    for (const QPointer<CDocument>& doc : std::as_const(m_documents)) {
+        if (doc)
+            doc->setDocTemplate(nullptr);
+    }
+}
+
+QString CMultiDocTemplate::GetDocString(DocStringIndex index) const
+{
+    return m_documentString.section(QLatin1Char('\n'), index, index);
+}
+
+void CMultiDocTemplate::setMdiArea(QMdiArea* area)
+{
+    g_mdiArea = area;
+}
+
+QMdiArea* CMultiDocTemplate::mdiArea()
+{
+    return g_mdiArea;
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
+{
+    if (!m_documentFactory || !m_frameFactory || !m_viewFactory)
+        return nullptr;
+    QPointer<CDocument> document = m_documentFactory();
+    if (!document)
+        return nullptr;
+    document->setDocTemplate(this);
+    m_documents.append(document);
+
+    CMDIChildWnd* frame = m_frameFactory();
+    if (!frame || !frame->OnCreateClient(this, document)) {
+        delete frame;
+        delete document;
+        return nullptr;
+    }
+    const bool opened = path.isEmpty() ? document->OnNewDocument() : document->OnOpenDocument(path);
+    if (!opened || !document) {
+        frame->DestroyWindow();
+        return nullptr;
+    }
+    if (path.isEmpty()) {
+        const QString name = GetDocString(docName).isEmpty() ? QStringLiteral("Untitled") : GetDocString(docName);
+        document->SetTitle(name + QString::number(++m_untitledCount));
+    } else {
+        document->SetTitle(path.section(QLatin1Char('/'), -1));
+    }
+    frame->setWindowTitle(document->GetTitle());
+
+    if (g_mdiArea)
+        g_mdiArea->addSubWindow(frame);
+    frame->show();
+    for (CView* view : frame->views())
+        view->OnInitialUpdate();
+    return document;
+}
+
+QList<CDocument*> CMultiDocTemplate::documents() const
+{
+    QList<CDocument*> out;
+    for (const QPointer<CDocument>& doc : m_documents) {
+        if (doc)
+            out.append(doc);
+    }
+    return out;
+}
+
+void CMultiDocTemplate::RemoveDocument(CDocument* document)
+{
+    m_documents.removeAll(document);
+    m_documents.removeAll(nullptr);
+}
+
+} // namespace platform

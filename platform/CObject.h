@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// Base of the objects that travel with a view-update hint.
+class CObject
+{
+public:
+    virtual ~CObject() = default;
+};
+
+} // namespace platform

@@ -1,6 +1,6 @@
 # The deliverables. Each program links the folder libraries it is made of.
 
-if(TARGET shell)
+if(TARGET shell AND EXISTS "${PROJECT_SOURCE_DIR}/shell/OveltMain.cpp")
     add_executable(Ovelt shell/OveltMain.cpp)
     set(ovelt_parts shell)
     foreach(part installations monitoring alarms panels link datastore common platform)

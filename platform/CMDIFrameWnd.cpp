@@ -3,23 +3,21 @@
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
-#include <QStatusBar>
-#include <QToolBar>
 
 namespace platform {
 
 CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
-    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_messagePane(new QLabel(this)),
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_statusBar(new CStatusBar(this)),
       m_timers([this](unsigned id) {
           OnTimer(id);
           RunUpdatePass();
@@ -27,7 +25,7 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
 {
     setCentralWidget(m_mdiArea);
     CMultiDocTemplate::setMdiArea(m_mdiArea);
-    statusBar()->addWidget(m_messagePane, 1);
+    setStatusBar(m_statusBar);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { RunUpdatePass(); });
 }
 
@@ -77,16 +75,11 @@ QAction* CMDIFrameWnd::commandAction(unsigned id)
     return action;
 }
 
-QToolBar* CMDIFrameWnd::addCommandToolBar(const QString& name, const QList<unsigned>& ids)
+CToolBar* CMDIFrameWnd::addCommandToolBar(const QString& name, const QList<unsigned>& ids)
 {
-    QToolBar* bar = addToolBar(name);
-    bar->setObjectName(name);
-    for (unsigned id : ids) {
-        if (id == 0)
-            bar->addSeparator();
-        else
-            bar->addAction(commandAction(id));
-    }
+    auto* bar = new CToolBar(name, this);
+    bar->SetButtons(ids);
+    addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }
 
@@ -154,53 +147,21 @@ void CMDIFrameWnd::RunUpdatePass()
         if (ui.m_text)
             action->setText(*ui.m_text);
     }
-    for (const auto& [id, label] : m_indicators) {
-        CCmdUI ui(id);
+    // Panes with an update handler show what it sets.
+    for (int pane = 1; pane < m_statusBar->paneCount(); ++pane) {
+        CCmdUI ui(m_statusBar->GetItemID(pane));
         for (CCmdTarget* target : route) {
             if (target->OnUpdateCmdMsg(ui))
                 break;
         }
         if (ui.m_text)
-            label->setText(*ui.m_text);
+            m_statusBar->SetPaneText(pane, *ui.m_text);
     }
-}
-
-QLabel* CMDIFrameWnd::addIndicator(unsigned id)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("pane%1").arg(id));
-    const QString sizing = LoadString(id);
-    label->setMinimumWidth(QFontMetrics(label->font()).horizontalAdvance(sizing));
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addPermanentWidget(label);
-    m_indicators[id] = label;
-    m_indicatorOrder.append(id);
-    return label;
-}
-
-QLabel* CMDIFrameWnd::indicator(unsigned id) const
-{
-    const auto it = m_indicators.find(id);
-    return it == m_indicators.end() ? nullptr : it->second;
-}
-
-QLabel* CMDIFrameWnd::indicatorAt(int pane) const
-{
-    if (pane == 0)
-        return m_messagePane;
-    if (pane < 1 || pane > m_indicatorOrder.size())
-        return nullptr;
-    return indicator(m_indicatorOrder[pane - 1]);
 }
 
 void CMDIFrameWnd::SetMessageText(const QString& text)
 {
-    m_messagePane->setText(text);
-}
-
-QString CMDIFrameWnd::messageText() const
-{
-    return m_messagePane->text();
+    m_statusBar->SetPaneText(0, text);
 }
 
 void CMDIFrameWnd::OnTimer(unsigned) {}

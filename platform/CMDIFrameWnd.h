@@ -7,14 +7,14 @@
 #include <map>
 
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMenu;
-class QToolBar;
 
 namespace platform {
 
 class CMDIChildWnd;
+class CStatusBar;
+class CToolBar;
 class CView;
 
 // The multi-document main window: MDI area, commands as actions keyed by command id, status
@@ -36,7 +36,7 @@ public:
     QAction* commandAction(unsigned id);
     QAction* findCommandAction(unsigned id) const;
     // A tool bar of command ids; 0 is a separator.
-    QToolBar* addCommandToolBar(const QString& name, const QList<unsigned>& ids);
+    CToolBar* addCommandToolBar(const QString& name, const QList<unsigned>& ids);
     // Keeps update handlers current for the actions of this menu whenever it opens.
     void watchMenu(QMenu* menu);
 
@@ -44,12 +44,8 @@ public:
     bool RouteCommand(unsigned id);
     void RunUpdatePass();
 
-    // Status bar: pane 0 is the message pane; indicators are sized by their string text.
-    QLabel* addIndicator(unsigned id);
-    QLabel* indicator(unsigned id) const;
-    QLabel* indicatorAt(int pane) const;
+    CStatusBar* statusPanes() const { return m_statusBar; }
     void SetMessageText(const QString& text);
-    QString messageText() const;
 
     unsigned SetTimer(unsigned id, int milliseconds) { return m_timers.SetTimer(id, milliseconds); }
     bool KillTimer(unsigned id) { return m_timers.KillTimer(id); }
@@ -64,10 +60,8 @@ private:
     QList<CCmdTarget*> commandRoute() const;
 
     QMdiArea* m_mdiArea;
-    QLabel* m_messagePane;
+    CStatusBar* m_statusBar;
     std::map<unsigned, QAction*> m_actions;
-    std::map<unsigned, QLabel*> m_indicators;
-    QList<unsigned> m_indicatorOrder;
     WindowTimers m_timers;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// A function address: the text "KL:00:00" (group mnemonic, subgroup, number), or with a
+// two-digit subsystem in front "03KL:00:00", and its four-byte wire form (subsystem, group
+// index in the model's group table, subgroup, number).
+class FunctionAddress
+{
+public:
+    using Wire = std::array<quint8, 4>;
+
+    // False when no group of the model's table occurs in the text: such an address has no
+    // wire form and must not be sent with a made-up group.
+    static bool EncodeAddress(const QString& address, Wire* out, const QString& model);
+    // Always the ten-character form; false for a group index the model's table lacks.
+    static bool DecodeAddress(const Wire& in, QString* out, const QString& model);
+
+    // The ten-character form of a text address: its first 10 characters when it starts with
+    // two digits, else "00" and its first 8 characters.
+    static QString withSubsystem(const QString& address);
+    // The subsystem number in the first two characters, or 0 when they are not digits.
+    static int subsystemOf(const QString& address);
+};

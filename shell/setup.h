@@ -36,6 +36,13 @@ public:
     // Writes the whole record to "Ovelt.stp" in one replacement; 63055 when that fails.
     bool SaveFile();
 
+    // Every user action restarts the main window's idle countdown at the full time.
+    void RestartIdleCountdown(int* pIdleCountdown) const
+    {
+        if (pIdleCountdown)
+            *pIdleCountdown = m_AutoDisconnectMinutes * 60;
+    }
+
     // Fields 15 and 20 as they were when the dialog opened.
     int m_AlarmReceptionAtOpen = 0;
     int m_AutoPrintAtOpen = 0;

@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 #include "shell/UpDownEdit.h"
 #include "shell/setup.h"
+#include "shell/TempDirFiles.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -20,33 +21,6 @@
 using platform::MessageBoxScript;
 
 namespace {
-
-// Runs a test in a fresh folder as the current directory.
-class InTempDir
-{
-public:
-    InTempDir() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~InTempDir() { QDir::setCurrent(m_previous); }
-    QString path() const { return m_dir.path(); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray le32(qint32 v)
 {
@@ -190,7 +164,7 @@ private Q_SLOTS:
         bytes += QByteArray("\x03" "abc", 4);
         for (qint32 v = 114; v < 119; ++v)
             bytes += le32(v);
-        writeFile(dir.file("Ovelt.stp"), bytes);
+        QVERIFY(writeFile(dir.file("Ovelt.stp"), bytes));
         setup s;
         QCOMPARE(fields(s), r);
         QVERIFY(s.SaveFile());
@@ -203,7 +177,7 @@ private Q_SLOTS:
         SetupRecord old = changedRecord();
         QByteArray bytes = archived(old);
         bytes.chop(5 * 4);
-        writeFile(dir.file("Ovelt.stp"), bytes);
+        QVERIFY(writeFile(dir.file("Ovelt.stp"), bytes));
         MessageBoxScript boxes;
         setup s;
         QCOMPARE(s.m_TimeOut, old.m_TimeOut);
@@ -305,7 +279,7 @@ private Q_SLOTS:
         const SetupRecord full = changedRecord();
         const QByteArray bytes = archived(full);
         QCOMPARE(bytes.size(), 91);
-        writeFile(dir.file("Ovelt.stp"), bytes.left(size));
+        QVERIFY(writeFile(dir.file("Ovelt.stp"), bytes.left(size)));
         MessageBoxScript boxes;
         setup s;
         QCOMPARE(fields(s), firstFields(full, fieldsRead));
@@ -335,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, fieldsRead);
         InTempDir dir;
-        writeFile(dir.file("Ovelt.stp"), bytes);
+        QVERIFY(writeFile(dir.file("Ovelt.stp"), bytes));
         MessageBoxScript boxes;
         setup s;
         QCOMPARE(fields(s), firstFields(changedRecord(), fieldsRead));
@@ -377,7 +351,7 @@ private Q_SLOTS:
     void foreignFileLoadsWithoutHarm()
     {
         InTempDir dir;
-        writeFile(dir.file("Ovelt.stp"), "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n");
+        QVERIFY(writeFile(dir.file("Ovelt.stp"), "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n"));
         MessageBoxScript boxes;
         setup s;
         // The first byte reads as a length of 91 and the file ends inside that text.
@@ -386,7 +360,7 @@ private Q_SLOTS:
         QByteArray noise;
         for (int i = 0; i < 300; ++i)
             noise += char((i * 37 + 11) & 0xFF);
-        writeFile(dir.file("Ovelt.stp"), noise);
+        QVERIFY(writeFile(dir.file("Ovelt.stp"), noise));
         setup t; // loads whatever the bytes give, without a crash
         Q_UNUSED(t);
     }

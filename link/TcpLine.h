@@ -1,0 +1,28 @@
+#pragma once
+
+#include "link/Line.h"
+
+#include <memory>
+
+// A line over a TCP connection to a controller.
+class TcpLine final : public Line
+{
+public:
+    // Connects, blocking at most `timeoutMicroseconds`, to an IPv4 address and port (both in
+    // host order). Null with errno in `error`; nothing is left open then.
+    static std::unique_ptr<TcpLine> connect(quint32 address, quint16 port, qint64 timeoutMicroseconds, int* error);
+    ~TcpLine() override;
+
+    bool isOpen() const override { return m_fd >= 0; }
+    void close() override;
+    Io send(const char* data, int count) override;
+    Io receive(char* buffer, int max, qint64 microseconds) override;
+    Io waitForData(qint64 microseconds) override;
+    bool flush(int* error) override;
+    bool discardInput(int* error) override;
+    bool bytesWaiting(int* count, int* error) override;
+
+private:
+    explicit TcpLine(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace sim {
+
+// One function of the simulated controller, with the fields a request can ask for.
+struct SimFunction
+{
+    QString address;      // "KL:00:01", or with a two-digit subsystem in front
+    QString description;  // OMSCH
+    QString value3;       // INV_3
+    QString value4;       // INV_4
+    QString input3;       // ING_3
+    QString input4;       // ING_4
+    QString headerLeft;   // KOP_L
+    QString headerRight;  // KOP_R
+    bool blocked = false;
+};
+
+// The functions the simulated controller holds, by address. Tests fill it; exchange handlers
+// read and change it from the simulator's thread, so every access takes the lock.
+class FunctionStore
+{
+public:
+    // The key of an address: its ten-character form, subsystem "00" when none is given.
+    static QString key(const QString& address);
+
+    void set(const SimFunction& function);
+    std::optional<SimFunction> get(const QString& address) const;
+    // Changes a stored function in place; false when there is none at that address.
+    bool update(const QString& address, const std::function<void(SimFunction&)>& change);
+    bool remove(const QString& address);
+    QStringList addresses() const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QMap<QString, SimFunction> m_functions;
+};
+
+} // namespace sim

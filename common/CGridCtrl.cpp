@@ -700,19 +700,22 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     emit gridDoubleClick(cell.row, cell.col);
 }
 
-bool CGridCtrl::Print(QPrinter* printer)
+bool CGridCtrl::Print(QPrinter& printer)
 {
-    if (printer)
-        return GridPrinter::print(*this, *printer);
-    QPrinter own(QPrinter::HighResolution);
+    return GridPrinter::print(*this, printer);
+}
+
+bool CGridCtrl::Print(bool showDialog)
+{
+    QPrinter printer(QPrinter::HighResolution);
     const QString pdfFile = platform::SiteSettings().printerPdfFile();
     if (!pdfFile.isEmpty()) {
-        own.setOutputFormat(QPrinter::PdfFormat);
-        own.setOutputFileName(pdfFile);
-        return GridPrinter::print(*this, own);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfFile);
+    } else if (showDialog) {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
     }
-    QPrintDialog dialog(&own, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return GridPrinter::print(*this, own);
+    return Print(printer);
 }

@@ -4,7 +4,6 @@
 #include "common/CCellRange.h"
 #include "common/ColorRef.h"
 #include "common/CommonExport.h"
-#include "common/GridDate.h"
 
 #include <QPersistentModelIndex>
 #include <QTableWidget>
@@ -150,10 +149,12 @@ public:
     static int pfnCellDateCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2,
                                   qintptr data);
 
-    // Prints the whole grid on the printer given, or else asks for one with the print dialog
-    // (a PDF file named in Site.ini's [Printer] PdfFile takes the place of both). False when
-    // nothing was printed.
-    bool Print(QPrinter* printer = nullptr);
+    // Prints the whole grid. With the dialog the user picks the printer first, without it the
+    // job goes to the default printer; a PDF file named in Site.ini ([Printer] PdfFile) takes
+    // the place of both. False when nothing was printed.
+    bool Print(bool showDialog = true);
+    // On a printer the caller has set up, without a dialog.
+    bool Print(QPrinter& printer);
 
 signals:
     // Before an in-place edit starts (GVN_BEGINLABELEDIT); *result = -1 refuses it.

@@ -647,7 +647,7 @@ private Q_SLOTS:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("given.pdf"));
-        QVERIFY(grid->Print(&printer));
+        QVERIFY(grid->Print(printer));
         const QString text = printedText(dir.filePath("given.pdf"));
         const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
@@ -658,16 +658,21 @@ private Q_SLOTS:
         QVERIFY(!text.contains("r1c2"));
         QVERIFY(text.contains(QStringLiteral("1/%1").arg(pages.size())));
 
-        // Without a printer the site's PDF file takes the place of the print dialog.
+        // The site's PDF file takes the place of the print dialog and of the default printer.
         const QString before = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QFile site(dir.filePath("Site.ini"));
         QVERIFY(site.open(QIODevice::WriteOnly));
         site.write("[Printer]\r\nPdfFile=site.pdf\r\n");
         site.close();
-        const bool printed = grid->Print();
+        const bool printedWithDialog = grid->Print();
+        const QString withDialog = printedText(dir.filePath("site.pdf"));
+        QFile::remove(dir.filePath("site.pdf"));
+        const bool printedWithout = grid->Print(false);
         QDir::setCurrent(before);
-        QVERIFY(printed);
+        QVERIFY(printedWithDialog);
+        QVERIFY(withDialog.contains("laatste rij"));
+        QVERIFY(printedWithout);
         QVERIFY(printedText(dir.filePath("site.pdf")).contains("laatste rij"));
     }
 };

@@ -27,6 +27,12 @@ CWinApp::CWinApp(QString appName) : m_appName(std::move(appName))
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    for (int i = 0; i < 16; ++i) {
+        OnCommand(ID_FILE_MRU_FILE1 + i, [this, i] {
+            if (i < m_recentFiles.size())
+                OpenDocumentFile(m_recentFiles[i]);
+        });
+    }
 }
 
 CWinApp::~CWinApp()

@@ -72,13 +72,18 @@ CWinPrinter::CWinPrinter()
     const int rowHeight = (printable.height() - m_TopMargin) / kRows;
 
     // A character height of one row; the font is stretched to one column a character.
-    m_Font = QFont(QStringLiteral("Courier New"));
+    // Courier New where it is installed, else a font made to its measures, else any fixed
+    // pitch font of the system (DejaVu Sans Mono is always there).
+    m_Font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                        QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS"),
+                        QStringLiteral("DejaVu Sans Mono")});
     m_Font.setStyleHint(QFont::TypeWriter);
     m_Font.setFixedPitch(true);
     m_Font.setPixelSize(std::max(1, rowHeight));
     const qreal natural = QFontMetricsF(m_Font, m_pPrinter.get()).averageCharWidth();
     if (natural > 0 && columnWidth > 0)
         m_Font.setStretch(std::clamp(int(std::lround(100.0 * columnWidth / natural)), 1, 4000));
+    m_GridColumnWidth = std::max(1, columnWidth);
     m_Status = 1;
 }
 
@@ -104,7 +109,9 @@ void CWinPrinter::SetUpPage()
     const QFontMetrics metrics = m_pPainter->fontMetrics();
     // The character height (the row) plus the font's external leading.
     m_LineHeight = m_Font.pixelSize() + std::max(0, metrics.leading());
-    m_ColumnWidth = metrics.averageCharWidth();
+    // The font was made one column wide; the stretch is a whole percentage, so its own
+    // advance may be a little off, and the grid keeps the column width it was made for.
+    m_ColumnWidth = m_GridColumnWidth;
 }
 
 bool CWinPrinter::StartPrinting()
@@ -151,7 +158,13 @@ bool CWinPrinter::DrawText(const QString& text, int x, int y)
 {
     if (!m_pPainter || !m_pPainter->isActive())
         return false;
-    m_pPainter->drawText(QPoint(x, y + m_pPainter->fontMetrics().ascent()), text);
+    // One character a column, each at its own place, so that a line never drifts off the grid.
+    const int baseline = y + m_pPainter->fontMetrics().ascent();
+    for (qsizetype i = 0; i < text.size(); ++i, x += m_ColumnWidth) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        m_pPainter->drawText(QPoint(x, baseline), text.mid(i, n));
+        i += n - 1;
+    }
     return true;
 }
 

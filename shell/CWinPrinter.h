@@ -62,4 +62,5 @@ private:
     QFont m_Font;
     int m_LeftMargin = 0;
     int m_TopMargin = 0;
+    int m_GridColumnWidth = 1;
 };

@@ -156,16 +156,22 @@ bool comm::ClosePort(unsigned*)
     return release(m_port, this);
 }
 
+SerialPort::Parity comm::ParityFromText(const QString& parity)
+{
+    if (equalsText(parity, kParityEven))
+        return SerialPort::Parity::Even;
+    if (equalsText(parity, kParityOdd))
+        return SerialPort::Parity::Odd;
+    return SerialPort::Parity::None;
+}
+
 bool comm::SetPortSettings(quint32 baudRate, const QString& parity, int stopBits, quint8 dataBits, unsigned* error)
 {
     SerialPort* port = serialPort();
     if (!port)
         return true;
-    const auto mode = equalsText(parity, kParityEven) ? SerialPort::Parity::Even
-                      : equalsText(parity, kParityOdd) ? SerialPort::Parity::Odd
-                                                       : SerialPort::Parity::None;
     int code = 0;
-    if (!port->setSettings(baudRate, mode, stopBits == 1 ? 1 : 2, dataBits, &code))
+    if (!port->setSettings(baudRate, ParityFromText(parity), stopBits == 1 ? 1 : 2, dataBits, &code))
         return fail(error, static_cast<unsigned>(code));
     return true;
 }

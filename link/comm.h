@@ -2,14 +2,12 @@
 
 #include "link/Line.h"
 #include "link/SharedLine.h"
+#include "platform/SerialPort.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
-namespace platform {
-class SerialPort;
-}
 
 // The link object through which the program reaches a controller. It holds at most one serial
 // port and one TCP connection; whatever sends or receives uses the serial port when one is
@@ -59,6 +57,8 @@ public:
     // Parity: the text of string 61447 is even, of 61448 odd, anything else none. Stop bits:
     // 1 is one, any other value two.
     bool SetPortSettings(quint32 baudRate, const QString& parity, int stopBits, quint8 dataBits, unsigned* error);
+    // The parity a text of the settings names, as SetPortSettings reads it.
+    static platform::SerialPort::Parity ParityFromText(const QString& parity);
     bool SetPortTimeouts(quint32 milliseconds, unsigned* error);
     bool IsCarrierPresent(bool* carrier, unsigned* error);
     bool SetDtrRts(bool dtr, bool rts, unsigned* error);

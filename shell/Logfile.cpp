@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -212,6 +213,14 @@ void Logfile::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void Logfile::hideEvent(QHideEvent* event)
+{
+    // However the viewer closes, its countdown ends with it.
+    if (!event->spontaneous())
+        m_timers.KillAll();
+    QDialog::hideEvent(event);
+}
+
 void Logfile::OnInitDialog()
 {
     ShowText(QString());
@@ -249,7 +258,6 @@ void Logfile::OnTimer(unsigned id)
 
 void Logfile::OnOK()
 {
-    m_timers.KillAll();
     QDialog::accept();
 }
 

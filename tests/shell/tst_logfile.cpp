@@ -369,6 +369,20 @@ private Q_SLOTS:
         QCOMPARE(log.m_CloseCountdown, 0);
     }
 
+    void escapeEndsTheCountdown()
+    {
+        Clock::setScale(0.002);
+        Logfile log;
+        log.m_FixedSettings = 1;
+        log.show();
+        QTest::keyClick(&log, Qt::Key_Escape);
+        QVERIFY(!log.isVisible());
+        const int left = log.m_CloseCountdown;
+        QTest::qWait(150);
+        QCOMPARE(log.m_CloseCountdown, left);
+        QCOMPARE(log.result(), int(QDialog::Rejected));
+    }
+
     void activityRestartsTheCountdown()
     {
         Logfile log;

@@ -18,5 +18,13 @@ bool IsLargeFamily(const QString& model);
 bool IsLargeOrQM5(const QString& model);
 // The named small models; an unknown text is treated as small but is not one of these.
 bool IsSmallModel(const QString& model);
+// The same for an installation row (anything with the model text in m_Brix_type); false for
+// no row.
+template <class Installation>
+    requires requires(const Installation* row) { row->m_Brix_type; }
+bool IsQM5Installation(const Installation* installation)
+{
+    return installation && IsQM5Family(installation->m_Brix_type);
+}
 // The console screen layout test, which looks for a large or QM5 code anywhere in the text.
 bool HasLargeScreenLayout(const QString& model);

@@ -1,5 +1,6 @@
 #include "link/FunctionAddress.h"
 #include "link/GroupTable.h"
+#include "link/ModelFamily.h"
 
 #include <QTest>
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void groupCode();
     void groupName_data();
     void groupName();
+    void installationRows();
     void knownMnemonics();
     void ioGroups_data();
     void ioGroups();
@@ -186,6 +188,29 @@ void TestFunctionAddress::groupName()
     QFETCH(QString, group);
     QFETCH(QString, name);
     QCOMPARE(GroupTable::GroupName(model, group), name);
+}
+
+namespace {
+struct Row
+{
+    QString m_Brix_type;
+};
+} // namespace
+
+void TestFunctionAddress::installationRows()
+{
+    const Row qm5{QStringLiteral("QM5A")};
+    const Row large{QStringLiteral("QM8A")};
+    const Row* none = nullptr;
+    QVERIFY(IsQM5Installation(&qm5));
+    QVERIFY(!IsQM5Installation(&large));
+    QVERIFY(!IsQM5Installation(none));
+    QCOMPARE(GroupTable::GroupCode(&qm5, 14), QString());
+    QCOMPARE(GroupTable::GroupCode(&large, 14), QStringLiteral("AO"));
+    QCOMPARE(GroupTable::GroupCode(none, 0), QString());
+    QCOMPARE(GroupTable::GroupName(&qm5, QStringLiteral("SK")), QStringLiteral("Schakelklokken"));
+    QCOMPARE(GroupTable::GroupName(&large, QStringLiteral("SK")), QString());
+    QCOMPARE(GroupTable::GroupName(none, QStringLiteral("SK")), QString());
 }
 
 void TestFunctionAddress::knownMnemonics()

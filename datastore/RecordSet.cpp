@@ -1,0 +1,622 @@
+#include "datastore/RecordSet.h"
+
+#include "datastore/DataSource.h"
+#include "datastore/Schema.h"
+#include "platform/StringTable.h"
+
+#include <QSqlError>
+
+namespace datastore {
+namespace {
+
+template <class... Ts> struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+} // namespace
+
+RecordSet::RecordSet(const QString& source, const MessageFamily& family,
+                     std::shared_ptr<DataSource> dataSource)
+    : m_sourceName(source), m_def(Schema::instance().source(source)), m_family(&family),
+      m_dataSource(std::move(dataSource))
+{
+}
+
+RecordSet::~RecordSet()
+{
+    Close();
+    dropStatements();
+}
+
+void RecordSet::bind(const char* name, Member member)
+{
+    const QString column = QString::fromLatin1(name);
+    const Column* c = m_def ? m_def->column(column) : nullptr;
+    Q_ASSERT_X(c, "RecordSet::bindColumn", name);
+    if (m_def && m_keyField < 0 && column.compare(m_def->key, Qt::CaseInsensitive) == 0)
+        m_keyField = int(m_fields.size());
+    m_fields.append({c ? c->name : column, member, int(c ? c->type : ColumnType::Text)});
+}
+
+void RecordSet::bindColumn(const char* name, QString& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindColumn(const char* name, int& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindColumn(const char* name, long& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindColumn(const char* name, quint8& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindColumn(const char* name, bool& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindColumn(const char* name, float& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindColumn(const char* name, QDateTime& m)
+{
+    bind(name, &m);
+}
+void RecordSet::bindParam(QString& m)
+{
+    m_params.append(&m);
+}
+void RecordSet::bindParam(int& m)
+{
+    m_params.append(&m);
+}
+void RecordSet::bindParam(long& m)
+{
+    m_params.append(&m);
+}
+void RecordSet::bindParam(bool& m)
+{
+    m_params.append(&m);
+}
+void RecordSet::bindParam(QDateTime& m)
+{
+    m_params.append(&m);
+}
+
+// ---- values between members and the database ------------------------------------------------
+
+namespace {
+
+QVariant
+memberValue(const std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>& member,
+            ColumnType storage)
+{
+    return std::visit(Overloaded{
+                          [](QString* v) { return v->isEmpty() ? QVariant() : QVariant(*v); },
+                          [storage](int* v) {
+                              if (*v == RecordSet::kNullInt)
+                                  return QVariant();
+                              return storage == ColumnType::Text ? QVariant(QString::number(*v))
+                                                                 : QVariant(*v);
+                          },
+                          [storage](long* v) {
+                              if (*v == RecordSet::kNullLong)
+                                  return QVariant();
+                              return storage == ColumnType::Text ? QVariant(QString::number(*v))
+                                                                 : QVariant(qlonglong(*v));
+                          },
+                          [](quint8* v) { return QVariant(int(*v)); },
+                          [](bool* v) { return QVariant(*v); },
+                          [](float* v) { return QVariant(double(*v)); },
+                          [](QDateTime* v) { return SqlDialect::dateToStorage(*v); },
+                      },
+                      member);
+}
+
+void setMember(
+    const std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>& member,
+    const QVariant& value)
+{
+    const bool null = value.isNull();
+    std::visit(Overloaded{
+                   [&](QString* v) { *v = null ? QString() : value.toString(); },
+                   [&](int* v) { *v = null ? RecordSet::kNullInt : value.toInt(); },
+                   [&](long* v) { *v = null ? RecordSet::kNullLong : long(value.toLongLong()); },
+                   [&](quint8* v) { *v = null ? 0 : quint8(value.toUInt()); },
+                   [&](bool* v) { *v = !null && value.toBool(); },
+                   [&](float* v) { *v = null ? 0.0f : value.toFloat(); },
+                   [&](QDateTime* v) { *v = SqlDialect::dateFromStorage(value); },
+               },
+               member);
+}
+
+void setNull(const std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>& member)
+{
+    setMember(member, QVariant());
+}
+
+} // namespace
+
+QVariant RecordSet::storageValue(int field) const
+{
+    return memberValue(m_fields[field].member, ColumnType(m_fields[field].storage));
+}
+
+void RecordSet::copyFieldsTo(RecordSet& other) const
+{
+    Q_ASSERT(other.m_fields.size() == m_fields.size());
+    for (qsizetype i = 0; i < m_fields.size() && i < other.m_fields.size(); ++i) {
+        std::visit(
+            [&](auto* from) {
+                using P = decltype(from);
+                if (auto* to = std::get_if<P>(&other.m_fields[i].member))
+                    **to = *from;
+            },
+            m_fields[i].member);
+    }
+}
+
+// ---- opening and reading --------------------------------------------------------------------
+
+bool RecordSet::failed(const QString& driverText)
+{
+    m_connection.fail(driverText);
+    m_error = m_connection.errorText();
+    return false;
+}
+
+void RecordSet::dropStatements()
+{
+    m_select.reset();
+    m_selectSql.clear();
+    m_writes.clear();
+}
+
+bool RecordSet::connect()
+{
+    if (m_connection.isOpen())
+        return true;
+    dropStatements();
+    if (!m_def) {
+        m_error = platform::FormatString(DataSource::kMissingObject, {m_sourceName});
+        return false;
+    }
+    if (!m_dataSource)
+        m_dataSource = DataSource::current();
+    if (!m_dataSource->connect(m_connection)) {
+        m_error = m_connection.errorText();
+        return false;
+    }
+    return true;
+}
+
+QString RecordSet::selectSql() const
+{
+    const SqlDialect& d = m_connection.dialect();
+    QStringList cols;
+    for (const Field& f : m_fields)
+        cols << d.quote(f.name);
+    if (m_keyField < 0 && !m_def->key.isEmpty())
+        cols << d.quote(m_def->key);
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(cols.join(QStringLiteral(", ")), d.quote(m_def->name));
+    if (!m_strFilter.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + d.translate(m_strFilter);
+    if (!m_strSort.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + d.translate(m_strSort);
+    return sql;
+}
+
+bool RecordSet::run()
+{
+    m_mode = Mode::None;
+    m_rows.clear();
+    m_pos = -1;
+    m_live = 0;
+
+    const QString sql = selectSql();
+    if (!m_select || sql != m_selectSql) {
+        m_select = std::make_unique<QSqlQuery>(m_connection.query());
+        m_select->setForwardOnly(true);
+        m_selectSql.clear();
+        if (!m_select->prepare(sql)) {
+            const QString text = m_select->lastError().text();
+            m_select.reset();
+            return failed(text);
+        }
+        m_selectSql = sql;
+    }
+    // Parameters keep their own value: an empty text compares as the empty text.
+    QVariantList values;
+    if (!m_valuesFilter.isNull() && m_valuesFilter == m_strFilter) {
+        for (const QVariant& v : m_filterValues)
+            values << Connection::toStorage(v);
+    } else {
+        for (const Member& p : m_params) {
+            values << std::visit(Overloaded{
+                                     [](QString* v) { return Connection::toStorage(*v); },
+                                     [](int* v) { return QVariant(*v); },
+                                     [](long* v) { return QVariant(qlonglong(*v)); },
+                                     [](quint8* v) { return QVariant(int(*v)); },
+                                     [](bool* v) { return QVariant(*v); },
+                                     [](float* v) { return QVariant(double(*v)); },
+                                     [](QDateTime* v) { return SqlDialect::dateToStorage(*v); },
+                                 },
+                                 p);
+        }
+    }
+    const int needed = SqlDialect::countPlaceholders(m_strFilter);
+    if (needed > values.size())
+        return failed(
+            QStringLiteral("%1 parameters for %2 placeholders").arg(values.size()).arg(needed));
+    for (int i = 0; i < needed; ++i)
+        m_select->bindValue(i, values[i]);
+
+    if (!m_select->exec()) {
+        const QString text = m_select->lastError().text();
+        // A lost server shows up here; the next open starts on a new connection.
+        dropStatements();
+        m_connection.fail(text);
+        m_error = m_connection.errorText();
+        m_connection.discard();
+        return false;
+    }
+    const int columns = int(m_fields.size());
+    const int keyColumn = m_keyField >= 0 ? m_keyField : (m_def->key.isEmpty() ? -1 : columns);
+    while (m_select->next()) {
+        Row row;
+        row.values.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.values.append(m_select->value(i));
+        if (keyColumn >= 0)
+            row.key = m_select->value(keyColumn);
+        m_rows.push_back(std::move(row));
+    }
+    m_select->finish();
+    m_live = qsizetype(m_rows.size());
+    m_error.clear();
+    MoveFirst();
+    return true;
+}
+
+void RecordSet::setFilter(const QString& filter, const QVariantList& values)
+{
+    m_strFilter = filter;
+    m_valuesFilter = filter;
+    m_filterValues = values;
+}
+
+bool RecordSet::Open()
+{
+    if (m_open)
+        return Requery();
+    if (!connect() || !run())
+        return false;
+    m_open = true;
+    return true;
+}
+
+bool RecordSet::Requery()
+{
+    if (!m_open)
+        return Open();
+    if (!connect() || !run())
+        return false;
+    return true;
+}
+
+void RecordSet::Close()
+{
+    m_open = false;
+    m_mode = Mode::None;
+    m_rows.clear();
+    m_pos = -1;
+    m_live = 0;
+}
+
+bool RecordSet::CloseSet()
+{
+    Close();
+    return true;
+}
+
+bool RecordSet::CloseIfOpen()
+{
+    if (IsOpen())
+        Close();
+    return true;
+}
+
+bool RecordSet::IsBOF() const
+{
+    return m_live == 0 || m_pos < 0;
+}
+
+bool RecordSet::IsEOF() const
+{
+    return m_live == 0 || m_pos >= qsizetype(m_rows.size());
+}
+
+bool RecordSet::onRow() const
+{
+    return m_pos >= 0 && m_pos < qsizetype(m_rows.size()) && !m_rows[size_t(m_pos)].deleted;
+}
+
+void RecordSet::load()
+{
+    if (!onRow())
+        return;
+    const Row& row = m_rows[size_t(m_pos)];
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        setMember(m_fields[i].member, row.values[i]);
+}
+
+bool RecordSet::MoveNext()
+{
+    m_mode = Mode::None;
+    const auto n = qsizetype(m_rows.size());
+    if (m_pos >= n)
+        return false;
+    do
+        ++m_pos;
+    while (m_pos < n && m_rows[size_t(m_pos)].deleted);
+    load();
+    return onRow();
+}
+
+bool RecordSet::MovePrev()
+{
+    m_mode = Mode::None;
+    if (m_pos < 0)
+        return false;
+    do
+        --m_pos;
+    while (m_pos >= 0 && m_rows[size_t(m_pos)].deleted);
+    load();
+    return onRow();
+}
+
+bool RecordSet::MoveFirst()
+{
+    m_pos = -1;
+    return MoveNext();
+}
+
+bool RecordSet::MoveLast()
+{
+    m_pos = qsizetype(m_rows.size());
+    return MovePrev();
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+bool RecordSet::CanUpdate() const
+{
+    return m_open && m_def && !m_def->writeTable.isEmpty();
+}
+
+bool RecordSet::CanAppend() const
+{
+    return m_open && m_def && m_def->appendable;
+}
+
+bool RecordSet::AddNew()
+{
+    if (!CanAppend())
+        return false;
+    for (const Field& f : m_fields)
+        setNull(f.member);
+    m_mode = Mode::Adding;
+    return true;
+}
+
+bool RecordSet::Edit()
+{
+    if (!CanUpdate() || !onRow())
+        return false;
+    m_snapshot.clear();
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_snapshot << storageValue(i);
+    m_mode = Mode::Editing;
+    return true;
+}
+
+void RecordSet::CancelUpdate()
+{
+    m_mode = Mode::None;
+    load();
+}
+
+QSqlQuery* RecordSet::statement(const QString& sql)
+{
+    auto it = m_writes.find(sql);
+    if (it != m_writes.end())
+        return it->get();
+    auto q = std::make_shared<QSqlQuery>(m_connection.query());
+    if (!q->prepare(sql)) {
+        failed(q->lastError().text());
+        return nullptr;
+    }
+    return m_writes.insert(sql, q)->get();
+}
+
+bool RecordSet::insertRow()
+{
+    const SqlDialect& d = m_connection.dialect();
+    const bool pg = d.kind() == Dialect::PostgreSQL;
+    QStringList cols;
+    QVariantList values;
+    QVariant explicitId;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QVariant v = storageValue(i);
+        if (i == m_keyField) {
+            if (m_def->counterKey && v.isNull())
+                continue; // the database gives the id
+            explicitId = v;
+        }
+        cols << d.quote(m_fields[i].name);
+        values << v;
+    }
+    QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(d.quote(m_def->writeTable), cols.join(QStringLiteral(", ")),
+                 QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const bool returning = pg && m_def->counterKey && explicitId.isNull();
+    if (returning)
+        sql += QStringLiteral(" RETURNING ") + d.quote(m_def->key);
+    QSqlQuery* q = statement(sql);
+    if (!q)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    if (!q->exec())
+        return failed(q->lastError().text());
+
+    QVariant id = explicitId;
+    if (returning && q->next())
+        id = q->value(0);
+    else if (id.isNull() && m_def->counterKey) {
+        id = q->lastInsertId();
+        if (!id.isValid()) {
+            QSqlQuery last = m_connection.query();
+            if (last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next())
+                id = last.value(0);
+        }
+    }
+    q->finish();
+    m_lastInsertId = long(id.toLongLong());
+    return true;
+}
+
+bool RecordSet::updateRow()
+{
+    const SqlDialect& d = m_connection.dialect();
+    QStringList sets;
+    QVariantList values;
+    QList<int> changed;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QVariant v = storageValue(i);
+        if (v == m_snapshot[i] && v.isNull() == m_snapshot[i].isNull())
+            continue;
+        sets << d.quote(m_fields[i].name) + QStringLiteral(" = ?");
+        values << v;
+        changed << i;
+    }
+    if (changed.isEmpty())
+        return true;
+    Row& row = m_rows[size_t(m_pos)];
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(d.quote(m_def->writeTable), sets.join(QStringLiteral(", ")), d.quote(m_def->key));
+    QSqlQuery* q = statement(sql);
+    if (!q)
+        return false;
+    int n = 0;
+    for (const QVariant& v : values)
+        q->bindValue(n++, v);
+    q->bindValue(n, row.key);
+    if (!q->exec())
+        return failed(q->lastError().text());
+    const int affected = q->numRowsAffected();
+    q->finish();
+    if (affected == 0)
+        return failed(platform::FormatString(DataSource::kRowGone, {m_def->writeTable}));
+    for (int i : changed) {
+        row.values[i] = values[changed.indexOf(i)];
+        if (i == m_keyField)
+            row.key = row.values[i];
+    }
+    return true;
+}
+
+bool RecordSet::Update()
+{
+    const Mode mode = m_mode;
+    m_mode = Mode::None;
+    bool ok = false;
+    if (mode == Mode::Adding)
+        ok = insertRow();
+    else if (mode == Mode::Editing && onRow())
+        ok = updateRow();
+    else
+        return failed(QStringLiteral("Update without AddNew or Edit"));
+    if (ok) {
+        m_error.clear();
+        if (mode == Mode::Adding)
+            load(); // back to the row that was current before AddNew
+    }
+    return ok;
+}
+
+bool RecordSet::Delete()
+{
+    if (!CanUpdate() || !onRow())
+        return false;
+    m_mode = Mode::None;
+    const SqlDialect& d = m_connection.dialect();
+    QSqlQuery* q = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                 .arg(d.quote(m_def->writeTable), d.quote(m_def->key)));
+    if (!q)
+        return false;
+    Row& row = m_rows[size_t(m_pos)];
+    q->bindValue(0, row.key);
+    if (!q->exec())
+        return failed(q->lastError().text());
+    q->finish();
+    row.deleted = true;
+    --m_live;
+    return true;
+}
+
+// ---- the operation pattern -------------------------------------------------------------------
+
+bool RecordSet::select(const QString& filter, int& msgId)
+{
+    m_strFilter = filter;
+    if (IsOpen()) {
+        if (!Requery())
+            return fail(m_family->requery, msgId);
+        return true;
+    }
+    if (!Open()) {
+        msgId = m_family->open;
+        return false;
+    }
+    return true;
+}
+
+bool RecordSet::select(const QString& filter, const QString& sort, int& msgId)
+{
+    m_strSort = sort;
+    return select(filter, msgId);
+}
+
+bool RecordSet::fail(int id, int& msgId)
+{
+    Close();
+    msgId = id;
+    return false;
+}
+
+bool RecordSet::write(int id, int& msgId)
+{
+    if (Update())
+        return true;
+    return fail(id, msgId);
+}
+
+QString RecordSet::failureText(int msgId, const QString& subject) const
+{
+    QString text = platform::FormatString(unsigned(msgId), {subject});
+    if (!m_error.isEmpty())
+        text += QStringLiteral("\n\n") + m_error;
+    return text;
+}
+
+} // namespace datastore

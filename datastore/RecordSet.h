@@ -1,0 +1,191 @@
+#pragma once
+
+#include "datastore/Connection.h"
+#include "datastore/MessageFamily.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace datastore {
+
+class DataSource;
+struct Source;
+
+// The base of every table class: a set of rows of one table or saved query, with the columns
+// bound by name to data members of the derived class and the ? placeholders of the filter
+// bound, in order, to its parameter members.
+//
+// Use:
+//   - The derived constructor binds its columns (bindColumn, in the class's column order) and
+//     its parameters (bindParam) and gives the members their initial values.
+//   - Set m_strFilter (conditions with ? placeholders; names bare in any case, or in brackets
+//     when they hold blanks) and m_strSort, set the parameter members, then Open() or, when the
+//     set is open, Requery(). A filter may use fewer placeholders than there are parameters:
+//     the first ones are bound. A filter on other columns takes its values from setFilter().
+//     Values are always bound; a text never becomes part of the SQL.
+//   - Open() reads every selected row and stands on the first; MoveNext(), MovePrev(),
+//     MoveFirst(), MoveLast() walk them and copy the current row into the members.
+//   - Change the current row: Edit(), assign members, Update() (only the changed columns are
+//     written). Add a row: AddNew() (every member becomes NULL: texts empty, numbers their
+//     NULL values, dates invalid), assign members, Update(); the id the database gave the new
+//     row is LastInsertId(). An id member assigned before Update() is stored as given. Delete()
+//     deletes the current row, which the walk then skips.
+//   - Close() ends the set; the connection stays with the object until it is destroyed.
+//
+// Texts: an empty text is stored as NULL, and NULL reads as the empty text. Numbers: NULL reads
+// as kNullInt or kNullLong (outside every valid range of their columns), 0 for bytes, FALSE for
+// flags; a member holding one of these NULL values is stored as NULL.
+//
+// Nothing throws. Every operation returns false on failure with lastError() holding the
+// driver's text (naming the data source, never its password); the table operations turn that
+// into the message ids of their family, and the caller shows failureText() and abandons its
+// command.
+class RecordSet
+{
+public:
+    static constexpr int kNullInt = 32484;
+    static constexpr long kNullLong = 0x4A4D4120L;
+
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+    virtual ~RecordSet();
+
+    QString m_strFilter;
+    QString m_strSort;
+
+    bool Open();
+    bool Requery();
+    void Close();
+    // Sets m_strFilter together with the values of its placeholders, for a filter on columns
+    // that have no parameter member (or one built at run time). The values are bound only as
+    // long as m_strFilter stays this filter; otherwise the parameter members are.
+    void setFilter(const QString& filter, const QVariantList& values);
+
+    bool IsOpen() const { return m_open; }
+    bool IsBOF() const;
+    bool IsEOF() const;
+
+    // Each returns true when the set then stands on a row.
+    bool MoveFirst();
+    bool MoveNext();
+    bool MovePrev();
+    bool MoveLast();
+
+    bool CanUpdate() const;
+    bool CanAppend() const;
+    bool AddNew();
+    bool Edit();
+    bool Update();
+    void CancelUpdate();
+    bool Delete();
+    long LastInsertId() const { return m_lastInsertId; }
+
+    // End a walk that a First operation left open: close the set; true.
+    bool CloseSet();
+    bool CloseIfOpen();
+
+    QString lastError() const { return m_error; }
+    // The text of msgId with %s := subject, followed by the driver's text when there is one.
+    QString failureText(int msgId, const QString& subject) const;
+    QString sourceName() const { return m_sourceName; }
+
+    // Copies every bound member into other, an object of the same class.
+    void copyFieldsTo(RecordSet& other) const;
+
+protected:
+    RecordSet(const QString& source, const MessageFamily& family,
+              std::shared_ptr<DataSource> dataSource);
+
+    void bindColumn(const char* name, QString& member);
+    void bindColumn(const char* name, int& member);
+    void bindColumn(const char* name, long& member);
+    void bindColumn(const char* name, quint8& member);
+    void bindColumn(const char* name, bool& member);
+    void bindColumn(const char* name, float& member);
+    void bindColumn(const char* name, QDateTime& member);
+    void bindParam(QString& member);
+    void bindParam(int& member);
+    void bindParam(long& member);
+    void bindParam(bool& member);
+    void bindParam(QDateTime& member);
+
+    const MessageFamily& messages() const { return *m_family; }
+
+    // The first steps of every operation: the filter (and the sort, when given) and then a
+    // re-run of the open set or an open of the closed one. A failed re-run closes the set and
+    // stores the re-run id, a failed open the open id.
+    bool select(const QString& filter, int& msgId);
+    bool select(const QString& filter, const QString& sort, int& msgId);
+    bool hasRows() const { return !(IsBOF() && IsEOF()); }
+    // Closes the set, stores id; false.
+    bool fail(int id, int& msgId);
+    // Writes the added or changed row; a refusal closes the set and stores id.
+    bool write(int id, int& msgId);
+
+private:
+    using Member = std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>;
+    struct Field
+    {
+        QString name;
+        Member member;
+        int storage; // ColumnType of the column
+    };
+    struct Row
+    {
+        QVariantList values;
+        QVariant key;
+        bool deleted = false;
+    };
+    enum class Mode
+    {
+        None,
+        Adding,
+        Editing
+    };
+
+    void bind(const char* name, Member member);
+    bool connect();
+    bool run();
+    bool failed(const QString& driverText);
+    void dropStatements();
+    QString selectSql() const;
+    bool onRow() const;
+    void load();
+    QVariant storageValue(int field) const;
+    QSqlQuery* statement(const QString& sql);
+    bool insertRow();
+    bool updateRow();
+
+    QString m_sourceName;
+    const Source* m_def = nullptr;
+    const MessageFamily* m_family;
+    std::shared_ptr<DataSource> m_dataSource;
+    Connection m_connection; // before the statements: they must go first
+
+    QList<Field> m_fields;
+    QList<Member> m_params;
+    QString m_valuesFilter;
+    QVariantList m_filterValues;
+    int m_keyField = -1; // the bound field that holds the key, or -1 (then read as extra column)
+
+    bool m_open = false;
+    std::vector<Row> m_rows;
+    qsizetype m_pos = -1;
+    qsizetype m_live = 0;
+    Mode m_mode = Mode::None;
+    QVariantList m_snapshot;
+    long m_lastInsertId = 0;
+    QString m_error;
+
+    std::unique_ptr<QSqlQuery> m_select;
+    QString m_selectSql;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_writes;
+};
+
+} // namespace datastore

@@ -14,10 +14,17 @@ class Line
 public:
     struct Io
     {
-        enum Status { Ok, TimedOut, Closed, Failed, NoLine };
+        enum Status
+        {
+            Ok,
+            TimedOut,
+            Closed,
+            Failed,
+            NoLine
+        };
         Status status = Ok;
-        int count = 0;  // bytes moved, also when the transfer ended early
-        int error = 0;  // errno, with Failed
+        int count = 0; // bytes moved, also when the transfer ended early
+        int error = 0; // errno, with Failed
         bool ok() const { return status == Ok; }
     };
 

@@ -19,8 +19,9 @@ Line::Io SerialLine::send(const char* data, int count)
 Line::Io SerialLine::receive(char* buffer, int max, qint64 microseconds)
 {
     Io io;
-    const bool ok = microseconds == kOwnTimeouts ? m_port.read(buffer, max, &io.count, &io.error)
-                                                 : m_port.readWithin(buffer, max, microseconds, &io.count, &io.error);
+    const bool ok = microseconds == kOwnTimeouts
+                        ? m_port.read(buffer, max, &io.count, &io.error)
+                        : m_port.readWithin(buffer, max, microseconds, &io.count, &io.error);
     if (!ok)
         io.status = Io::Failed;
     else if (io.count == 0 && max > 0)

@@ -1,6 +1,7 @@
 #include "link/SharedLine.h"
 
-SharedLine::SharedLine(std::unique_ptr<Line> line, const void* owner) : m_line(std::move(line)), m_owner(owner)
+SharedLine::SharedLine(std::unique_ptr<Line> line, const void* owner)
+    : m_line(std::move(line)), m_owner(owner)
 {
 }
 

@@ -15,7 +15,8 @@ namespace {
 int waitFor(int fd, short events, qint64 microseconds)
 {
     pollfd p{fd, events, 0};
-    timespec ts{static_cast<time_t>(microseconds / 1000000), static_cast<long>((microseconds % 1000000) * 1000)};
+    timespec ts{static_cast<time_t>(microseconds / 1000000),
+                static_cast<long>((microseconds % 1000000) * 1000)};
     int n;
     do {
         n = ::ppoll(&p, 1, microseconds < 0 ? nullptr : &ts, nullptr);
@@ -25,7 +26,8 @@ int waitFor(int fd, short events, qint64 microseconds)
 
 } // namespace
 
-std::unique_ptr<TcpLine> TcpLine::connect(quint32 address, quint16 port, qint64 timeoutMicroseconds, int* error)
+std::unique_ptr<TcpLine> TcpLine::connect(quint32 address, quint16 port, qint64 timeoutMicroseconds,
+                                          int* error)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
@@ -78,7 +80,8 @@ Line::Io TcpLine::send(const char* data, int count)
 {
     Io io;
     while (io.count < count) {
-        const ssize_t n = ::send(m_fd, data + io.count, static_cast<size_t>(count - io.count), MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(m_fd, data + io.count, static_cast<size_t>(count - io.count), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

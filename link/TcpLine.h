@@ -10,7 +10,8 @@ class TcpLine final : public Line
 public:
     // Connects, blocking at most `timeoutMicroseconds`, to an IPv4 address and port (both in
     // host order). Null with errno in `error`; nothing is left open then.
-    static std::unique_ptr<TcpLine> connect(quint32 address, quint16 port, qint64 timeoutMicroseconds, int* error);
+    static std::unique_ptr<TcpLine> connect(quint32 address, quint16 port,
+                                            qint64 timeoutMicroseconds, int* error);
     ~TcpLine() override;
 
     bool isOpen() const override { return m_fd >= 0; }

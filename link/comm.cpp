@@ -28,7 +28,8 @@ bool comm::release(std::shared_ptr<SharedLine>& slot, const void* holder)
     return true;
 }
 
-bool comm::share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from, comm* to, bool takeOwnership)
+bool comm::share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from, comm* to,
+                 bool takeOwnership)
 {
     if (!from || !from->isOpen())
         return false;
@@ -165,13 +166,15 @@ SerialPort::Parity comm::ParityFromText(const QString& parity)
     return SerialPort::Parity::None;
 }
 
-bool comm::SetPortSettings(quint32 baudRate, const QString& parity, int stopBits, quint8 dataBits, unsigned* error)
+bool comm::SetPortSettings(quint32 baudRate, const QString& parity, int stopBits, quint8 dataBits,
+                           unsigned* error)
 {
     SerialPort* port = serialPort();
     if (!port)
         return true;
     int code = 0;
-    if (!port->setSettings(baudRate, ParityFromText(parity), stopBits == 1 ? 1 : 2, dataBits, &code))
+    if (!port->setSettings(baudRate, ParityFromText(parity), stopBits == 1 ? 1 : 2, dataBits,
+                           &code))
         return fail(error, static_cast<unsigned>(code));
     return true;
 }

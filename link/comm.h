@@ -8,7 +8,6 @@
 #include <QString>
 #include <memory>
 
-
 // The link object through which the program reaches a controller. It holds at most one serial
 // port and one TCP connection; whatever sends or receives uses the serial port when one is
 // open, else the socket. Every operation blocks the calling thread and reports failure as false
@@ -56,7 +55,8 @@ public:
     bool ClosePort(unsigned* error);
     // Parity: the text of string 61447 is even, of 61448 odd, anything else none. Stop bits:
     // 1 is one, any other value two.
-    bool SetPortSettings(quint32 baudRate, const QString& parity, int stopBits, quint8 dataBits, unsigned* error);
+    bool SetPortSettings(quint32 baudRate, const QString& parity, int stopBits, quint8 dataBits,
+                         unsigned* error);
     // The parity a text of the settings names, as SetPortSettings reads it.
     static platform::SerialPort::Parity ParityFromText(const QString& parity);
     bool SetPortTimeouts(quint32 milliseconds, unsigned* error);
@@ -133,8 +133,8 @@ private:
     bool writeTo(Line* line, const char* data, int count, unsigned* error);
     bool readOneByte(Line* line, char* byte, int index, unsigned* error);
     static bool release(std::shared_ptr<SharedLine>& slot, const void* holder);
-    static bool share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from, comm* to,
-                      bool takeOwnership);
+    static bool share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from,
+                      comm* to, bool takeOwnership);
     // A wait on the service clock's scale, never 0.
     static qint64 scaledWait(qint64 microseconds);
     static qint64 socketWait(int seconds);

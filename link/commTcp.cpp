@@ -16,7 +16,8 @@ qlonglong leadingNumber(const QString& text)
 {
     const QString t = text.trimmed();
     qsizetype digits = 0;
-    while (digits < t.size() && t.at(digits) >= QLatin1Char('0') && t.at(digits) <= QLatin1Char('9'))
+    while (digits < t.size() && t.at(digits) >= QLatin1Char('0') &&
+           t.at(digits) <= QLatin1Char('9'))
         ++digits;
     bool ok = false;
     const qlonglong value = t.left(digits).toLongLong(&ok);
@@ -45,7 +46,8 @@ bool comm::ConnectTcp(const QString& address, const QString& port, unsigned* err
         return fail(error, EINVAL);
     int code = 0;
     const qint64 timeout = static_cast<qint64>(Clock::scaled(kConnectTimeoutMs)) * 1000;
-    auto line = TcpLine::connect(ntohl(parsed.s_addr), static_cast<quint16>(number), timeout, &code);
+    auto line =
+        TcpLine::connect(ntohl(parsed.s_addr), static_cast<quint16>(number), timeout, &code);
     if (!line)
         return fail(error, static_cast<unsigned>(code));
     m_socket = std::make_shared<SharedLine>(std::move(line), this);

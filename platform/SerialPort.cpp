@@ -32,7 +32,8 @@ qint64 scaledMicroseconds(qint64 milliseconds)
 {
     if (milliseconds <= 0)
         return 0;
-    const auto us = static_cast<qint64>(std::llround(static_cast<double>(milliseconds) * 1000.0 * Clock::scale()));
+    const auto us = static_cast<qint64>(
+        std::llround(static_cast<double>(milliseconds) * 1000.0 * Clock::scale()));
     return std::max<qint64>(1, us);
 }
 
@@ -43,12 +44,14 @@ struct StandardRate
 };
 
 constexpr StandardRate kStandardRates[] = {
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
 };
 
 std::optional<tcflag_t> standardCode(quint32 rate)
@@ -84,7 +87,9 @@ int waitFor(int fd, short events, qint64 microseconds)
         const int n = ::ppoll(&p, 1, timeout, nullptr);
         if (n < 0 && errno == EINTR) {
             if (microseconds >= 0) {
-                const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - started).count();
+                const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(
+                                       SteadyClock::now() - started)
+                                       .count();
                 microseconds = std::max<qint64>(0, microseconds - spent);
             }
             continue;
@@ -105,7 +110,9 @@ int waitFor(int fd, short events, qint64 microseconds)
 
 qint64 remainingMicroseconds(SteadyClock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - SteadyClock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - SteadyClock::now())
+            .count();
     return std::max<qint64>(0, left);
 }
 
@@ -175,7 +182,8 @@ bool SerialPort::makeRaw(int fd, int* error)
     termios2 t{};
     if (::ioctl(fd, TCGETS2, &t) < 0)
         return fail(error, errno);
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CREAD | CLOCAL;
@@ -241,7 +249,8 @@ void SerialPort::close()
     m_device.clear();
 }
 
-bool SerialPort::setSettings(quint32 baudRate, Parity parity, int stopBits, int dataBits, int* error)
+bool SerialPort::setSettings(quint32 baudRate, Parity parity, int stopBits, int dataBits,
+                             int* error)
 {
     if (m_fd < 0)
         return fail(error, EBADF);
@@ -250,7 +259,8 @@ bool SerialPort::setSettings(quint32 baudRate, Parity parity, int stopBits, int 
     termios2 t{};
     if (::ioctl(m_fd, TCGETS2, &t) < 0)
         return fail(error, errno);
-    t.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT) | CSIZE | PARENB | PARODD | CSTOPB);
+    t.c_cflag &=
+        ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT) | CSIZE | PARENB | PARODD | CSTOPB);
     if (const auto code = standardCode(baudRate)) {
         t.c_cflag |= *code;
     } else {
@@ -269,14 +279,16 @@ bool SerialPort::setSettings(quint32 baudRate, Parity parity, int stopBits, int 
     return true;
 }
 
-bool SerialPort::settings(quint32* baudRate, Parity* parity, int* stopBits, int* dataBits, int* error) const
+bool SerialPort::settings(quint32* baudRate, Parity* parity, int* stopBits, int* dataBits,
+                          int* error) const
 {
     if (m_fd < 0)
         return fail(error, EBADF);
     return readSettings(m_fd, baudRate, parity, stopBits, dataBits, error);
 }
 
-bool SerialPort::readSettings(int fd, quint32* baudRate, Parity* parity, int* stopBits, int* dataBits, int* error)
+bool SerialPort::readSettings(int fd, quint32* baudRate, Parity* parity, int* stopBits,
+                              int* dataBits, int* error)
 {
     termios2 t{};
     if (::ioctl(fd, TCGETS2, &t) < 0)
@@ -285,15 +297,25 @@ bool SerialPort::readSettings(int fd, quint32* baudRate, Parity* parity, int* st
     if (baudRate)
         *baudRate = code == BOTHER ? t.c_ospeed : standardRate(code).value_or(t.c_ospeed);
     if (parity)
-        *parity = !(t.c_cflag & PARENB) ? Parity::None : (t.c_cflag & PARODD) ? Parity::Odd : Parity::Even;
+        *parity = !(t.c_cflag & PARENB)  ? Parity::None
+                  : (t.c_cflag & PARODD) ? Parity::Odd
+                                         : Parity::Even;
     if (stopBits)
         *stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
     if (dataBits) {
         switch (t.c_cflag & CSIZE) {
-        case CS5: *dataBits = 5; break;
-        case CS6: *dataBits = 6; break;
-        case CS7: *dataBits = 7; break;
-        default: *dataBits = 8; break;
+        case CS5:
+            *dataBits = 5;
+            break;
+        case CS6:
+            *dataBits = 6;
+            break;
+        case CS7:
+            *dataBits = 7;
+            break;
+        default:
+            *dataBits = 8;
+            break;
         }
     }
     return true;
@@ -347,7 +369,8 @@ bool SerialPort::read(char* buffer, int count, int* got, int* error)
 
     if (t.readInterval == kReturnAtOnce) {
         // Returns what has arrived; waits at most the total time-out for the first byte.
-        const qint64 multiplier = t.readTotalMultiplier == kReturnAtOnce ? 0 : t.readTotalMultiplier;
+        const qint64 multiplier =
+            t.readTotalMultiplier == kReturnAtOnce ? 0 : t.readTotalMultiplier;
         const qint64 total = multiplier * count + t.readTotalConstant;
         return readWithin(buffer, count, scaledMicroseconds(total), got, error);
     }
@@ -384,7 +407,8 @@ bool SerialPort::write(const char* data, int count, int* written, int* error)
     *written = 0;
     if (m_fd < 0)
         return fail(error, EBADF);
-    const qint64 total = static_cast<qint64>(m_timeouts.writeTotalMultiplier) * count + m_timeouts.writeTotalConstant;
+    const qint64 total = static_cast<qint64>(m_timeouts.writeTotalMultiplier) * count +
+                         m_timeouts.writeTotalConstant;
     const bool hasDeadline = total > 0;
     const auto deadline = SteadyClock::now() + std::chrono::microseconds(scaledMicroseconds(total));
     while (*written < count) {

@@ -28,7 +28,12 @@ public:
     };
     static constexpr quint32 kReturnAtOnce = 0xFFFFFFFFu;
 
-    enum class Parity { None, Odd, Even };
+    enum class Parity
+    {
+        None,
+        Odd,
+        Even
+    };
 
     // The modem control lines of a port. A pseudo-terminal has none, so a test can stand a
     // simulated modem in for a device path (setModemLines) and answer DTR, RTS and carrier.
@@ -61,11 +66,13 @@ public:
     // Raw mode on any terminal descriptor: no echo, no line editing, no character mapping.
     static bool makeRaw(int fd, int* error);
     // The settings of any terminal descriptor.
-    static bool readSettings(int fd, quint32* baudRate, Parity* parity, int* stopBits, int* dataBits, int* error);
+    static bool readSettings(int fd, quint32* baudRate, Parity* parity, int* stopBits,
+                             int* dataBits, int* error);
 
     // Any positive rate; rates without a Bnnn constant are set through BOTHER.
     bool setSettings(quint32 baudRate, Parity parity, int stopBits, int dataBits, int* error);
-    bool settings(quint32* baudRate, Parity* parity, int* stopBits, int* dataBits, int* error) const;
+    bool settings(quint32* baudRate, Parity* parity, int* stopBits, int* dataBits,
+                  int* error) const;
 
     Timeouts timeouts() const { return m_timeouts; }
     void setTimeouts(const Timeouts& timeouts) { m_timeouts = timeouts; }

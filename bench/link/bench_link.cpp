@@ -41,7 +41,8 @@ public:
         const double perByte = double(m_cpu) / double(m_bytes) / 1e9;
         const double perTransaction = double(m_cpu) / double(m_transactions) / 1e9;
         const double lineTime = double(m_bytes) / double(m_transactions) * kLineSecondsPerByte;
-        qInfo("%s: %.2f us per byte, %.1f us per transaction of %lld bytes; %.3f %% of the line time at 9600 baud",
+        qInfo("%s: %.2f us per byte, %.1f us per transaction of %lld bytes; %.3f %% of the line "
+              "time at 9600 baud",
               qPrintable(what), perByte * 1e6, perTransaction * 1e6, m_bytes / m_transactions,
               100.0 * perTransaction / lineTime);
     }
@@ -90,9 +91,13 @@ void BenchLink::initTestCase()
         c.onConsoleLine("KL:", [](const QByteArray& line, sim::ControllerSim&) {
             return ("03" + line.left(8) + QByteArray(42, ' ')).left(52) + '\r';
         });
-        c.onConsoleLine("LINE", [](const QByteArray&, sim::ControllerSim&) { return QByteArray(200, 'x') + '\r'; });
+        c.onConsoleLine("LINE", [](const QByteArray&, sim::ControllerSim&) {
+            return QByteArray(200, 'x') + '\r';
+        });
         c.onFrame(2, [](const QByteArray& payload, sim::ControllerSim&) {
-            return sim::FrameAnswer::reply(payload.mid(1, 5) + QByteArray("Aanvoertemperatuur\0" "21.5\0", 24));
+            return sim::FrameAnswer::reply(payload.mid(1, 5) + QByteArray("Aanvoertemperatuur\0"
+                                                                          "21.5\0",
+                                                                          24));
         });
     });
     unsigned error = 0;
@@ -115,7 +120,8 @@ void BenchLink::writeBytes()
     const QByteArray text = QByteArray(199, 'w') + '\r';
     Tally& tally = tallyOf(QStringLiteral("WriteText of 200 bytes"));
     unsigned error = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         tally.begin();
         QVERIFY(m_link.WriteText(text.constData(), &error));
         tally.end(text.size());
@@ -127,9 +133,10 @@ void BenchLink::readLine()
 {
     Tally& tally = tallyOf(QStringLiteral("ReadLine of 201 bytes, byte by byte"));
     unsigned error = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QVERIFY(m_link.WriteText("LINE\r", &error));
-        QTest::qSleep(2);  // the answer waits in the port, so the read measures reading only
+        QTest::qSleep(2); // the answer waits in the port, so the read measures reading only
         QByteArray line;
         int length = 0;
         tally.begin();
@@ -141,9 +148,11 @@ void BenchLink::readLine()
 
 void BenchLink::consoleTransaction()
 {
-    Tally& tally = tallyOf(QStringLiteral("console read of one function (request and screen line)"));
+    Tally& tally =
+        tallyOf(QStringLiteral("console read of one function (request and screen line)"));
     unsigned error = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         tally.begin();
         QVERIFY(m_link.WriteText("KL:00:01#\r", &error));
         QByteArray line;
@@ -157,8 +166,10 @@ void BenchLink::frameTransaction()
 {
     const QByteArray request = sim::SimFrame::frame(QByteArray("\x02\x06\x00\x01\x00\x01", 6));
     const QByteArray ack = sim::SimFrame::ack();
-    Tally& tally = tallyOf(QStringLiteral("binary frame exchange (request, acknowledge, reply, acknowledge)"));
-    QBENCHMARK {
+    Tally& tally =
+        tallyOf(QStringLiteral("binary frame exchange (request, acknowledge, reply, acknowledge)"));
+    QBENCHMARK
+    {
         tally.begin();
         m_link.SendBytes(request.constData(), int(request.size()));
         char buffer[64];

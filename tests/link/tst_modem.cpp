@@ -34,7 +34,8 @@ std::unique_ptr<ModemLine> openModem(bool numeric = true)
     if (!m->simulator->start(&error))
         qFatal("simulator: %s", qPrintable(error));
     unsigned code = 0;
-    if (!m->link.OpenPort(m->simulator->devicePath(), &code) || !m->link.SetPortTimeouts(20000, &code))
+    if (!m->link.OpenPort(m->simulator->devicePath(), &code) ||
+        !m->link.SetPortTimeouts(20000, &code))
         qFatal("port: %u", code);
     if (numeric && (!m->link.ModemFactoryReset(&code) || !m->link.ModemNumericMode(&code)))
         qFatal("modem: %u", code);
@@ -42,7 +43,8 @@ std::unique_ptr<ModemLine> openModem(bool numeric = true)
     return m;
 }
 
-HayesModem::DialAnswer answer(HayesModem::DialAnswer::Kind kind, int speed = 28800, const QByteArray& suffix = {})
+HayesModem::DialAnswer answer(HayesModem::DialAnswer::Kind kind, int speed = 28800,
+                              const QByteArray& suffix = {})
 {
     HayesModem::DialAnswer a;
     a.kind = kind;
@@ -80,9 +82,11 @@ bool carrier(comm& link)
 // Dials and connects at 28800.
 void dialAndConnect(ModemLine& m)
 {
-    m.simulator->withModem([](HayesModem& modem) { modem.setDialAnswer(answer(HayesModem::DialAnswer::Connect)); });
+    m.simulator->withModem(
+        [](HayesModem& modem) { modem.setDialAnswer(answer(HayesModem::DialAnswer::Connect)); });
     unsigned error = 0;
-    if (!m.link.ModemInit("X4", &error) || !m.link.ModemDial("0201234567", &error) || readResult(m.link, &error) != "64")
+    if (!m.link.ModemInit("X4", &error) || !m.link.ModemDial("0201234567", &error) ||
+        readResult(m.link, &error) != "64")
         qFatal("connect failed: %u", error);
 }
 
@@ -90,7 +94,8 @@ void dialAndConnect(ModemLine& m)
 int count(const QByteArray& haystack, const QByteArray& needle)
 {
     int n = 0;
-    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.size()))
+    for (qsizetype at = haystack.indexOf(needle); at >= 0;
+         at = haystack.indexOf(needle, at + needle.size()))
         ++n;
     return n;
 }
@@ -213,7 +218,8 @@ void TestModem::initRefusesControlCharacters()
 void TestModem::dialCutTo30()
 {
     auto m = openModem();
-    m->simulator->withModem([](HayesModem& modem) { modem.setDialAnswer(answer(HayesModem::DialAnswer::Silent)); });
+    m->simulator->withModem(
+        [](HayesModem& modem) { modem.setDialAnswer(answer(HayesModem::DialAnswer::Silent)); });
     const QString number = "0031-20 5551234 W,,1234567890123456";
     QCOMPARE(number.size(), 35);
     unsigned error = 0;
@@ -301,7 +307,9 @@ void TestModem::connectedLineCarriesData()
 {
     auto m = openModem();
     m->simulator->withController([](sim::ControllerSim& c) {
-        c.onConsoleLine("SE", [](const QByteArray&, sim::ControllerSim&) { return QByteArray("0SE:00:00 reply\r"); });
+        c.onConsoleLine("SE", [](const QByteArray&, sim::ControllerSim&) {
+            return QByteArray("0SE:00:00 reply\r");
+        });
     });
     dialAndConnect(*m);
     unsigned error = 0;

@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <memory>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using platform::SerialPort;
@@ -38,7 +38,8 @@ std::unique_ptr<Simulator> startSimulator(Simulator::Transport transport, bool m
 void echoLines(Simulator& s)
 {
     s.withController([](sim::ControllerSim& c) {
-        c.onConsoleLine("", [](const QByteArray& line, sim::ControllerSim&) { return "0:" + line + '\r'; });
+        c.onConsoleLine(
+            "", [](const QByteArray& line, sim::ControllerSim&) { return "0:" + line + '\r'; });
     });
 }
 
@@ -248,7 +249,8 @@ void TestTransport::portSettings()
     comm link;
     unsigned error = 0;
     QVERIFY(link.OpenPort(s->devicePath(), &error));
-    QVERIFY2(link.SetPortSettings(baud, "Even", stopBits, 8, &error), qPrintable(QString::number(error)));
+    QVERIFY2(link.SetPortSettings(baud, "Even", stopBits, 8, &error),
+             qPrintable(QString::number(error)));
     quint32 gotBaud = 0;
     int gotStop = 0;
     QVERIFY(s->lineSettings(&gotBaud, nullptr, &gotStop, nullptr));
@@ -301,17 +303,21 @@ void TestTransport::readLine_data()
     QTest::addColumn<unsigned>("expectedError");
     QTest::addColumn<QByteArray>("expectedLine");
     QTest::addColumn<int>("expectedLength");
-    QTest::newRow("line up to CR") << QByteArray("012345\r") << false << true << 0u << QByteArray("012345") << 6;
-    QTest::newRow("NUL read as blank") << QByteArray("A\0B\r", 4) << false << true << 0u << QByteArray("A B") << 3;
+    QTest::newRow("line up to CR")
+        << QByteArray("012345\r") << false << true << 0u << QByteArray("012345") << 6;
+    QTest::newRow("NUL read as blank")
+        << QByteArray("A\0B\r", 4) << false << true << 0u << QByteArray("A B") << 3;
     QTest::newRow("empty line") << QByteArray("\r") << false << true << 0u << QByteArray() << 0;
-    QTest::newRow("LF after CR with the check") << QByteArray("OK\r\n") << true << false << comm::kLinefeedReceived
-                                                << QByteArray("OK") << 2;
-    QTest::newRow("LF after CR without the check") << QByteArray("OK\r\n") << false << true << 0u << QByteArray("OK") << 2;
-    QTest::newRow("other byte after CR with the check") << QByteArray("OK\rX") << true << true << 0u << QByteArray("OK") << 2;
-    QTest::newRow("239 characters without CR") << QByteArray(240, 'x') << false << false << comm::kLineTooLong
-                                               << QByteArray(239, 'x') << 239;
-    QTest::newRow("238 characters and CR") << QByteArray(238, 'y') + '\r' << false << true << 0u << QByteArray(238, 'y')
-                                           << 238;
+    QTest::newRow("LF after CR with the check") << QByteArray("OK\r\n") << true << false
+                                                << comm::kLinefeedReceived << QByteArray("OK") << 2;
+    QTest::newRow("LF after CR without the check")
+        << QByteArray("OK\r\n") << false << true << 0u << QByteArray("OK") << 2;
+    QTest::newRow("other byte after CR with the check")
+        << QByteArray("OK\rX") << true << true << 0u << QByteArray("OK") << 2;
+    QTest::newRow("239 characters without CR") << QByteArray(240, 'x') << false << false
+                                               << comm::kLineTooLong << QByteArray(239, 'x') << 239;
+    QTest::newRow("238 characters and CR")
+        << QByteArray(238, 'y') + '\r' << false << true << 0u << QByteArray(238, 'y') << 238;
 }
 
 void TestTransport::readLine()
@@ -359,7 +365,7 @@ void TestTransport::readLineTimesOutByPortTimeouts()
     int length = 0;
     QVERIFY(!link.ReadLine(&line, &length, false, &error));
     QCOMPARE(error, comm::kReadCountWrong);
-    QVERIFY(timer.elapsed() >= 95);  // 2000 ms on the scale of 0.05
+    QVERIFY(timer.elapsed() >= 95); // 2000 ms on the scale of 0.05
 }
 
 void TestTransport::drainReadsAtLeastHundred()
@@ -373,7 +379,8 @@ void TestTransport::drainReadsAtLeastHundred()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(link.Drain(10, &error));
-    QVERIFY2(timer.nsecsElapsed() >= 100 * 200000LL, qPrintable(QString::number(timer.nsecsElapsed())));
+    QVERIFY2(timer.nsecsElapsed() >= 100 * 200000LL,
+             qPrintable(QString::number(timer.nsecsElapsed())));
 }
 
 void TestTransport::drainDiscardsAndStopsAfterQuiet()
@@ -474,7 +481,8 @@ void TestTransport::tcpWriteAndRead()
     echoLines(*s);
     comm link;
     unsigned error = 0;
-    QVERIFY2(link.ConnectTcp("127.0.0.1", tcpPortText(*s), &error), qPrintable(QString::number(error)));
+    QVERIFY2(link.ConnectTcp("127.0.0.1", tcpPortText(*s), &error),
+             qPrintable(QString::number(error)));
     QVERIFY(link.HasSocket());
     QVERIFY(link.OwnsSocket());
     QVERIFY(!link.HasPort());
@@ -584,16 +592,24 @@ void TestTransport::tcpBadInput_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("expected");
-    QTest::newRow("port 0") << "127.0.0.1" << "0" << EINVAL;
-    QTest::newRow("port 65536") << "127.0.0.1" << "65536" << EINVAL;
-    QTest::newRow("port not a number") << "127.0.0.1" << "abc" << EINVAL;
-    QTest::newRow("port empty") << "127.0.0.1" << "" << EINVAL;
-    QTest::newRow("port negative") << "127.0.0.1" << "-5" << EINVAL;
-    QTest::newRow("address not dotted") << "controller" << "502" << EADDRNOTAVAIL;
-    QTest::newRow("address empty") << "" << "502" << EADDRNOTAVAIL;
+    QTest::newRow("port 0") << "127.0.0.1"
+                            << "0" << EINVAL;
+    QTest::newRow("port 65536") << "127.0.0.1"
+                                << "65536" << EINVAL;
+    QTest::newRow("port not a number") << "127.0.0.1"
+                                       << "abc" << EINVAL;
+    QTest::newRow("port empty") << "127.0.0.1"
+                                << "" << EINVAL;
+    QTest::newRow("port negative") << "127.0.0.1"
+                                   << "-5" << EINVAL;
+    QTest::newRow("address not dotted") << "controller"
+                                        << "502" << EADDRNOTAVAIL;
+    QTest::newRow("address empty") << ""
+                                   << "502" << EADDRNOTAVAIL;
     QTest::newRow("address too long") << QString(241, '1') << "502" << ENAMETOOLONG;
     QTest::newRow("port text too long") << "127.0.0.1" << QString(241, '5') << ENAMETOOLONG;
-    QTest::newRow("unreachable") << "127.0.0.1" << "UNUSED" << ECONNREFUSED;
+    QTest::newRow("unreachable") << "127.0.0.1"
+                                 << "UNUSED" << ECONNREFUSED;
 }
 
 void TestTransport::tcpBadInput()

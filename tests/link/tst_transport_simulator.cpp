@@ -53,9 +53,11 @@ std::unique_ptr<Line> openLine(Simulator::Transport transport = Simulator::Trans
     if (!l->simulator->start(&error))
         qFatal("simulator: %s", qPrintable(error));
     unsigned code = 0;
-    const bool open = transport == Simulator::Transport::Tcp
-                          ? l->link.ConnectTcp("127.0.0.1", QString::number(l->simulator->tcpPort()), &code)
-                          : l->link.OpenPort(l->simulator->devicePath(), &code) && l->link.SetPortTimeouts(4000, &code);
+    const bool open =
+        transport == Simulator::Transport::Tcp
+            ? l->link.ConnectTcp("127.0.0.1", QString::number(l->simulator->tcpPort()), &code)
+            : l->link.OpenPort(l->simulator->devicePath(), &code) &&
+                  l->link.SetPortTimeouts(4000, &code);
     if (!open)
         qFatal("line: %u", code);
     return l;
@@ -157,7 +159,8 @@ void TestTransportSimulator::handlerReply()
         c.onFrame(24, [](const QByteArray&, sim::ControllerSim&) { return FrameAnswer::none(); });
     });
     const QByteArray reply = SimFrame::frame(kReadPayload.mid(1, 4) + "Aanvoer\0"_qba);
-    QCOMPARE(l->exchange(SimFrame::frame(kReadPayload), 5 + int(reply.size())), SimFrame::ack() + reply);
+    QCOMPARE(l->exchange(SimFrame::frame(kReadPayload), 5 + int(reply.size())),
+             SimFrame::ack() + reply);
     // An answer of the acknowledge alone.
     QCOMPARE(l->exchange(SimFrame::frame(bytes({24, 6})), 13), SimFrame::ack());
 }
@@ -189,10 +192,12 @@ void TestTransportSimulator::ackAndRejectFromTheProgram()
     l->link.SendBytes(SimFrame::reject().constData(), 5);
     QVERIFY(l->simulator->waitForReceived(SimFrame::ack() + SimFrame::reject(), 2000));
     QTRY_COMPARE_WITH_TIMEOUT(([&] {
-        sim::ControllerSim::Counters c;
-        l->simulator->withController([&](sim::ControllerSim& x) { c = x.counters(); });
-        return c.acks * 10 + c.rejects;
-    }()), 11, 2000);
+                                  sim::ControllerSim::Counters c;
+                                  l->simulator->withController(
+                                      [&](sim::ControllerSim& x) { c = x.counters(); });
+                                  return c.acks * 10 + c.rejects;
+                              }()),
+                              11, 2000);
 }
 
 void TestTransportSimulator::faults_data()
@@ -234,7 +239,8 @@ void TestTransportSimulator::faultCountsDown()
     // Faults of frames pass console lines by; silence takes both.
     l->simulator->injectFault(Fault::BadCrc, -1);
     l->simulator->withController([](sim::ControllerSim& c) {
-        c.onConsoleLine("ID", [](const QByteArray&, sim::ControllerSim&) { return QByteArray("0ID\r"); });
+        c.onConsoleLine("ID",
+                        [](const QByteArray&, sim::ControllerSim&) { return QByteArray("0ID\r"); });
     });
     unsigned error = 0;
     QVERIFY(l->link.WriteText("ID\r", &error));
@@ -271,8 +277,10 @@ void TestTransportSimulator::consoleLines()
 {
     auto l = openLine(Simulator::Transport::Pty);
     l->simulator->withController([](sim::ControllerSim& c) {
-        c.onConsoleLine("", [](const QByteArray&, sim::ControllerSim&) { return QByteArray("/unknown\r"); });
-        c.onConsoleLine("KL:", [](const QByteArray& line, sim::ControllerSim&) { return "0" + line + '\r'; });
+        c.onConsoleLine(
+            "", [](const QByteArray&, sim::ControllerSim&) { return QByteArray("/unknown\r"); });
+        c.onConsoleLine(
+            "KL:", [](const QByteArray& line, sim::ControllerSim&) { return "0" + line + '\r'; });
     });
     unsigned error = 0;
     QVERIFY(l->link.WriteText("KL:00:01#\rXYZ\r", &error));
@@ -302,7 +310,8 @@ void TestTransportSimulator::functionStore()
     l->simulator->withController([](sim::ControllerSim& c) {
         c.onConsoleLine("KL:", [](const QByteArray& line, sim::ControllerSim& controller) {
             const auto fn = controller.store().get(QString::fromLatin1(line.left(8)));
-            return fn ? "0" + fn->description.toLatin1() + ' ' + fn->value3.toLatin1() + '\r' : QByteArray("/\r");
+            return fn ? "0" + fn->description.toLatin1() + ' ' + fn->value3.toLatin1() + '\r'
+                      : QByteArray("/\r");
         });
     });
     unsigned error = 0;
@@ -313,7 +322,8 @@ void TestTransportSimulator::functionStore()
     QCOMPARE(line, QByteArray("0Aanvoer 21.5"));
 
     QVERIFY(l->simulator->store().get("00KL:00:01"));
-    QVERIFY(l->simulator->store().update("kl:00:01", [](sim::SimFunction& fn) { fn.value3 = "22.0"; }));
+    QVERIFY(
+        l->simulator->store().update("kl:00:01", [](sim::SimFunction& fn) { fn.value3 = "22.0"; }));
     QCOMPARE(l->simulator->store().get("KL:00:01")->value3, QString("22.0"));
     QVERIFY(!l->simulator->store().get("03KL:00:01"));
     QVERIFY(!l->simulator->store().update("KL:00:02", [](sim::SimFunction&) {}));

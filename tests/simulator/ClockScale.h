@@ -9,7 +9,10 @@ namespace sim {
 class ClockScale
 {
 public:
-    explicit ClockScale(double factor) : m_previous(platform::Clock::scale()) { platform::Clock::setScale(factor); }
+    explicit ClockScale(double factor) : m_previous(platform::Clock::scale())
+    {
+        platform::Clock::setScale(factor);
+    }
     ~ClockScale() { platform::Clock::setScale(m_previous); }
     ClockScale(const ClockScale&) = delete;
     ClockScale& operator=(const ClockScale&) = delete;

@@ -9,15 +9,27 @@ namespace {
 class FunctionHandler final : public ProtocolHandler
 {
 public:
-    FunctionHandler(int code, ControllerSim::FrameFunction frame) : m_code(code), m_frame(std::move(frame)) {}
+    FunctionHandler(int code, ControllerSim::FrameFunction frame)
+        : m_code(code), m_frame(std::move(frame))
+    {
+    }
     FunctionHandler(QByteArray prefix, ControllerSim::ConsoleFunction console)
         : m_prefix(std::move(prefix)), m_console(std::move(console))
     {
     }
     QList<int> requestCodes() const override { return m_frame ? QList<int>{m_code} : QList<int>{}; }
-    FrameAnswer answerFrame(const QByteArray& payload, ControllerSim& c) override { return m_frame(payload, c); }
-    bool takesConsoleLine(const QByteArray& line) const override { return m_console && line.startsWith(m_prefix); }
-    QByteArray answerConsoleLine(const QByteArray& line, ControllerSim& c) override { return m_console(line, c); }
+    FrameAnswer answerFrame(const QByteArray& payload, ControllerSim& c) override
+    {
+        return m_frame(payload, c);
+    }
+    bool takesConsoleLine(const QByteArray& line) const override
+    {
+        return m_console && line.startsWith(m_prefix);
+    }
+    QByteArray answerConsoleLine(const QByteArray& line, ControllerSim& c) override
+    {
+        return m_console(line, c);
+    }
 
 private:
     int m_code = -1;
@@ -28,9 +40,7 @@ private:
 
 } // namespace
 
-ControllerSim::ControllerSim(FunctionStore& store) : m_store(store)
-{
-}
+ControllerSim::ControllerSim(FunctionStore& store) : m_store(store) {}
 
 void ControllerSim::addHandler(std::shared_ptr<ProtocolHandler> handler)
 {

@@ -27,12 +27,12 @@ public:
 
     struct Counters
     {
-        int frames = 0;       // request frames with a good CRC
-        int badFrames = 0;    // request frames with a wrong CRC
-        int acks = 0;         // acknowledge frames from the program
-        int rejects = 0;      // reject frames from the program
+        int frames = 0;    // request frames with a good CRC
+        int badFrames = 0; // request frames with a wrong CRC
+        int acks = 0;      // acknowledge frames from the program
+        int rejects = 0;   // reject frames from the program
         int consoleLines = 0;
-        int garbage = 0;      // bytes that made no frame
+        int garbage = 0; // bytes that made no frame
     };
 
     explicit ControllerSim(FunctionStore& store);

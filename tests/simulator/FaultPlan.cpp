@@ -17,8 +17,8 @@ QList<FaultPlan::Entry> FaultPlan::takeForRequest(bool isFrame)
 {
     QList<Entry> hit;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        const bool frameOnly = it->fault == Fault::BadCrc || it->fault == Fault::LostAck
-                               || it->fault == Fault::RejectedAck;
+        const bool frameOnly = it->fault == Fault::BadCrc || it->fault == Fault::LostAck ||
+                               it->fault == Fault::RejectedAck;
         if (frameOnly && !isFrame) {
             ++it;
             continue;

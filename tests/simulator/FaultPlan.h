@@ -6,14 +6,15 @@ namespace sim {
 
 // Faults the simulated controller plays on the next requests, frames and console lines alike
 // unless said otherwise.
-enum class Fault {
-    BadCrc,       // the reply frame carries a wrong CRC (frames)
-    LostAck,      // neither acknowledge nor reply is sent (frames)
-    RejectedAck,  // the request is answered with the reject frame (frames)
-    SlowReply,    // the whole answer comes after `milliseconds`
-    SlowBytes,    // every byte of the answer comes `milliseconds` after the one before
-    Silence,      // the request is not answered at all
-    DropLine,     // the line is dropped instead of answering
+enum class Fault
+{
+    BadCrc,      // the reply frame carries a wrong CRC (frames)
+    LostAck,     // neither acknowledge nor reply is sent (frames)
+    RejectedAck, // the request is answered with the reject frame (frames)
+    SlowReply,   // the whole answer comes after `milliseconds`
+    SlowBytes,   // every byte of the answer comes `milliseconds` after the one before
+    Silence,     // the request is not answered at all
+    DropLine,    // the line is dropped instead of answering
 };
 
 // The faults waiting to be played, each for a number of requests.
@@ -23,8 +24,8 @@ public:
     struct Entry
     {
         Fault fault;
-        int remaining;     // requests still to be hit; -1 for every request
-        int milliseconds;  // SlowReply, SlowBytes
+        int remaining;    // requests still to be hit; -1 for every request
+        int milliseconds; // SlowReply, SlowBytes
     };
 
     void add(Fault fault, int times, int milliseconds);

@@ -23,7 +23,8 @@ void FrameReader::emitGarbage(const std::function<void(const Event&)>& deliver)
     deliver(e);
 }
 
-void FrameReader::feed(const QByteArray& bytes, Clock::time_point now, const std::function<void(const Event&)>& deliver)
+void FrameReader::feed(const QByteArray& bytes, Clock::time_point now,
+                       const std::function<void(const Event&)>& deliver)
 {
     const auto gap = std::chrono::milliseconds(platform::Clock::scaled(kFrameGapMs));
     for (const char c : bytes) {
@@ -69,7 +70,9 @@ void FrameReader::feed(const QByteArray& bytes, Clock::time_point now, const std
                 Event e;
                 e.raw = m_raw;
                 if (m_length == 1) {
-                    e.kind = byte == SimFrame::kAck ? Event::Ack : byte == SimFrame::kReject ? Event::Reject : Event::Garbage;
+                    e.kind = byte == SimFrame::kAck      ? Event::Ack
+                             : byte == SimFrame::kReject ? Event::Reject
+                                                         : Event::Garbage;
                 } else {
                     e.kind = Event::Frame;
                     e.payload = m_raw.mid(4, m_length - 2);

@@ -15,21 +15,36 @@ public:
 
     struct Event
     {
-        enum Kind { Frame, Ack, Reject, ConsoleLine, Garbage };
+        enum Kind
+        {
+            Frame,
+            Ack,
+            Reject,
+            ConsoleLine,
+            Garbage
+        };
         Kind kind = Garbage;
-        QByteArray payload;   // Frame: the payload; ConsoleLine: the text without CR
-        bool crcOk = false;   // Frame
-        QByteArray raw;       // every byte of the event as received
+        QByteArray payload; // Frame: the payload; ConsoleLine: the text without CR
+        bool crcOk = false; // Frame
+        QByteArray raw;     // every byte of the event as received
     };
 
     // A frame that stops arriving for this long is given up (on the service clock's scale).
     static constexpr int kFrameGapMs = 1000;
 
-    void feed(const QByteArray& bytes, Clock::time_point now, const std::function<void(const Event&)>& deliver);
+    void feed(const QByteArray& bytes, Clock::time_point now,
+              const std::function<void(const Event&)>& deliver);
     void reset();
 
 private:
-    enum State { Idle, Start1, Start2, Length, Body };
+    enum State
+    {
+        Idle,
+        Start1,
+        Start2,
+        Length,
+        Body
+    };
     void emitGarbage(const std::function<void(const Event&)>& deliver);
 
     State m_state = Idle;

@@ -12,14 +12,14 @@ namespace sim {
 // One function of the simulated controller, with the fields a request can ask for.
 struct SimFunction
 {
-    QString address;      // "KL:00:01", or with a two-digit subsystem in front
-    QString description;  // OMSCH
-    QString value3;       // INV_3
-    QString value4;       // INV_4
-    QString input3;       // ING_3
-    QString input4;       // ING_4
-    QString headerLeft;   // KOP_L
-    QString headerRight;  // KOP_R
+    QString address;     // "KL:00:01", or with a two-digit subsystem in front
+    QString description; // OMSCH
+    QString value3;      // INV_3
+    QString value4;      // INV_4
+    QString input3;      // ING_3
+    QString input4;      // ING_4
+    QString headerLeft;  // KOP_L
+    QString headerRight; // KOP_R
     bool blocked = false;
 };
 

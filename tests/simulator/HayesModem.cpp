@@ -12,11 +12,12 @@ struct SpeedCode
 };
 
 constexpr SpeedCode kSpeedCodes[] = {
-    {1200, 5},    {2400, 10},   {4800, 11},   {9600, 12},   {7200, 13},   {12000, 14},  {14400, 15},
-    {19200, 16},  {38400, 17},  {57600, 18},  {115200, 19}, {16800, 59},  {21600, 61},  {24000, 62},
-    {26400, 63},  {28800, 64},  {33600, 84},  {31200, 91},  {32000, 165}, {34000, 166}, {36000, 167},
-    {38000, 168}, {40000, 169}, {42000, 170}, {44000, 171}, {46000, 172}, {48000, 173}, {50000, 174},
-    {52000, 175}, {54000, 176}, {56000, 177},
+    {1200, 5},    {2400, 10},   {4800, 11},   {9600, 12},   {7200, 13},   {12000, 14},
+    {14400, 15},  {19200, 16},  {38400, 17},  {57600, 18},  {115200, 19}, {16800, 59},
+    {21600, 61},  {24000, 62},  {26400, 63},  {28800, 64},  {33600, 84},  {31200, 91},
+    {32000, 165}, {34000, 166}, {36000, 167}, {38000, 168}, {40000, 169}, {42000, 170},
+    {44000, 171}, {46000, 172}, {48000, 173}, {50000, 174}, {52000, 175}, {54000, 176},
+    {56000, 177},
 };
 
 std::chrono::milliseconds scaled(int ms)
@@ -132,9 +133,15 @@ void HayesModem::runCommandLine(const QByteArray& raw, Clock::time_point now)
         switch (c) {
         case ' ':
             break;
-        case 'E': m_echo = readNumber(s, i, 0) != 0; break;
-        case 'V': m_verbal = readNumber(s, i, 0) != 0; break;
-        case 'Q': m_quiet = readNumber(s, i, 0) != 0; break;
+        case 'E':
+            m_echo = readNumber(s, i, 0) != 0;
+            break;
+        case 'V':
+            m_verbal = readNumber(s, i, 0) != 0;
+            break;
+        case 'Q':
+            m_quiet = readNumber(s, i, 0) != 0;
+            break;
         case 'X': {
             const int x = readNumber(s, i, 0);
             if (x > 4) {
@@ -144,7 +151,14 @@ void HayesModem::runCommandLine(const QByteArray& raw, Clock::time_point now)
             m_xLevel = x;
             break;
         }
-        case 'L': case 'M': case 'B': case 'N': case 'W': case 'Y': case 'P': case 'T':
+        case 'L':
+        case 'M':
+        case 'B':
+        case 'N':
+        case 'W':
+        case 'Y':
+        case 'P':
+        case 'T':
             readNumber(s, i, 0);
             break;
         case 'H':
@@ -221,8 +235,8 @@ void HayesModem::runCommandLine(const QByteArray& raw, Clock::time_point now)
 void HayesModem::startDial(const QString& dialString, Clock::time_point now)
 {
     QString number = dialString;
-    if (number.startsWith(QLatin1Char('T')) || number.startsWith(QLatin1Char('P'))
-        || number.startsWith(QLatin1Char('t')) || number.startsWith(QLatin1Char('p')))
+    if (number.startsWith(QLatin1Char('T')) || number.startsWith(QLatin1Char('P')) ||
+        number.startsWith(QLatin1Char('t')) || number.startsWith(QLatin1Char('p')))
         number.remove(0, 1);
     m_lastDialled = number;
     m_dialing = m_answers.value(number, m_defaultAnswer);
@@ -278,8 +292,8 @@ void HayesModem::dataBytes(const QByteArray& bytes, Clock::time_point now)
     for (const char c : bytes) {
         const bool quietBefore = now - m_lastByte >= guard;
         m_lastByte = now;
-        if (c == escape && m_answersEscape && m_plusCount < 3
-            && (m_plusCount == 0 ? quietBefore : now - m_lastPlus < guard)) {
+        if (c == escape && m_answersEscape && m_plusCount < 3 &&
+            (m_plusCount == 0 ? quietBefore : now - m_lastPlus < guard)) {
             ++m_plusCount;
             m_lastPlus = now;
             if (m_plusCount == 3)

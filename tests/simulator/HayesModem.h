@@ -23,22 +23,40 @@ public:
     // How the far end answers a dial.
     struct DialAnswer
     {
-        enum Kind { Connect, Busy, NoCarrier, NoDialtone, NoAnswer, Error, Silent };
+        enum Kind
+        {
+            Connect,
+            Busy,
+            NoCarrier,
+            NoDialtone,
+            NoAnswer,
+            Error,
+            Silent
+        };
         Kind kind = Connect;
-        int speed = 28800;       // Connect: the speed it reports
-        QByteArray suffix;       // Connect: text after the speed, such as "/ARQ"
-        int delayMs = 2000;      // until the result, on the service clock's scale
+        int speed = 28800;  // Connect: the speed it reports
+        QByteArray suffix;  // Connect: text after the speed, such as "/ARQ"
+        int delayMs = 2000; // until the result, on the service clock's scale
     };
 
     // Result codes, as the numeric mode sends them.
-    enum Code { Ok = 0, ConnectCode = 1, Ring = 2, NoCarrierCode = 3, ErrorCode = 4, NoDialtoneCode = 6,
-                BusyCode = 7, NoAnswerCode = 8 };
+    enum Code
+    {
+        Ok = 0,
+        ConnectCode = 1,
+        Ring = 2,
+        NoCarrierCode = 3,
+        ErrorCode = 4,
+        NoDialtoneCode = 6,
+        BusyCode = 7,
+        NoAnswerCode = 8
+    };
     // The numeric code of CONNECT at a speed; 1 for a speed without a code of its own.
     static int connectCode(int speed);
 
     struct Io
     {
-        std::function<void(const QByteArray& bytes, int delayMs)> toLine;  // to the program
+        std::function<void(const QByteArray& bytes, int delayMs)> toLine; // to the program
         std::function<void(const QByteArray& bytes)> toController;        // data passed through
     };
 

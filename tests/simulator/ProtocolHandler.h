@@ -10,10 +10,15 @@ class ControllerSim;
 // What the controller answers to a request frame, after its acknowledge frame.
 struct FrameAnswer
 {
-    enum Kind { None, Status, Reply };
+    enum Kind
+    {
+        None,
+        Status,
+        Reply
+    };
     Kind kind = Status;
-    int status = 1;      // Status: the code of the status reply
-    QByteArray payload;  // Reply: the payload of the reply frame
+    int status = 1;     // Status: the code of the status reply
+    QByteArray payload; // Reply: the payload of the reply frame
 
     static FrameAnswer none() { return {None, 0, {}}; }
     static FrameAnswer statusCode(int code) { return {Status, code, {}}; }

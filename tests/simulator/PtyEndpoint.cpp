@@ -29,8 +29,8 @@ bool PtyEndpoint::open(QString* error)
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128] = {};
     int code = 0;
-    if (m_master < 0 || ::grantpt(m_master) < 0 || ::unlockpt(m_master) < 0
-        || ::ptsname_r(m_master, name, sizeof name) != 0) {
+    if (m_master < 0 || ::grantpt(m_master) < 0 || ::unlockpt(m_master) < 0 ||
+        ::ptsname_r(m_master, name, sizeof name) != 0) {
         code = errno;
     } else {
         ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);

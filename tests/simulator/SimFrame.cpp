@@ -8,7 +8,8 @@ quint16 SimFrame::crc16(const char* data, int count)
     for (int i = 0; i < count; ++i) {
         crc ^= static_cast<quint8>(data[i]);
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<quint16>((crc >> 1) ^ 0xA001) : static_cast<quint16>(crc >> 1);
+            crc = (crc & 1) ? static_cast<quint16>((crc >> 1) ^ 0xA001)
+                            : static_cast<quint16>(crc >> 1);
     }
     return crc;
 }

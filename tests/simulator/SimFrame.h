@@ -16,7 +16,10 @@ public:
 
     // CRC-16: start FFFF, reflected polynomial A001 (the Modbus CRC).
     static quint16 crc16(const char* data, int count);
-    static quint16 crc16(const QByteArray& data) { return crc16(data.constData(), int(data.size())); }
+    static quint16 crc16(const QByteArray& data)
+    {
+        return crc16(data.constData(), int(data.size()));
+    }
 
     // A frame around `payload`; with `corruptCrc` the CRC is deliberately wrong.
     static QByteArray frame(const QByteArray& payload, bool corruptCrc = false);

@@ -34,8 +34,12 @@ Simulator::Simulator(const Options& options) : m_options(options), m_controller(
     m_controller.setDropLine([this] { dropLineLocked(); });
     if (options.modem) {
         HayesModem::Io io;
-        io.toLine = [this](const QByteArray& bytes, int delayMs) { schedule(bytes, delayMs, 0, false); };
-        io.toController = [this](const QByteArray& bytes) { m_controller.fromLine(bytes, SteadyClock::now()); };
+        io.toLine = [this](const QByteArray& bytes, int delayMs) {
+            schedule(bytes, delayMs, 0, false);
+        };
+        io.toController = [this](const QByteArray& bytes) {
+            m_controller.fromLine(bytes, SteadyClock::now());
+        };
         m_modem = std::make_unique<HayesModem>(std::move(io));
     }
 }
@@ -206,13 +210,15 @@ void Simulator::sendFromController(const QByteArray& bytes, int delayMs)
     wake();
 }
 
-bool Simulator::lineSettings(quint32* baudRate, platform::SerialPort::Parity* parity, int* stopBits, int* dataBits) const
+bool Simulator::lineSettings(quint32* baudRate, platform::SerialPort::Parity* parity, int* stopBits,
+                             int* dataBits) const
 {
     std::lock_guard lock(m_mutex);
     if (m_slaveFd < 0)
         return false;
     int error = 0;
-    return platform::SerialPort::readSettings(m_slaveFd, baudRate, parity, stopBits, dataBits, &error);
+    return platform::SerialPort::readSettings(m_slaveFd, baudRate, parity, stopBits, dataBits,
+                                              &error);
 }
 
 void Simulator::schedule(const QByteArray& bytes, int delayMs, int gapMs, bool fromController)
@@ -257,13 +263,16 @@ void Simulator::run()
             if (m_endpoint)
                 m_endpoint->addPollFds(fds);
             if (!m_pending.empty())
-                wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(m_pending.front().due - now));
+                wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(
+                                          m_pending.front().due - now));
             if (m_modem)
                 if (const auto deadline = m_modem->nextDeadline())
-                    wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(*deadline - now));
+                    wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              *deadline - now));
         }
         wait = std::max(wait, std::chrono::microseconds(0));
-        timespec ts{static_cast<time_t>(wait.count() / 1000000), static_cast<long>((wait.count() % 1000000) * 1000)};
+        timespec ts{static_cast<time_t>(wait.count() / 1000000),
+                    static_cast<long>((wait.count() % 1000000) * 1000)};
         const int n = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
         if (n < 0 && errno != EINTR)
             break;

@@ -32,12 +32,16 @@ class SimModemLines;
 class Simulator
 {
 public:
-    enum class Transport { Pty, Tcp };
+    enum class Transport
+    {
+        Pty,
+        Tcp
+    };
     struct Options
     {
         Transport transport = Transport::Pty;
-        bool modem = false;        // a Hayes modem in front of the controller
-        quint16 tcpPort = 0;       // Tcp: 0 picks a free port
+        bool modem = false;  // a Hayes modem in front of the controller
+        quint16 tcpPort = 0; // Tcp: 0 picks a free port
         QString model = QStringLiteral("QM8A");
         // Pty: answer the program's DTR, RTS and carrier detect for the device (a
         // pseudo-terminal has no modem lines), as a real modem would through its cable.
@@ -78,7 +82,8 @@ public:
     void sendFromController(const QByteArray& bytes, int delayMs = 0);
 
     // Pty: the port settings the program has set on its end.
-    bool lineSettings(quint32* baudRate, platform::SerialPort::Parity* parity, int* stopBits, int* dataBits) const;
+    bool lineSettings(quint32* baudRate, platform::SerialPort::Parity* parity, int* stopBits,
+                      int* dataBits) const;
 
 private:
     friend class SimModemLines;
@@ -106,7 +111,7 @@ private:
     QString m_address;
     std::shared_ptr<SimModemLines> m_lines;
 
-    mutable std::mutex m_mutex;  // the controller, the modem, the endpoint and the output queue
+    mutable std::mutex m_mutex; // the controller, the modem, the endpoint and the output queue
     std::deque<Pending> m_pending;
     std::chrono::steady_clock::time_point m_lastDue{};
 

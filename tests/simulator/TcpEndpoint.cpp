@@ -25,9 +25,10 @@ bool TcpEndpoint::listen(quint16 port, QString* error)
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof a;
-    if (m_listen < 0 || ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) < 0
-        || ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 || ::listen(m_listen, 4) < 0
-        || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &size) < 0) {
+    if (m_listen < 0 || ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) < 0 ||
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 ||
+        ::listen(m_listen, 4) < 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &size) < 0) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         if (m_listen >= 0)

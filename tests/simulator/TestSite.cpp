@@ -5,7 +5,8 @@
 
 namespace sim {
 
-TestSite::TestSite(const QMap<QString, QString>& ports) : m_previous(QDir::currentPath()), m_ports(ports)
+TestSite::TestSite(const QMap<QString, QString>& ports)
+    : m_previous(QDir::currentPath()), m_ports(ports)
 {
     write();
     QDir::setCurrent(m_dir.path());

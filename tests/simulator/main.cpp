@@ -15,26 +15,34 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("brixor-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A simulated Brixor controller for trying Ovelt without one."));
+    parser.setApplicationDescription(
+        QStringLiteral("A simulated Brixor controller for trying Ovelt without one."));
     parser.addHelpOption();
-    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Listen on 127.0.0.1:<port>."), QStringLiteral("port"));
-    const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Answer on a pseudo-terminal (the default)."));
-    const QCommandLineOption link(QStringLiteral("link"),
-                                  QStringLiteral("With --pty: also make <path> a symbolic link to the terminal."),
-                                  QStringLiteral("path"));
-    const QCommandLineOption modem(QStringLiteral("modem"), QStringLiteral("Put a Hayes modem in front of the controller."));
-    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("The controller model (default QM8A)."),
+    const QCommandLineOption tcp(QStringLiteral("tcp"),
+                                 QStringLiteral("Listen on 127.0.0.1:<port>."),
+                                 QStringLiteral("port"));
+    const QCommandLineOption pty(QStringLiteral("pty"),
+                                 QStringLiteral("Answer on a pseudo-terminal (the default)."));
+    const QCommandLineOption link(
+        QStringLiteral("link"),
+        QStringLiteral("With --pty: also make <path> a symbolic link to the terminal."),
+        QStringLiteral("path"));
+    const QCommandLineOption modem(QStringLiteral("modem"),
+                                   QStringLiteral("Put a Hayes modem in front of the controller."));
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("The controller model (default QM8A)."),
                                    QStringLiteral("model"), QStringLiteral("QM8A"));
     parser.addOptions({tcp, pty, link, modem, model});
     parser.process(app);
 
     sim::Simulator::Options options;
-    options.transport = parser.isSet(tcp) ? sim::Simulator::Transport::Tcp : sim::Simulator::Transport::Pty;
+    options.transport =
+        parser.isSet(tcp) ? sim::Simulator::Transport::Tcp : sim::Simulator::Transport::Pty;
     bool portOk = true;
     options.tcpPort = parser.isSet(tcp) ? parser.value(tcp).toUShort(&portOk) : 0;
     options.modem = parser.isSet(modem);
     options.model = parser.value(model);
-    options.modemLines = false;  // another process cannot see this one's modem lines
+    options.modemLines = false; // another process cannot see this one's modem lines
     QTextStream err(stderr);
     if (!portOk) {
         err << "brixor-sim: not a port number: " << parser.value(tcp) << Qt::endl;

@@ -1,0 +1,89 @@
+#include "shell/COrvelixApp.h"
+
+#include "platform/CMultiDocTemplate.h"
+#include "platform/MessageBox.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CMainFrame.h"
+#include "shell/TemplateTable.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+COrvelixApp* GetApp()
+{
+    return static_cast<COrvelixApp*>(platform::AfxGetApp());
+}
+
+COrvelixApp::COrvelixApp() : CWinApp(QStringLiteral("Ovelt"))
+{
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+COrvelixApp::~COrvelixApp()
+{
+    ExitInstance();
+}
+
+CMainFrame* COrvelixApp::GetMainFrame() const
+{
+    return static_cast<CMainFrame*>(m_pMainWnd);
+}
+
+QString COrvelixApp::HelpFilePathFor(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".hlp"), Qt::CaseInsensitive))
+        return path.left(path.size() - 4) + QStringLiteral(".chm");
+    return path;
+}
+
+void COrvelixApp::FixHelpPath()
+{
+    if (m_pszHelpFilePath.isEmpty())
+        m_pszHelpFilePath = QCoreApplication::applicationFilePath() + QStringLiteral(".hlp");
+    m_pszHelpFilePath = HelpFilePathFor(m_pszHelpFilePath);
+    if (!QFileInfo::exists(m_pszHelpFilePath))
+        platform::MessageBox(QStringLiteral("Help file not found:\r\n") + m_pszHelpFilePath, platform::MB_OK);
+}
+
+void COrvelixApp::CreateTemplates()
+{
+    for (const TemplateRow& row : TemplateTable::rows()) {
+        std::unique_ptr<platform::CMultiDocTemplate> docTemplate = TemplateTable::make(row);
+        if (docTemplate)
+            this->*row.member = AddDocTemplate(std::move(docTemplate));
+    }
+}
+
+bool COrvelixApp::InitInstance()
+{
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+
+    LoadStdProfileSettings(4);
+    FixHelpPath();
+    CreateTemplates();
+    RegisterShellFileTypes(false);
+
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->LoadFrame())
+        return false;
+    frame->showMaximized();
+    m_mainFrame = std::move(frame);
+    m_pMainWnd = m_mainFrame.get();
+
+    return ProcessShellCommand(arguments);
+}
+
+void COrvelixApp::ExitInstance()
+{
+    m_pMainWnd = nullptr;
+    m_mainFrame.reset();
+}
+
+void COrvelixApp::OnAppAbout()
+{
+    CMainFrame* frame = GetMainFrame();
+    CAboutDlg about(frame ? frame->GetSetup() : nullptr, frame ? frame->GetIdleCountdown() : nullptr, frame);
+    about.exec();
+}

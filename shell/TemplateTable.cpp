@@ -1,0 +1,44 @@
+#include "shell/TemplateTable.h"
+
+#include "platform/CMultiDocTemplate.h"
+
+using platform::CMultiDocTemplate;
+
+const std::array<TemplateRow, TemplateTable::RowCount>& TemplateTable::rows()
+{
+    static const std::array<TemplateRow, RowCount> table = {{
+        {1, 129, "database", "CChildFrame", "Inst_kz", &COrvelixApp::m_pInstallationTemplate},
+        {2, 336, "database", "MonSubgrpfrm", "MonSubgrpKz", &COrvelixApp::m_pSubgroupMonitorTemplate},
+        {3, 275, "database", "CMDIChildWnd", "Act_alrm", &COrvelixApp::m_pCurrentAlarmsTemplate},
+        {4, 335, "database", "CMDIChildWnd", "Cnf_ophl", &COrvelixApp::m_pFetchConfigTemplate},
+        {5, 335, "database", "CMDIChildWnd", "Cnf_ophlQM7A", &COrvelixApp::m_pFetchConfigQM7ATemplate},
+        {6, 333, "database", "CMDIChildWnd", "DispQM7B", &COrvelixApp::m_pPanelQM7BTemplate},
+        {7, 333, "database", "CMDIChildWnd", "DispQM8A", &COrvelixApp::m_pPanelQM8ATemplate},
+        {8, 281, "database", "CMDIChildWnd", "Verbreek_verb", &COrvelixApp::m_pDisconnectTemplate},
+        {9, 334, "database", "CMDIChildWnd", "Seralo_tab1", &COrvelixApp::m_pSeraloTableTemplate},
+        {10, 331, "database", "CMDIChildWnd", "Schaduw_oph", &COrvelixApp::m_pShadowFetchTemplate},
+        {11, 337, "database", "CMDIChildWnd", "Schaduw_wegsch", &COrvelixApp::m_pShadowWriteTemplate},
+        {12, 332, "database", "HisAlrmFrm", "HisAlrmKz", &COrvelixApp::m_pAlarmHistoryTemplate},
+        {13, 338, "database", "CMDIChildWnd", "Schema", &COrvelixApp::m_pSchemaTemplate},
+        {14, 275, "database", "CMDIChildWnd", "GetAlarm", &COrvelixApp::m_pAlarmReceptionTemplate},
+        {15, 338, "database", "CMDIChildWnd", "VerbrkTimeOut", &COrvelixApp::m_pIdleCountdownTemplate},
+        {16, 339, "UlvoDoc", "CMDIChildWnd", "UlvoView", &COrvelixApp::m_pTerminalTemplate},
+        {17, 341, "database", "CMDIChildWnd", "UlvoView", &COrvelixApp::m_pTerminalSharedDocTemplate},
+        {18, 341, "UlvoDoc", "CMDIChildWnd", "UlvoView", &COrvelixApp::m_pTerminalOwnDocTemplate},
+        {19, 340, "database", "CMDIChildWnd", "PlotsOphl", &COrvelixApp::m_pTrendFetchTemplate},
+        {20, 340, "database", "CMDIChildWnd", "PlotExport", &COrvelixApp::m_pTrendExportTemplate},
+        {21, 343, "database", "MonVrijeFunFrm", "MonVrijeFunKz", &COrvelixApp::m_pOverviewTemplate},
+        {22, 342, "database", "CMDIChildWnd", "Vorozi", &COrvelixApp::m_pAgendaTemplate},
+        {23, 340, "database", "CMDIChildWnd", "Grafiek", &COrvelixApp::m_pGraphTemplate},
+    }};
+    return table;
+}
+
+std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
+{
+    // Each screen adds its case here when its view is built.
+    switch (row.number) {
+    default:
+        return nullptr;
+    }
+}

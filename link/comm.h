@@ -106,8 +106,10 @@ public:
     // --- Raw transfer for the protocol layers
     // On the serial port when one is open, else on the socket; NoLine without either.
     Line::Io SendBytes(const char* data, int count);
-    // `count` bytes: on the serial port in one read under the port time-outs, on the socket
-    // one byte at a time with `socketSecondsPerByte` for each.
+    // `count` bytes: on the serial port in one read under the port time-outs (fewer bytes
+    // after a time-out come back as Ok with a short count, nothing as TimedOut), on the socket
+    // one byte at a time with `socketSecondsPerByte` for each (a wait that expires is
+    // TimedOut with the count so far, a peer that closed Closed).
     Line::Io ReceiveBytes(char* buffer, int count, int socketSecondsPerByte);
     // Waits until the serial port has sent what was written; true without a serial port.
     bool FlushPort(unsigned* error);

@@ -44,8 +44,12 @@ void FrameReader::feed(const QByteArray& bytes, Clock::time_point now,
                 e.raw = m_line + '\r';
                 m_line.clear();
                 deliver(e);
-            } else {
+            } else if (m_line.size() < kMaxLine) {
                 m_line.append(c);
+            } else {
+                m_raw = m_line + c;
+                m_line.clear();
+                emitGarbage(deliver);
             }
             break;
         case Start1:

@@ -31,6 +31,8 @@ public:
 
     // A frame that stops arriving for this long is given up (on the service clock's scale).
     static constexpr int kFrameGapMs = 1000;
+    // Console text without CR is given up past this length.
+    static constexpr int kMaxLine = 1024;
 
     void feed(const QByteArray& bytes, Clock::time_point now,
               const std::function<void(const Event&)>& deliver);

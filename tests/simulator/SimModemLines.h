@@ -2,6 +2,9 @@
 
 #include "platform/SerialPort.h"
 
+#include <cerrno>
+#include <mutex>
+
 namespace sim {
 
 class Simulator;
@@ -12,14 +15,17 @@ class Simulator;
 class SimModemLines final : public platform::SerialPort::ModemLines
 {
 public:
-    explicit SimModemLines(Simulator& simulator) : m_simulator(simulator) {}
+    explicit SimModemLines(Simulator& simulator) : m_simulator(&simulator) {}
 
     int setDtr(bool on) override;
     int setRts(bool on) override;
     int readCarrier(bool* present) override;
+    // The simulator stops: a port still open on its device finds its lines dead (EIO).
+    void detach();
 
 private:
-    Simulator& m_simulator;
+    std::mutex m_mutex;
+    Simulator* m_simulator;
 };
 
 } // namespace sim

@@ -92,6 +92,7 @@ void Simulator::stop()
     }
     if (m_lines) {
         platform::SerialPort::setModemLines(m_address, nullptr);
+        m_lines->detach();
         m_lines.reset();
     }
     m_endpoint.reset();

@@ -8,7 +8,7 @@ std::unique_ptr<SerialLine> SerialLine::open(const QString& device, int* error)
     return line;
 }
 
-Line::Io SerialLine::send(const char* data, int count)
+LinkLine::Io SerialLine::send(const char* data, int count)
 {
     Io io;
     if (!m_port.write(data, count, &io.count, &io.error))
@@ -16,7 +16,7 @@ Line::Io SerialLine::send(const char* data, int count)
     return io;
 }
 
-Line::Io SerialLine::receive(char* buffer, int max, qint64 microseconds)
+LinkLine::Io SerialLine::receive(char* buffer, int max, qint64 microseconds)
 {
     Io io;
     const bool ok = microseconds == kOwnTimeouts
@@ -29,7 +29,7 @@ Line::Io SerialLine::receive(char* buffer, int max, qint64 microseconds)
     return io;
 }
 
-Line::Io SerialLine::waitForData(qint64 microseconds)
+LinkLine::Io SerialLine::waitForData(qint64 microseconds)
 {
     Io io;
     if (!m_port.waitReadable(microseconds, &io.error))

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "link/Line.h"
+#include "link/LinkLine.h"
 #include "platform/SerialPort.h"
 
 #include <QString>
 #include <memory>
 
 // A line over a serial port (a direct cable or a modem).
-class SerialLine final : public Line
+class SerialLine final : public LinkLine
 {
 public:
     // The device opened for this holder alone; null with errno in `error`.

@@ -1,6 +1,6 @@
 #include "link/SharedLine.h"
 
-SharedLine::SharedLine(std::unique_ptr<Line> line, const void* owner)
+SharedLine::SharedLine(std::unique_ptr<LinkLine> line, const void* owner)
     : m_line(std::move(line)), m_owner(owner)
 {
 }

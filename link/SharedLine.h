@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Line.h"
+#include "link/LinkLine.h"
 
 #include <memory>
 
@@ -11,13 +11,13 @@
 class SharedLine
 {
 public:
-    SharedLine(std::unique_ptr<Line> line, const void* owner);
+    SharedLine(std::unique_ptr<LinkLine> line, const void* owner);
     ~SharedLine();
     SharedLine(const SharedLine&) = delete;
     SharedLine& operator=(const SharedLine&) = delete;
 
     // The line while it is open; null once its owner has closed it.
-    Line* line() const { return isOpen() ? m_line.get() : nullptr; }
+    LinkLine* line() const { return isOpen() ? m_line.get() : nullptr; }
     bool isOpen() const { return m_line && m_line->isOpen(); }
 
     const void* owner() const { return m_owner; }
@@ -28,6 +28,6 @@ public:
     bool close(const void* holder);
 
 private:
-    std::unique_ptr<Line> m_line;
+    std::unique_ptr<LinkLine> m_line;
     const void* m_owner;
 };

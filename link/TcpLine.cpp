@@ -76,7 +76,7 @@ void TcpLine::close()
     m_fd = -1;
 }
 
-Line::Io TcpLine::send(const char* data, int count)
+LinkLine::Io TcpLine::send(const char* data, int count)
 {
     Io io;
     while (io.count < count) {
@@ -94,7 +94,7 @@ Line::Io TcpLine::send(const char* data, int count)
     return io;
 }
 
-Line::Io TcpLine::waitForData(qint64 microseconds)
+LinkLine::Io TcpLine::waitForData(qint64 microseconds)
 {
     Io io;
     const int r = waitFor(m_fd, POLLIN, microseconds < 0 ? 0 : microseconds);
@@ -119,7 +119,7 @@ Line::Io TcpLine::waitForData(qint64 microseconds)
     return io;
 }
 
-Line::Io TcpLine::receive(char* buffer, int max, qint64 microseconds)
+LinkLine::Io TcpLine::receive(char* buffer, int max, qint64 microseconds)
 {
     Io io = waitForData(microseconds);
     if (!io.ok() || max <= 0)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "link/Line.h"
+#include "link/LinkLine.h"
 
 #include <memory>
 
 // A line over a TCP connection to a controller.
-class TcpLine final : public Line
+class TcpLine final : public LinkLine
 {
 public:
     // Connects, blocking at most `timeoutMicroseconds`, to an IPv4 address and port (both in

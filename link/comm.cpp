@@ -83,18 +83,18 @@ QString comm::PortDevice() const
 
 SerialPort* comm::serialPort() const
 {
-    Line* line = m_port ? m_port->line() : nullptr;
+    LinkLine* line = m_port ? m_port->line() : nullptr;
     return line ? line->serialPort() : nullptr;
 }
 
-Line* comm::socketLine() const
+LinkLine* comm::socketLine() const
 {
     return m_socket ? m_socket->line() : nullptr;
 }
 
-Line* comm::activeLine() const
+LinkLine* comm::activeLine() const
 {
-    if (Line* line = m_port ? m_port->line() : nullptr)
+    if (LinkLine* line = m_port ? m_port->line() : nullptr)
         return line;
     return socketLine();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Line.h"
+#include "link/LinkLine.h"
 #include "link/SharedLine.h"
 #include "platform/SerialPort.h"
 
@@ -105,12 +105,12 @@ public:
 
     // --- Raw transfer for the protocol layers
     // On the serial port when one is open, else on the socket; NoLine without either.
-    Line::Io SendBytes(const char* data, int count);
+    LinkLine::Io SendBytes(const char* data, int count);
     // `count` bytes: on the serial port in one read under the port time-outs (fewer bytes
     // after a time-out come back as Ok with a short count, nothing as TimedOut), on the socket
     // one byte at a time with `socketSecondsPerByte` for each (a wait that expires is
     // TimedOut with the count so far, a peer that closed Closed).
-    Line::Io ReceiveBytes(char* buffer, int count, int socketSecondsPerByte);
+    LinkLine::Io ReceiveBytes(char* buffer, int count, int socketSecondsPerByte);
     // Waits until the serial port has sent what was written; true without a serial port.
     bool FlushPort(unsigned* error);
     // Bytes received and not yet read on the serial port (0 without one).
@@ -129,11 +129,11 @@ public:
     bool ShareSocketOf(comm& holder, bool takeOwnership);
 
 private:
-    Line* activeLine() const;
+    LinkLine* activeLine() const;
     platform::SerialPort* serialPort() const;
-    Line* socketLine() const;
-    bool writeTo(Line* line, const char* data, int count, unsigned* error);
-    bool readOneByte(Line* line, char* byte, int index, unsigned* error);
+    LinkLine* socketLine() const;
+    bool writeTo(LinkLine* line, const char* data, int count, unsigned* error);
+    bool readOneByte(LinkLine* line, char* byte, int index, unsigned* error);
     static bool release(std::shared_ptr<SharedLine>& slot, const void* holder);
     static bool share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from,
                       comm* to, bool takeOwnership);

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-bool comm::writeTo(Line* line, const char* data, int count, unsigned* error)
+bool comm::writeTo(LinkLine* line, const char* data, int count, unsigned* error)
 {
     if (!line)
         return fail(error, kWriteFailed);
-    const Line::Io io = line->send(data, count);
+    const LinkLine::Io io = line->send(data, count);
     if (!io.ok())
         return fail(error, kWriteFailed);
     if (io.count != count)
@@ -19,25 +19,25 @@ bool comm::WriteText(const char* text, unsigned* error)
     return writeTo(activeLine(), text, static_cast<int>(std::strlen(text)), error);
 }
 
-Line::Io comm::SendBytes(const char* data, int count)
+LinkLine::Io comm::SendBytes(const char* data, int count)
 {
-    Line* line = activeLine();
+    LinkLine* line = activeLine();
     if (!line)
-        return {Line::Io::NoLine, 0, 0};
+        return {LinkLine::Io::NoLine, 0, 0};
     return line->send(data, count);
 }
 
-Line::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByte)
+LinkLine::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByte)
 {
-    Line* line = activeLine();
+    LinkLine* line = activeLine();
     if (!line)
-        return {Line::Io::NoLine, 0, 0};
+        return {LinkLine::Io::NoLine, 0, 0};
     if (line->serialPort())
-        return line->receive(buffer, count, Line::kOwnTimeouts);
-    Line::Io total;
+        return line->receive(buffer, count, LinkLine::kOwnTimeouts);
+    LinkLine::Io total;
     const qint64 wait = socketWait(socketSecondsPerByte);
     while (total.count < count) {
-        const Line::Io io = line->receive(buffer + total.count, 1, wait);
+        const LinkLine::Io io = line->receive(buffer + total.count, 1, wait);
         total.count += io.count;
         if (!io.ok()) {
             total.status = io.status;
@@ -50,11 +50,11 @@ Line::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByte)
 
 // One byte of a line: from the serial port by its time-outs, from the socket 5 s for each of
 // the first two bytes and 2 s after that.
-bool comm::readOneByte(Line* line, char* byte, int index, unsigned* error)
+bool comm::readOneByte(LinkLine* line, char* byte, int index, unsigned* error)
 {
-    const qint64 wait = line->serialPort() ? Line::kOwnTimeouts : socketWait(index < 2 ? 5 : 2);
-    const Line::Io io = line->receive(byte, 1, wait);
-    if (io.status == Line::Io::TimedOut)
+    const qint64 wait = line->serialPort() ? LinkLine::kOwnTimeouts : socketWait(index < 2 ? 5 : 2);
+    const LinkLine::Io io = line->receive(byte, 1, wait);
+    if (io.status == LinkLine::Io::TimedOut)
         return fail(error, kReadCountWrong);
     if (!io.ok())
         return fail(error, kReadFailed);
@@ -65,7 +65,7 @@ bool comm::ReadLine(QByteArray* line, int* length, bool checkLinefeed, unsigned*
 {
     static constexpr int kMaxLine = 239;
     *length = 0;
-    Line* source = activeLine();
+    LinkLine* source = activeLine();
     if (!source)
         return fail(error, kReadFailed);
     for (int n = 0; n < kMaxLine; ++n) {
@@ -81,7 +81,7 @@ bool comm::ReadLine(QByteArray* line, int* length, bool checkLinefeed, unsigned*
             // The byte after CR is taken either way; an LF there is a fault of the line.
             const qint64 wait = source->serialPort() ? scaledWait(1000) : socketWait(1);
             char next = 0;
-            const Line::Io io = source->receive(&next, 1, wait);
+            const LinkLine::Io io = source->receive(&next, 1, wait);
             if (io.ok() && io.count == 1 && next == '\n')
                 return fail(error, kLinefeedReceived);
             return true;

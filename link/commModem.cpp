@@ -147,7 +147,7 @@ bool comm::ModemHangUp(int attempts, unsigned* error)
 bool comm::SelectFenlaskPort(unsigned* error)
 {
     // The device behind the modem takes its port selection on the serial line itself.
-    Line* port = m_port ? m_port->line() : nullptr;
+    LinkLine* port = m_port ? m_port->line() : nullptr;
     Clock::pause(750);
     if (!Drain(200, error))
         return false;

@@ -62,23 +62,23 @@ bool comm::CloseTcp(unsigned*)
 bool comm::ReadSocket(quint8* buffer, int maximum, quint32* count, int seconds, unsigned* error)
 {
     *count = 0;
-    Line* line = socketLine();
+    LinkLine* line = socketLine();
     if (!line)
         return fail(error, kReadFailed);
     const int wanted = maximum <= 0 ? 241 : maximum;
     const qint64 wait = socketWait(seconds);
     while (static_cast<int>(*count) < wanted) {
-        const Line::Io io = line->receive(reinterpret_cast<char*>(buffer) + *count, 1, wait);
+        const LinkLine::Io io = line->receive(reinterpret_cast<char*>(buffer) + *count, 1, wait);
         switch (io.status) {
-        case Line::Io::Ok:
+        case LinkLine::Io::Ok:
             *count += static_cast<quint32>(io.count);
             break;
-        case Line::Io::TimedOut:
+        case LinkLine::Io::TimedOut:
             return fail(error, kReadCountWrong);
-        case Line::Io::Failed:
+        case LinkLine::Io::Failed:
             return fail(error, static_cast<unsigned>(io.error));
-        case Line::Io::Closed:
-        case Line::Io::NoLine:
+        case LinkLine::Io::Closed:
+        case LinkLine::Io::NoLine:
             return fail(error, kReadFailed);
         }
     }

@@ -142,7 +142,7 @@ void TestTransport::noLine()
     int length = -1;
     QVERIFY(!link.ReadLine(&line, &length, false, &error));
     QCOMPARE(error, comm::kReadFailed);
-    QCOMPARE(link.SendBytes("x", 1).status, Line::Io::NoLine);
+    QCOMPARE(link.SendBytes("x", 1).status, LinkLine::Io::NoLine);
     quint8 buffer[4];
     quint32 count = 9;
     QVERIFY(!link.ReadSocket(buffer, 4, &count, 0, &error));
@@ -464,12 +464,12 @@ void TestTransport::rawFramesOverSerial()
     QCOMPARE(link.SendBytes(request.constData(), int(request.size())).count, int(request.size()));
     QVERIFY(link.FlushPort(&error));
     char reply[16] = {};
-    const Line::Io io = link.ReceiveBytes(reply, 9, 4);
+    const LinkLine::Io io = link.ReceiveBytes(reply, 9, 4);
     QVERIFY(io.ok());
     QCOMPARE(io.count, 9);
     QCOMPARE(QByteArray(reply, 9), sim::SimFrame::ack() + QByteArray("\xE0\xE1\xE2\x04", 4));
     // A read that asks for more than comes ends at the port time-out with what came.
-    const Line::Io rest = link.ReceiveBytes(reply, 10, 4);
+    const LinkLine::Io rest = link.ReceiveBytes(reply, 10, 4);
     QCOMPARE(rest.count, 4);
     QCOMPARE(QByteArray(reply, 4), sim::SimFrame::frame(sim::SimFrame::statusPayload(1)).mid(4));
 }
@@ -564,7 +564,7 @@ void TestTransport::tcpClosedPeerFailsAtOnce()
     QVERIFY(!link.ReadSocket(buffer, 5, &count, 4, &error));
     QCOMPARE(error, comm::kReadFailed);
     char raw[5];
-    QCOMPARE(link.ReceiveBytes(raw, 5, 4).status, Line::Io::Closed);
+    QCOMPARE(link.ReceiveBytes(raw, 5, 4).status, LinkLine::Io::Closed);
     QVERIFY(!link.DrainSocket(&error));
     QCOMPARE(error, comm::kReadFailed);
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));

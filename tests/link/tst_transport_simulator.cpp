@@ -27,7 +27,7 @@ QByteArray bytes(std::initializer_list<int> values)
 // A read of a function: command 2, mask 0x06, address KL:00:01.
 const QByteArray kReadPayload = bytes({0x02, 0x06, 0x00, 0x01, 0x00, 0x01});
 
-struct Line
+struct Wire
 {
     std::unique_ptr<Simulator> simulator;
     comm link;
@@ -43,9 +43,9 @@ struct Line
     }
 };
 
-std::unique_ptr<Line> openLine(Simulator::Transport transport = Simulator::Transport::Tcp)
+std::unique_ptr<Wire> openLine(Simulator::Transport transport = Simulator::Transport::Tcp)
 {
-    auto l = std::make_unique<Line>();
+    auto l = std::make_unique<Wire>();
     Simulator::Options options;
     options.transport = transport;
     l->simulator = std::make_unique<Simulator>(options);
@@ -270,7 +270,7 @@ void TestTransportSimulator::droppedLine()
     const auto io = l->link.ReceiveBytes(answer, 5, 4);
     QVERIFY(!io.ok());
     QCOMPARE(io.count, 0);
-    QVERIFY(io.status == ::Line::Io::Closed || io.status == ::Line::Io::Failed);
+    QVERIFY(io.status == LinkLine::Io::Closed || io.status == LinkLine::Io::Failed);
 }
 
 void TestTransportSimulator::consoleLines()

@@ -9,7 +9,7 @@ class SerialPort;
 // One open line to a controller: a serial port or a TCP connection. The link object runs its
 // protocols over this interface, so both kinds are interchangeable; how a line is opened is the
 // business of its own class.
-class Line
+class LinkLine
 {
 public:
     struct Io
@@ -32,7 +32,7 @@ public:
     // a socket has none and only takes what has arrived.
     static constexpr qint64 kOwnTimeouts = -1;
 
-    virtual ~Line() = default;
+    virtual ~LinkLine() = default;
 
     virtual bool isOpen() const = 0;
     virtual void close() = 0;

@@ -52,6 +52,8 @@ public:
     // device that is not a terminal with ENOTTY, a port that another holder has open with
     // EBUSY. A failed open leaves no port open.
     bool OpenPort(const QString& portName, unsigned* error);
+    // Closes the port when this object owns it; a holder that shares another's port only lets
+    // go of it and leaves it open for its owner. Always true.
     bool ClosePort(unsigned* error);
     // Parity: the text of string 61447 is even, of 61448 odd, anything else none. Stop bits:
     // 1 is one, any other value two.
@@ -72,6 +74,7 @@ public:
     // ENAMETOOLONG (longer than 240), EADDRNOTAVAIL (not an address) or EINVAL (not a port);
     // nothing is left open after a failure.
     bool ConnectTcp(const QString& address, const QString& port, unsigned* error);
+    // As ClosePort, for the socket.
     bool CloseTcp(unsigned* error);
     // Reads up to `maximum` bytes (0: 241), one at a time, each waited for at most `seconds`.
     // A wait that expires fails with 63004, a peer that closed with 63003 at once, a socket

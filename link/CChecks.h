@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace datastore {
+class Orvelix_db;
+}
+
 // Checks of function addresses typed by the operator, and of dates in the alarm views. None
 // of them talks to a controller.
 class CChecks
@@ -16,6 +20,10 @@ public:
     // Upper-cases the text in place; true when it contains a known group mnemonic, otherwise
     // the text is emptied.
     bool IsKnownGroup(QString* text) const;
+    // True when the address exists in the installation's stored configuration (its subgroups
+    // in the database, and below firmware "5.00" its configuration summary); an empty address
+    // counts as configured, a missing installation as not.
+    bool IsAddressConfigured(const QString& address, const datastore::Orvelix_db* installation) const;
     // -1 for a month outside 1 to 12.
     static int DaysInMonth(int month, int year);
 

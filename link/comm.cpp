@@ -233,9 +233,18 @@ bool comm::PulseDtr(unsigned* error)
 
 bool comm::Drain(int reads, unsigned* error)
 {
-    SerialPort* port = serialPort();
-    if (!port)
-        return true;
+    LinkLine* line = m_port ? m_port->line() : nullptr;
+    return line ? quietDrain(line, reads, error) : true;
+}
+
+bool comm::drainLine(int reads, unsigned* error)
+{
+    LinkLine* line = activeLine();
+    return line ? quietDrain(line, reads, error) : true;
+}
+
+bool comm::quietDrain(LinkLine* line, int reads, unsigned* error)
+{
     // Each read waits about a millisecond for one byte; the port's own time-outs stay as
     // they are.
     const qint64 wait = scaledWait(1000);
@@ -244,11 +253,10 @@ bool comm::Drain(int reads, unsigned* error)
     int quiet = 0;
     for (int i = 0; i < total; ++i) {
         char byte;
-        int got = 0;
-        int code = 0;
-        if (!port->readWithin(&byte, 1, wait, &got, &code))
+        const LinkLine::Io io = line->receive(&byte, 1, wait);
+        if (io.status != LinkLine::Io::Ok && io.status != LinkLine::Io::TimedOut)
             return fail(error, kReadFailed);
-        if (got > 0) {
+        if (io.count > 0) {
             received = true;
             quiet = 0;
         } else if (received && ++quiet > 40) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "link/FrameCodec.h"
+#include "link/FunctionAddress.h"
+#include "link/FunctionRecord.h"
 #include "link/LinkLine.h"
+#include "link/ReplyParser.h"
+#include "link/ScreenText.h"
 #include "link/SharedLine.h"
 #include "platform/SerialPort.h"
 
@@ -28,6 +33,11 @@ public:
     static constexpr unsigned kModemInitFailed = 63066;
     static constexpr unsigned kDialFailed = 63068;
     static constexpr unsigned kLinefeedReceived = 63520;
+    // Message ids of the transactions.
+    static constexpr unsigned kDone = 1;                 // a binary request that succeeded
+    static constexpr unsigned kFunctionNotReturned = 63000; // also the base of status codes
+    static constexpr unsigned kBadAcknowledge = 63005;
+    static constexpr unsigned kNoConsoleForm = 63021;
     // String-table ids of the parity texts that SetPortSettings recognises.
     static constexpr unsigned kParityEven = 61447;
     static constexpr unsigned kParityOdd = 61448;
@@ -106,11 +116,56 @@ public:
     bool ModemHangUp(int attempts, unsigned* error);
     bool SelectFenlaskPort(unsigned* error);
 
+    // --- Transactions
+    // One request to the controller, in the protocol that `protocol` names (see
+    // ControllerProtocol), the reply filled into `record`. 1 on success, 0 on failure, with
+    // the message id: 1 after a binary success, 0 after an accepted console answer. Binary
+    // requests are tried `attempts` times; `checkAddress` asks for the address echo on reads.
+    int Transact(quint8 command, quint8 fieldMask, FunctionRecord* record,
+                 const QString& version, const QString& model, int protocol, int attempts,
+                 bool checkAddress, unsigned* messageId);
+    // The same for an address that may name another subsystem of the controller LAN: below
+    // firmware "5.00" (outside the QM5 family) that subsystem is selected first and left again
+    // afterwards, and the record's address loses its subsystem prefix.
+    int TransactOnSubsystem(quint8 command, quint8 fieldMask, FunctionRecord* record,
+                            const QString& version, const QString& model, int protocol,
+                            int attempts, bool checkAddress, unsigned* messageId);
+
+    // The frame codec and the screen parser, as the link's own operations; they touch no line.
+    static quint16 Crc16(const quint8* data, int count, quint8 out[2])
+    {
+        return FrameCodec::Crc16(data, count, out);
+    }
+    static bool EncodeValueText(const QString& value, QString* out, const QString& model)
+    {
+        return FrameCodec::EncodeValueText(value, out, model);
+    }
+    static bool EncodeAddress(const QString& address, FunctionAddress::Wire* out,
+                              const QString& model)
+    {
+        return FunctionAddress::EncodeAddress(address, out, model);
+    }
+    static bool DecodeAddress(const FunctionAddress::Wire& in, QString* out, const QString& model)
+    {
+        return FunctionAddress::DecodeAddress(in, out, model);
+    }
+    static bool ParseReply(quint8 command, quint8 mask, quint8* payload, qsizetype size,
+                           FunctionRecord& record, const QString& model)
+    {
+        return ReplyParser::ParseReply(command, mask, payload, size, record, model);
+    }
+    static int ParseScreenText(quint8 command, quint8 mask, QString* line, FunctionRecord& record,
+                               const QString& model)
+    {
+        return ScreenText::ParseScreenText(command, mask, line, record, model);
+    }
+
     // --- Raw transfer for the protocol layers
     // On the serial port when one is open, else on the socket; NoLine without either.
     LinkLine::Io SendBytes(const char* data, int count);
-    // `count` bytes: on the serial port in one read under the port time-outs (fewer bytes
-    // after a time-out come back as Ok with a short count, nothing as TimedOut), on the socket
+    // `count` bytes: on the serial port in one read under the port time-outs, gathered at the
+    // line speed rather than woken for byte by byte (fewer bytes after a time-out come back
+    // as Ok with a short count, nothing as TimedOut), on the socket
     // one byte at a time with `socketSecondsPerByte` for each (a wait that expires is
     // TimedOut with the count so far, a peer that closed Closed).
     LinkLine::Io ReceiveBytes(char* buffer, int count, int socketSecondsPerByte);
@@ -132,10 +187,21 @@ public:
     bool ShareSocketOf(comm& holder, bool takeOwnership);
 
 private:
+    int transactBinary(quint8 command, quint8 fieldMask, FunctionRecord& record,
+                       const QString& version, const QString& model, int attempts,
+                       bool checkAddress, unsigned* messageId);
+    int transactConsole(quint8 command, quint8 fieldMask, FunctionRecord& record,
+                        const QString& version, const QString& model, int attempts,
+                        unsigned* messageId);
+    // The quiet-line drain of Drain on whichever line is open, the socket included.
+    bool drainLine(int reads, unsigned* error);
+    static bool quietDrain(LinkLine* line, int reads, unsigned* error);
     LinkLine* activeLine() const;
     platform::SerialPort* serialPort() const;
     LinkLine* socketLine() const;
     bool writeTo(LinkLine* line, const char* data, int count, unsigned* error);
+    static LinkLine::Io receiveSerial(LinkLine* line, platform::SerialPort& port, char* buffer,
+                                      int count);
     bool readOneByte(LinkLine* line, char* byte, int index, unsigned* error);
     static bool release(std::shared_ptr<SharedLine>& slot, const void* holder);
     static bool share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from,

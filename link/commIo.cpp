@@ -1,6 +1,38 @@
 #include "link/comm.h"
 
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <thread>
+
+using platform::SerialPort;
+
+namespace {
+
+// How long one byte takes on the port at its settings (start bit, data, parity, stop bits);
+// 0 when the settings cannot be read.
+std::chrono::microseconds byteTime(const SerialPort& port)
+{
+    quint32 baud = 0;
+    SerialPort::Parity parity = SerialPort::Parity::None;
+    int stopBits = 1;
+    int dataBits = 8;
+    int error = 0;
+    if (!port.settings(&baud, &parity, &stopBits, &dataBits, &error) || baud == 0)
+        return std::chrono::microseconds(0);
+    const int bits = 1 + dataBits + (parity == SerialPort::Parity::None ? 0 : 1) + stopBits;
+    return std::chrono::microseconds(1000000LL * bits / baud);
+}
+
+qint64 scaledMicroseconds(quint32 milliseconds)
+{
+    return std::llround(static_cast<double>(milliseconds) * 1000.0 * platform::Clock::scale());
+}
+
+} // namespace
 
 bool comm::writeTo(LinkLine* line, const char* data, int count, unsigned* error)
 {
@@ -32,8 +64,8 @@ LinkLine::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByt
     LinkLine* line = activeLine();
     if (!line)
         return {LinkLine::Io::NoLine, 0, 0};
-    if (line->serialPort())
-        return line->receive(buffer, count, LinkLine::kOwnTimeouts);
+    if (SerialPort* port = line->serialPort())
+        return receiveSerial(line, *port, buffer, count);
     LinkLine::Io total;
     const qint64 wait = socketWait(socketSecondsPerByte);
     while (total.count < count) {
@@ -46,6 +78,59 @@ LinkLine::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByt
         }
     }
     return total;
+}
+
+// A read of several bytes under the port's time-outs that lets them gather at the line's speed
+// instead of waking for every byte: the first byte is waited for, then the thread sleeps for
+// the bytes still on their way before it takes them.
+LinkLine::Io comm::receiveSerial(LinkLine* line, SerialPort& port, char* buffer, int count)
+{
+    const SerialPort::Timeouts t = port.timeouts();
+    const auto perByte = byteTime(port);
+    if (count <= 1 || t.readInterval == SerialPort::kReturnAtOnce || perByte.count() == 0)
+        return line->receive(buffer, count, LinkLine::kOwnTimeouts);
+
+    using SteadyClock = std::chrono::steady_clock;
+    const qint64 totalUs =
+        scaledMicroseconds(t.readTotalMultiplier * quint32(count) + t.readTotalConstant);
+    const bool hasDeadline = t.readTotalMultiplier != 0 || t.readTotalConstant != 0;
+    const auto deadline = SteadyClock::now() + std::chrono::microseconds(totalUs);
+    const auto remaining = [&] {
+        return std::max<qint64>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - SteadyClock::now())
+                   .count());
+    };
+    const qint64 intervalUs = t.readInterval > 0 ? scaledMicroseconds(t.readInterval) : -1;
+
+    LinkLine::Io io = line->receive(buffer, 1, hasDeadline ? totalUs : -1);
+    if (!io.ok())
+        return io;
+    int got = io.count;
+    while (got < count) {
+        int waiting = 0;
+        int code = 0;
+        line->bytesWaiting(&waiting, &code);
+        const int missing = count - got - waiting;
+        qint64 wait = intervalUs;
+        if (hasDeadline)
+            wait = wait < 0 ? remaining() : std::min(wait, remaining());
+        if (missing > 0) {
+            qint64 sleep = missing * perByte.count();
+            if (wait >= 0)
+                sleep = std::min(sleep, wait);
+            std::this_thread::sleep_for(std::chrono::microseconds(sleep));
+        }
+        const LinkLine::Io more = line->receive(buffer + got, count - got, wait);
+        got += more.count;
+        // An interval or total time-out ends the read with what has come, as the port does.
+        if (more.status == LinkLine::Io::TimedOut)
+            break;
+        if (!more.ok())
+            return {more.status, got, more.error};
+        if (hasDeadline && remaining() == 0)
+            break;
+    }
+    return {LinkLine::Io::Ok, got, 0};
 }
 
 // One byte of a line: from the serial port by its time-outs, from the socket 5 s for each of

@@ -2,6 +2,7 @@
 // controller simulator on a pseudo-terminal, measured as the calling thread's CPU time (the
 // simulator runs in a thread of its own and a pty has no baud rate, so this is the link's own
 // share), set against the time the same bytes take on a 9600 baud line (10 bits a byte).
+#include "link/ControllerCommand.h"
 #include "link/comm.h"
 #include "simulator/SimFrame.h"
 #include "simulator/Simulator.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void readLine();
     void consoleTransaction();
     void frameTransaction();
+    void transactAt9600();
 
 private:
     // QtTest runs each benchmark function several times; a tally adds up all the runs.
@@ -180,6 +182,51 @@ void BenchLink::frameTransaction()
         m_link.SendBytes(ack.constData(), int(ack.size()));
         tally.end(request.size() + 5 + 4 + length + ack.size());
     }
+}
+
+// comm::Transact against a controller whose bytes come at 9600 baud: transactions per second,
+// and the program's own time (thread CPU time) against the line time and the wall time.
+void BenchLink::transactAt9600()
+{
+    sim::Simulator::Options options;
+    options.answerFunctions = true;
+    options.baudRate = 9600;
+    sim::Simulator paced(options);
+    QVERIFY(paced.start());
+    sim::SimFunction f;
+    f.address = QStringLiteral("KL:00:01");
+    f.description = QStringLiteral("Aanvoertemperatuur");
+    f.value3 = QStringLiteral("21.5");
+    paced.store().set(f);
+    comm link;
+    unsigned error = 0;
+    QVERIFY(link.OpenPort(paced.devicePath(), &error));
+    QVERIFY(link.SetPortSettings(9600, QStringLiteral("Geen"), 1, 8, &error));
+    QVERIFY(link.SetPortTimeouts(5000, &error));
+
+    // Request 12 bytes, acknowledge 5, reply 6 + echo 5 + 19 + 5, acknowledge 5.
+    constexpr int kBytes = 12 + 5 + 35 + 5;
+    constexpr int kTransactions = 50;
+    FunctionRecord r;
+    const qint64 cpuStart = threadCpuNanoseconds();
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < kTransactions; ++i) {
+        r.FUNCTIE = QStringLiteral("KL:00:01");
+        unsigned id = 0;
+        QVERIFY(link.Transact(OUTP_M_RET, 0x06, &r, QStringLiteral("4.40"), QStringLiteral("QM8A"),
+                              0, 3, true, &id));
+    }
+    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9 / kTransactions;
+    const double cpuSeconds = double(threadCpuNanoseconds() - cpuStart) / 1e9 / kTransactions;
+    const double lineSeconds = kBytes * kLineSecondsPerByte;
+    QCOMPARE(r.INV_3, QStringLiteral("21.5"));
+    link.ClosePort(&error);
+    qInfo("Transact at 9600 baud: %.1f transactions per second; per transaction %.1f ms wall, "
+          "%.1f ms line time for %d bytes, %.1f us of the program's own CPU time: %.3f %% of "
+          "the line time, %.3f %% of the wall time",
+          1.0 / wallSeconds, wallSeconds * 1e3, lineSeconds * 1e3, kBytes, cpuSeconds * 1e6,
+          100.0 * cpuSeconds / lineSeconds, 100.0 * cpuSeconds / wallSeconds);
 }
 
 QTEST_GUILESS_MAIN(BenchLink)

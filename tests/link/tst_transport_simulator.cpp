@@ -2,6 +2,7 @@
 // real line: what later tests of the exchanges stand on.
 #include "link/comm.h"
 #include "simulator/ClockScale.h"
+#include "simulator/LinkTo.h"
 #include "simulator/SimFrame.h"
 #include "simulator/Simulator.h"
 
@@ -53,12 +54,7 @@ std::unique_ptr<Wire> openLine(Simulator::Transport transport = Simulator::Trans
     if (!l->simulator->start(&error))
         qFatal("simulator: %s", qPrintable(error));
     unsigned code = 0;
-    const bool open =
-        transport == Simulator::Transport::Tcp
-            ? l->link.ConnectTcp("127.0.0.1", QString::number(l->simulator->tcpPort()), &code)
-            : l->link.OpenPort(l->simulator->devicePath(), &code) &&
-                  l->link.SetPortTimeouts(4000, &code);
-    if (!open)
+    if (!sim::openLinkTo(l->link, *l->simulator, &code))
         qFatal("line: %u", code);
     return l;
 }

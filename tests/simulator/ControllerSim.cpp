@@ -89,6 +89,10 @@ void ControllerSim::onEvent(const FrameReader::Event& event)
         break;
     case FrameReader::Event::Reject:
         ++m_counters.rejects;
+        if (m_resendOnReject && !m_lastReply.isEmpty() && m_resends < 3) {
+            ++m_resends;
+            send(m_lastReply);
+        }
         break;
     case FrameReader::Event::ConsoleLine:
         ++m_counters.consoleLines;
@@ -101,7 +105,16 @@ void ControllerSim::onEvent(const FrameReader::Event& event)
     }
 }
 
-bool ControllerSim::playFaults(bool isFrame, bool* badCrc, int* delayMs, int* gapMs)
+QString ControllerSim::localAddress(const QString& address) const
+{
+    const QString key = FunctionStore::key(address);
+    if (key.startsWith(QLatin1String("00")) && m_selected > 0)
+        return QString::asprintf("%02d", m_selected) + key.mid(2);
+    return key;
+}
+
+bool ControllerSim::playFaults(bool isFrame, bool* badCrc, int* delayMs, int* gapMs,
+                               bool* wrongEcho)
 {
     bool answer = true;
     for (const auto& entry : m_faults.takeForRequest(isFrame)) {
@@ -123,6 +136,10 @@ bool ControllerSim::playFaults(bool isFrame, bool* badCrc, int* delayMs, int* ga
             send(SimFrame::reject());
             answer = false;
             break;
+        case Fault::WrongEcho:
+            if (wrongEcho)
+                *wrongEcho = true;
+            break;
         case Fault::DropLine:
             if (m_dropLine)
                 m_dropLine();
@@ -135,8 +152,11 @@ bool ControllerSim::playFaults(bool isFrame, bool* badCrc, int* delayMs, int* ga
 void ControllerSim::answerFrame(const QByteArray& payload)
 {
     bool badCrc = false;
+    bool wrongEcho = false;
     int delay = 0, gap = 0;
-    if (!playFaults(true, &badCrc, &delay, &gap))
+    m_lastReply.clear();
+    m_resends = 0;
+    if (!playFaults(true, &badCrc, &delay, &gap, &wrongEcho))
         return;
     const int code = payload.isEmpty() ? 0 : static_cast<quint8>(payload.at(0));
     FrameAnswer answer = FrameAnswer::statusCode(code == 0 ? 8 : m_defaultStatus);
@@ -148,12 +168,17 @@ void ControllerSim::answerFrame(const QByteArray& payload)
             break;
         }
     }
-    QByteArray out = SimFrame::ack();
+    // A read that asked for the echo gets one naming the next function.
+    const bool echoAsked = payload.size() > 1 && (static_cast<quint8>(payload.at(1)) & 0x01);
+    if (wrongEcho && echoAsked && answer.kind == FrameAnswer::Reply && answer.payload.size() > 3)
+        answer.payload[3] = static_cast<char>(answer.payload.at(3) + 1);
+    QByteArray reply;
     if (answer.kind == FrameAnswer::Status)
-        out += SimFrame::frame(SimFrame::statusPayload(answer.status), badCrc);
+        reply = SimFrame::frame(SimFrame::statusPayload(answer.status), badCrc);
     else if (answer.kind == FrameAnswer::Reply)
-        out += SimFrame::frame(answer.payload, badCrc);
-    send(out, delay, gap);
+        reply = SimFrame::frame(answer.payload, badCrc);
+    m_lastReply = reply;
+    send(SimFrame::ack() + reply, delay, gap);
 }
 
 void ControllerSim::answerConsole(const QByteArray& line)

@@ -4,6 +4,7 @@
 #include "simulator/FrameReader.h"
 #include "simulator/FunctionStore.h"
 #include "simulator/ProtocolHandler.h"
+#include "simulator/SimAlarm.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,6 +50,22 @@ public:
 
     void setModel(const QString& model) { m_model = model; }
     QString model() const { return m_model; }
+    void setFirmware(const QString& version) { m_firmware = version; }
+    QString firmware() const { return m_firmware; }
+
+    // The subsystem a command 15 selected, 0 for the local one. A wire address without a
+    // subsystem names a function of the selected subsystem.
+    int selectedSubsystem() const { return m_selected; }
+    void setSelectedSubsystem(int subsystem) { m_selected = subsystem; }
+    // The store address of a function named by its text with subsystem "00" for none.
+    QString localAddress(const QString& address) const;
+
+    // The alarms waiting to be fetched, oldest first.
+    QList<SimAlarm>& alarms() { return m_alarms; }
+
+    // Whether a reject frame from the program makes the controller send its last reply again,
+    // as some controllers do (at most three times for one reply).
+    void setResendOnReject(bool resend) { m_resendOnReject = resend; }
 
     // Bytes from the program.
     void fromLine(const QByteArray& bytes, FrameReader::Clock::time_point now);
@@ -70,7 +87,8 @@ private:
     void answerFrame(const QByteArray& payload);
     void answerConsole(const QByteArray& line);
     // Plays the faults of one request; false when the request gets no normal answer.
-    bool playFaults(bool isFrame, bool* badCrc, int* delayMs, int* gapMs);
+    bool playFaults(bool isFrame, bool* badCrc, int* delayMs, int* gapMs,
+                    bool* wrongEcho = nullptr);
 
     FunctionStore& m_store;
     FrameReader m_reader;
@@ -80,6 +98,12 @@ private:
     std::function<void()> m_dropLine;
     int m_defaultStatus = 1;
     QString m_model = QStringLiteral("QM8A");
+    QString m_firmware = QStringLiteral("4.40");
+    int m_selected = 0;
+    QList<SimAlarm> m_alarms;
+    bool m_resendOnReject = false;
+    QByteArray m_lastReply;
+    int m_resends = 0;
     Counters m_counters;
     QList<QByteArray> m_requests;
     QList<QByteArray> m_lines;

@@ -18,7 +18,7 @@ QList<FaultPlan::Entry> FaultPlan::takeForRequest(bool isFrame)
     QList<Entry> hit;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const bool frameOnly = it->fault == Fault::BadCrc || it->fault == Fault::LostAck ||
-                               it->fault == Fault::RejectedAck;
+                               it->fault == Fault::RejectedAck || it->fault == Fault::WrongEcho;
         if (frameOnly && !isFrame) {
             ++it;
             continue;

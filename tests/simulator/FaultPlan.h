@@ -15,6 +15,7 @@ enum class Fault
     SlowBytes,   // every byte of the answer comes `milliseconds` after the one before
     Silence,     // the request is not answered at all
     DropLine,    // the line is dropped instead of answering
+    WrongEcho,   // the address echo of a read names the next function (frames)
 };
 
 // The faults waiting to be played, each for a number of requests.

@@ -1,6 +1,7 @@
 #include "simulator/Simulator.h"
 
 #include "platform/Clock.h"
+#include "simulator/BinaryController.h"
 #include "simulator/PtyEndpoint.h"
 #include "simulator/SimModemLines.h"
 #include "simulator/TcpEndpoint.h"
@@ -28,6 +29,11 @@ std::chrono::milliseconds scaled(int ms)
 Simulator::Simulator(const Options& options) : m_options(options), m_controller(m_store)
 {
     m_controller.setModel(options.model);
+    m_controller.setFirmware(options.firmware);
+    if (options.answerFunctions)
+        m_controller.addHandler(std::make_shared<BinaryController>());
+    if (options.baudRate > 0)
+        m_byteTime = std::chrono::nanoseconds(10'000'000'000LL / options.baudRate);
     m_controller.setOutput([this](const QByteArray& bytes, int delayMs, int gapMs) {
         schedule(bytes, delayMs, gapMs, true);
     });
@@ -226,12 +232,17 @@ void Simulator::schedule(const QByteArray& bytes, int delayMs, int gapMs, bool f
 {
     // Output keeps its order: nothing overtakes what was scheduled before it.
     auto due = std::max(SteadyClock::now() + scaled(delayMs), m_lastDue);
-    if (gapMs <= 0) {
+    if (gapMs <= 0 && m_byteTime.count() == 0) {
         m_pending.push_back({due, bytes, fromController});
     } else {
+        // On a paced line no byte leaves before the one ahead of it has gone.
+        const SteadyClock::duration gap =
+            std::max<SteadyClock::duration>(scaled(gapMs), m_byteTime);
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             if (i > 0)
-                due += scaled(gapMs);
+                due += gap;
+            else if (m_byteTime.count() > 0)
+                due = std::max(due, m_lastDue + m_byteTime);
             m_pending.push_back({due, bytes.mid(i, 1), fromController});
         }
     }

@@ -43,6 +43,13 @@ public:
         bool modem = false;  // a Hayes modem in front of the controller
         quint16 tcpPort = 0; // Tcp: 0 picks a free port
         QString model = QStringLiteral("QM8A");
+        QString firmware = QStringLiteral("4.40");
+        // Answer the requests on functions, subsystems and alarms from the function store, as
+        // a controller of the model does; off, only the handlers a test adds answer.
+        bool answerFunctions = false;
+        // Paces the controller's bytes as on a line of this many baud (10 bits a byte); 0
+        // sends them as fast as the line takes them.
+        int baudRate = 0;
         // Pty: answer the program's DTR, RTS and carrier detect for the device (a
         // pseudo-terminal has no modem lines), as a real modem would through its cable.
         bool modemLines = true;
@@ -114,6 +121,7 @@ private:
     mutable std::mutex m_mutex; // the controller, the modem, the endpoint and the output queue
     std::deque<Pending> m_pending;
     std::chrono::steady_clock::time_point m_lastDue{};
+    std::chrono::nanoseconds m_byteTime{0};
 
     mutable std::mutex m_recordMutex;
     mutable std::condition_variable m_recordChanged;

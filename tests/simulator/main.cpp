@@ -32,7 +32,10 @@ int main(int argc, char** argv)
     const QCommandLineOption model(QStringLiteral("model"),
                                    QStringLiteral("The controller model (default QM8A)."),
                                    QStringLiteral("model"), QStringLiteral("QM8A"));
-    parser.addOptions({tcp, pty, link, modem, model});
+    const QCommandLineOption firmware(QStringLiteral("firmware"),
+                                      QStringLiteral("The firmware version (default 4.40)."),
+                                      QStringLiteral("version"), QStringLiteral("4.40"));
+    parser.addOptions({tcp, pty, link, modem, model, firmware});
     parser.process(app);
 
     sim::Simulator::Options options;
@@ -42,6 +45,8 @@ int main(int argc, char** argv)
     options.tcpPort = parser.isSet(tcp) ? parser.value(tcp).toUShort(&portOk) : 0;
     options.modem = parser.isSet(modem);
     options.model = parser.value(model);
+    options.firmware = parser.value(firmware);
+    options.answerFunctions = true;
     options.modemLines = false; // another process cannot see this one's modem lines
     QTextStream err(stderr);
     if (!portOk) {

@@ -5,9 +5,11 @@
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <ctime>
 
 namespace datastore {
 namespace {
@@ -51,11 +53,25 @@ QString tuneSqlite(const Connection& conn)
     return QString();
 }
 
+// While TZ is unset, the C library looks at /etc/localtime again for every local time it
+// converts, and the programs convert one for every value they store or read. Naming the same
+// file in TZ makes it read once.
+bool pinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsSet("TZ") || !QFile::exists(QStringLiteral("/etc/localtime")))
+        return false;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+    return true;
+}
+
 } // namespace
 
 DataSource::DataSource(platform::DatabaseSettings settings, QString folder)
     : m_settings(std::move(settings)), m_folder(std::move(folder))
 {
+    static const bool pinned = pinLocalTimeZone();
+    Q_UNUSED(pinned);
     m_settings.driver = m_settings.driver.trimmed().toLower();
 }
 

@@ -3,6 +3,7 @@
 #include "datastore/RecordSet.h"
 
 namespace datastore {
+
 // The installation tree: one row per subgroup of every installation, a row with NULL
 // subgroup columns for a subsystem without subgroups and one with NULL subsystem and subgroup
 // columns for an installation without subsystems (a NULL SubsysNr reads as kNullInt). Read only;

@@ -3,6 +3,7 @@
 #include "datastore/RecordSet.h"
 
 namespace datastore {
+
 // The installation table. Its users set filter and sort and open, read, add, change and
 // delete rows through it; an object also serves as the in-memory record of one installation
 // (the main window's current installation). Baudrate is a text column exchanged as a number.

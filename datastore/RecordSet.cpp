@@ -35,6 +35,7 @@ void RecordSet::bind(const char* name, Member member)
     const QString column = QString::fromLatin1(name);
     const Column* c = m_def ? m_def->column(column) : nullptr;
     Q_ASSERT_X(c, "RecordSet::bindColumn", name);
+    Q_ASSERT(m_fields.size() < 60); // a bit per field names the columns of a write
     if (m_def && m_keyField < 0 && column.compare(m_def->key, Qt::CaseInsensitive) == 0)
         m_keyField = int(m_fields.size());
     m_fields.append({c ? c->name : column, member, int(c ? c->type : ColumnType::Text)});
@@ -178,6 +179,11 @@ void RecordSet::dropStatements()
     m_writes.clear();
 }
 
+std::shared_ptr<DataSource> RecordSet::dataSource() const
+{
+    return m_dataSource ? m_dataSource : DataSource::current();
+}
+
 bool RecordSet::connect()
 {
     if (m_connection.isOpen())
@@ -210,6 +216,8 @@ QString RecordSet::selectSql() const
         sql += QStringLiteral(" WHERE ") + d.translate(m_strFilter);
     if (!m_strSort.trimmed().isEmpty())
         sql += QStringLiteral(" ORDER BY ") + d.translate(m_strSort);
+    if (m_rowLimit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(m_rowLimit);
     return sql;
 }
 
@@ -433,24 +441,23 @@ void RecordSet::CancelUpdate()
     load();
 }
 
-QSqlQuery* RecordSet::statement(const QString& sql)
+QSqlQuery* RecordSet::statement(quint64 key, const std::function<QString()>& makeSql)
 {
-    auto it = m_writes.find(sql);
+    auto it = m_writes.find(key);
     if (it != m_writes.end())
         return it->get();
     auto q = std::make_shared<QSqlQuery>(m_connection.query());
-    if (!q->prepare(sql)) {
+    if (!q->prepare(makeSql())) {
         failed(q->lastError().text());
         return nullptr;
     }
-    return m_writes.insert(sql, q)->get();
+    return m_writes.insert(key, q)->get();
 }
 
 bool RecordSet::insertRow()
 {
-    const SqlDialect& d = m_connection.dialect();
-    const bool pg = d.kind() == Dialect::PostgreSQL;
-    QStringList cols;
+    // One prepared statement per set of columns written, so a run of rows costs one prepare.
+    quint64 mask = 0;
     QVariantList values;
     QVariant explicitId;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -460,17 +467,26 @@ bool RecordSet::insertRow()
                 continue; // the database gives the id
             explicitId = v;
         }
-        cols << d.quote(m_fields[i].name);
+        mask |= quint64(1) << i;
         values << v;
     }
-    QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(d.quote(m_def->writeTable), cols.join(QStringLiteral(", ")),
-                 QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    const bool returning = pg && m_def->counterKey && explicitId.isNull();
-    if (returning)
-        sql += QStringLiteral(" RETURNING ") + d.quote(m_def->key);
-    QSqlQuery* q = statement(sql);
+    const bool returning = m_connection.dialect().kind() == Dialect::PostgreSQL &&
+                           m_def->counterKey && explicitId.isNull();
+    QSqlQuery* q = statement(kInsert | mask, [&] {
+        const SqlDialect& d = m_connection.dialect();
+        QStringList cols;
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (mask & (quint64(1) << i))
+                cols << d.quote(m_fields[i].name);
+        }
+        QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(d.quote(m_def->writeTable), cols.join(QStringLiteral(", ")),
+                     QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        if (returning)
+            sql += QStringLiteral(" RETURNING ") + d.quote(m_def->key);
+        return sql;
+    });
     if (!q)
         return false;
     for (int i = 0; i < values.size(); ++i)
@@ -496,27 +512,30 @@ bool RecordSet::insertRow()
 
 bool RecordSet::updateRow()
 {
-    const SqlDialect& d = m_connection.dialect();
-    QStringList sets;
+    quint64 mask = 0;
     QVariantList values;
     QList<int> changed;
     for (int i = 0; i < m_fields.size(); ++i) {
         const QVariant v = storageValue(i);
         if (v == m_snapshot[i] && v.isNull() == m_snapshot[i].isNull())
             continue;
-        sets << d.quote(m_fields[i].name) + QStringLiteral(" = ?");
+        mask |= quint64(1) << i;
         values << v;
         changed << i;
     }
     if (changed.isEmpty())
         return true;
-    Row& row = m_rows[size_t(m_pos)];
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+    QSqlQuery* q = statement(kUpdate | mask, [&] {
+        const SqlDialect& d = m_connection.dialect();
+        QStringList sets;
+        for (int i : changed)
+            sets << d.quote(m_fields[i].name) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
             .arg(d.quote(m_def->writeTable), sets.join(QStringLiteral(", ")), d.quote(m_def->key));
-    QSqlQuery* q = statement(sql);
+    });
     if (!q)
         return false;
+    Row& row = m_rows[size_t(m_pos)];
     int n = 0;
     for (const QVariant& v : values)
         q->bindValue(n++, v);
@@ -527,10 +546,10 @@ bool RecordSet::updateRow()
     q->finish();
     if (affected == 0)
         return failed(platform::FormatString(DataSource::kRowGone, {m_def->writeTable}));
-    for (int i : changed) {
-        row.values[i] = values[changed.indexOf(i)];
-        if (i == m_keyField)
-            row.key = row.values[i];
+    for (qsizetype k = 0; k < changed.size(); ++k) {
+        row.values[changed[k]] = values[k];
+        if (changed[k] == m_keyField)
+            row.key = values[k];
     }
     return true;
 }
@@ -560,8 +579,10 @@ bool RecordSet::Delete()
         return false;
     m_mode = Mode::None;
     const SqlDialect& d = m_connection.dialect();
-    QSqlQuery* q = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                 .arg(d.quote(m_def->writeTable), d.quote(m_def->key)));
+    QSqlQuery* q = statement(kDelete, [&] {
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+            .arg(d.quote(m_def->writeTable), d.quote(m_def->key));
+    });
     if (!q)
         return false;
     Row& row = m_rows[size_t(m_pos)];
@@ -595,6 +616,35 @@ bool RecordSet::select(const QString& filter, const QString& sort, int& msgId)
 {
     m_strSort = sort;
     return select(filter, msgId);
+}
+
+bool RecordSet::selectRows(const QString& filter, int& msgId)
+{
+    if (!select(filter, msgId))
+        return false;
+    return hasRows() || fail(m_family->noRow, msgId);
+}
+
+bool RecordSet::selectRows(const QString& filter, const QString& sort, int& msgId)
+{
+    m_strSort = sort;
+    return selectRows(filter, msgId);
+}
+
+bool RecordSet::moveNext(int& msgId)
+{
+    if (MoveNext())
+        return true;
+    msgId = m_family->next;
+    return false;
+}
+
+bool RecordSet::selectFirst(const QString& filter, const QString& sort, int& msgId)
+{
+    m_rowLimit = 1;
+    const bool ok = select(filter, sort, msgId);
+    m_rowLimit = 0;
+    return ok;
 }
 
 bool RecordSet::fail(int id, int& msgId)

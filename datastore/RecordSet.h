@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -94,6 +95,8 @@ public:
     // The text of msgId with %s := subject, followed by the driver's text when there is one.
     QString failureText(int msgId, const QString& subject) const;
     QString sourceName() const { return m_sourceName; }
+    // The data source this object works on (the program's when it was given none).
+    std::shared_ptr<DataSource> dataSource() const;
 
     // Copies every bound member into other, an object of the same class.
     void copyFieldsTo(RecordSet& other) const;
@@ -122,7 +125,17 @@ protected:
     // stores the re-run id, a failed open the open id.
     bool select(const QString& filter, int& msgId);
     bool select(const QString& filter, const QString& sort, int& msgId);
+    // The same, reading only the first row of the result: for a lookup that wants one answer
+    // from what may be many rows.
+    bool selectFirst(const QString& filter, const QString& sort, int& msgId);
+    // Opens (or re-runs) the set on no row at all, for an operation that only adds rows.
+    bool selectNone(int& msgId) { return select(QStringLiteral("1 = 0"), msgId); }
+    // select(), and when no row matches: close the set and store the no-row id.
+    bool selectRows(const QString& filter, int& msgId);
+    bool selectRows(const QString& filter, const QString& sort, int& msgId);
     bool hasRows() const { return !(IsBOF() && IsEOF()); }
+    // The next row of a walk; at the end false with the Next id (the set stays open).
+    bool moveNext(int& msgId);
     // Closes the set, stores id; false.
     bool fail(int id, int& msgId);
     // Writes the added or changed row; a refusal closes the set and stores id.
@@ -158,7 +171,11 @@ private:
     bool onRow() const;
     void load();
     QVariant storageValue(int field) const;
-    QSqlQuery* statement(const QString& sql);
+    static constexpr quint64 kInsert = quint64(1) << 63;
+    static constexpr quint64 kUpdate = quint64(1) << 62;
+    static constexpr quint64 kDelete = quint64(1) << 61;
+    // The prepared write statement of a kind and a set of columns (a bit per field).
+    QSqlQuery* statement(quint64 key, const std::function<QString()>& makeSql);
     bool insertRow();
     bool updateRow();
 
@@ -173,6 +190,7 @@ private:
     QString m_valuesFilter;
     QVariantList m_filterValues;
     int m_keyField = -1; // the bound field that holds the key, or -1 (then read as extra column)
+    int m_rowLimit = 0;
 
     bool m_open = false;
     std::vector<Row> m_rows;
@@ -185,7 +203,7 @@ private:
 
     std::unique_ptr<QSqlQuery> m_select;
     QString m_selectSql;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_writes;
+    QHash<quint64, std::shared_ptr<QSqlQuery>> m_writes;
 };
 
 } // namespace datastore

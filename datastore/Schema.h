@@ -40,6 +40,9 @@ struct TableDef
     QList<QStringList> unique;
     QList<QStringList> indexes;
     QList<QVariantList> rows; // shipped with a new database, in column order
+    // Nothing refers to a row by its id, so SQLite may hand out the id of a deleted newest row
+    // again; it then need not keep a counter page up to date with every row added.
+    bool reusableIds = false;
 };
 
 // A saved query: columns picked from tables (table, column), in the order the table classes

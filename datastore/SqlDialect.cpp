@@ -1,9 +1,9 @@
 #include "datastore/SqlDialect.h"
 
+#include <cstdio>
+
 namespace datastore {
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Calls visit(i) for every character position outside '...' literals and "..." names.
 template <typename Visit> void walkOutsideQuotes(const QString& sql, Visit visit)
@@ -76,11 +76,18 @@ QString SqlDialect::escapeLike(const QString& text)
     return out;
 }
 
+// Dates are written and read by hand: a trend fetch converts one for every value it stores, and
+// the format parser of QDateTime costs more than the database does.
 QVariant SqlDialect::dateToStorage(const QDateTime& value)
 {
     if (!value.isValid())
         return QVariant();
-    return value.toString(kDateFormat);
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text, n);
 }
 
 QDateTime SqlDialect::dateFromStorage(const QVariant& value)
@@ -93,11 +100,26 @@ QDateTime SqlDialect::dateFromStorage(const QVariant& value)
         const QTime t = dt.time();
         return QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second()));
     }
-    const QString text = value.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(text.left(19), kDateFormat);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text.left(19), Qt::ISODate);
-    return dt;
+    const QString text = value.toString();
+    // "yyyy-MM-dd HH:mm:ss" (or with a T), as written above.
+    const auto number = [&](qsizetype from, qsizetype digits) {
+        int v = 0;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            const int digit = text[i].digitValue();
+            if (digit < 0)
+                return -1;
+            v = v * 10 + digit;
+        }
+        return v;
+    };
+    if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
+        text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':')) {
+        const QDate d(number(0, 4), number(5, 2), number(8, 2));
+        const QTime t(number(11, 2), number(14, 2), number(17, 2));
+        if (d.isValid() && t.isValid())
+            return QDateTime(d, t);
+    }
+    return QDateTime::fromString(text.left(19), Qt::ISODate);
 }
 
 } // namespace datastore

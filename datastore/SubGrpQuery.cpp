@@ -31,11 +31,7 @@ const QString kOrder = QStringLiteral("SubsysNr ASC, SubGroepVlmID ASC");
 // Every lookup names its order, so that "the first row" is the same on every database.
 bool SubGrpQuery::lookup(const QString& filter, int& msgId)
 {
-    if (!select(filter, kOrder, msgId))
-        return false;
-    if (!hasRows())
-        return fail(messages().noRow, msgId);
-    return true;
+    return selectRows(filter, kOrder, msgId);
 }
 
 bool SubGrpQuery::FindSubsystemOfGroup(int InstalNr, int& SubsysNr, const QString& group,
@@ -125,10 +121,8 @@ bool SubGrpQuery::FirstSubgroupLike(int InstalNr, QString& groupOrId, QString& n
 
 bool SubGrpQuery::NextSubgroup(QString& id, QString& name, QString& type, int& msgId)
 {
-    if (!MoveNext()) {
-        msgId = messages().next;
+    if (!moveNext(msgId))
         return false;
-    }
     deliver(id, name, type);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "datastore/RecordSet.h"
 
 namespace datastore {
+
 // Each subgroup with its subsystem and installation, read only: the lookups that the link, the
 // views and the scheduler make. Failures carry the function-family ids (63460 re-run, 63461
 // open, 63462 not found, 63547 after the last row of a walk).

@@ -3,6 +3,7 @@
 #include "datastore/RecordSet.h"
 
 namespace datastore {
+
 // The subgroup table: one row per subgroup of a subsystem. No operations of its own.
 class subgrp_db : public RecordSet
 {

@@ -3,6 +3,7 @@
 #include "datastore/RecordSet.h"
 
 namespace datastore {
+
 // The subsystem table: one row per controller subsystem of an installation. No operations of
 // its own: users filter it (with setFilter when a
 // text is compared) and read,

@@ -43,6 +43,12 @@ public:
     static void addBackendColumn();
     // One row "<backend>" per backend; returns nothing, the caller adds no columns of its own.
     static void addBackendRows();
+    // Both: the whole _data() of a test that runs once per backend.
+    static void backendsOnly()
+    {
+        addBackendColumn();
+        addBackendRows();
+    }
     // Rows "<backend>: <name>" per backend; the caller appends its own columns to each.
     static QList<QTestData*> newRows(const char* name);
 

@@ -102,11 +102,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { platform::Clock::setScale(0.02); }
 
-    void emptyDatabaseGetsFullLayout_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void emptyDatabaseGetsFullLayout_data() { DatabaseFixture::backendsOnly(); }
     void emptyDatabaseGetsFullLayout()
     {
         QFETCH(QString, backend);
@@ -203,11 +199,7 @@ private Q_SLOTS:
         QVERIFY(set.lastError().contains("andere indeling"));
     }
 
-    void wrongVersionRowIsRefused_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void wrongVersionRowIsRefused_data() { DatabaseFixture::backendsOnly(); }
     void wrongVersionRowIsRefused()
     {
         QFETCH(QString, backend);
@@ -385,11 +377,7 @@ private Q_SLOTS:
         QVERIFY2(why.contains("\"access\"") && why.contains("Site.ini"), qPrintable(why));
     }
 
-    void handWrittenSqlQuotesBracketedNames_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void handWrittenSqlQuotesBracketedNames_data() { DatabaseFixture::backendsOnly(); }
     void handWrittenSqlQuotesBracketedNames()
     {
         QFETCH(QString, backend);

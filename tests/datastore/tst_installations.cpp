@@ -137,11 +137,7 @@ private Q_SLOTS:
         QVERIFY(!r.IsOpen());
     }
 
-    void getInstallationRoundTripsEveryColumn_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void getInstallationRoundTripsEveryColumn_data() { DatabaseFixture::backendsOnly(); }
     void getInstallationRoundTripsEveryColumn()
     {
         QFETCH(QString, backend);
@@ -168,11 +164,7 @@ private Q_SLOTS:
                  QString("115200"));
     }
 
-    void baudrateStoredAsTextReadsAsNumber_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void baudrateStoredAsTextReadsAsNumber_data() { DatabaseFixture::backendsOnly(); }
     void baudrateStoredAsTextReadsAsNumber()
     {
         QFETCH(QString, backend);
@@ -188,11 +180,7 @@ private Q_SLOTS:
         QCOMPARE(row.m_Stopbits, RecordSet::kNullInt);
     }
 
-    void unknownNumberLeavesRowAlone_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void unknownNumberLeavesRowAlone_data() { DatabaseFixture::backendsOnly(); }
     void unknownNumberLeavesRowAlone()
     {
         QFETCH(QString, backend);
@@ -210,11 +198,7 @@ private Q_SLOTS:
         QCOMPARE(row.m_InstalNr, 1);
     }
 
-    void installationFormPattern_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void installationFormPattern_data() { DatabaseFixture::backendsOnly(); }
     void installationFormPattern()
     {
         QFETCH(QString, backend);
@@ -246,11 +230,7 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(*) FROM Installaties").toInt(), 1);
     }
 
-    void treeHasRowsForEmptyInstallationsAndSubsystems_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void treeHasRowsForEmptyInstallationsAndSubsystems_data() { DatabaseFixture::backendsOnly(); }
     void treeHasRowsForEmptyInstallationsAndSubsystems()
     {
         QFETCH(QString, backend);

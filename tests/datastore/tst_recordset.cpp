@@ -27,11 +27,7 @@ class TestRecordSet : public QObject
     DatabaseFixture m_fixture;
 
 private Q_SLOTS:
-    void emptyTextsAreStoredAsNull_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void emptyTextsAreStoredAsNull_data() { DatabaseFixture::backendsOnly(); }
     void emptyTextsAreStoredAsNull()
     {
         QFETCH(QString, backend);
@@ -64,11 +60,7 @@ private Q_SLOTS:
         QCOMPARE(set.m_SubGroepNaam, QString("Naam"));
     }
 
-    void nullNumbersReadAsNoValue_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void nullNumbersReadAsNoValue_data() { DatabaseFixture::backendsOnly(); }
     void nullNumbersReadAsNoValue()
     {
         QFETCH(QString, backend);
@@ -93,11 +85,7 @@ private Q_SLOTS:
             1);
     }
 
-    void explicitIdThenDatabaseId_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void explicitIdThenDatabaseId_data() { DatabaseFixture::backendsOnly(); }
     void explicitIdThenDatabaseId()
     {
         QFETCH(QString, backend);
@@ -126,11 +114,7 @@ private Q_SLOTS:
         QCOMPARE(ids[4][0].toInt(), 502);
     }
 
-    void newIdIsTheDriversNotTheHighest_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void newIdIsTheDriversNotTheHighest_data() { DatabaseFixture::backendsOnly(); }
     void newIdIsTheDriversNotTheHighest()
     {
         QFETCH(QString, backend);
@@ -186,11 +170,7 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(*) FROM Subgroepen").toInt(), 3);
     }
 
-    void walkSortAndRequery_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void walkSortAndRequery_data() { DatabaseFixture::backendsOnly(); }
     void walkSortAndRequery()
     {
         QFETCH(QString, backend);
@@ -228,11 +208,7 @@ private Q_SLOTS:
         QVERIFY(set.IsBOF() && set.IsEOF());
     }
 
-    void editWritesOnlyWhatChanged_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void editWritesOnlyWhatChanged_data() { DatabaseFixture::backendsOnly(); }
     void editWritesOnlyWhatChanged()
     {
         QFETCH(QString, backend);
@@ -256,11 +232,7 @@ private Q_SLOTS:
         QVERIFY(mine.Update());
     }
 
-    void refusedWriteStoresNothing_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void refusedWriteStoresNothing_data() { DatabaseFixture::backendsOnly(); }
     void refusedWriteStoresNothing()
     {
         QFETCH(QString, backend);
@@ -288,11 +260,7 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(*) FROM Subsystems").toInt(), 2);
     }
 
-    void rowDeletedMeanwhileIsNotChanged_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void rowDeletedMeanwhileIsNotChanged_data() { DatabaseFixture::backendsOnly(); }
     void rowDeletedMeanwhileIsNotChanged()
     {
         QFETCH(QString, backend);
@@ -310,11 +278,7 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(*) FROM Subgroepen").toInt(), 0);
     }
 
-    void deletedRowsAreSkipped_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void deletedRowsAreSkipped_data() { DatabaseFixture::backendsOnly(); }
     void deletedRowsAreSkipped()
     {
         QFETCH(QString, backend);
@@ -350,11 +314,7 @@ private Q_SLOTS:
         QVERIFY(!set.Delete());
     }
 
-    void badFilterFailsWithoutThrowing_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void badFilterFailsWithoutThrowing_data() { DatabaseFixture::backendsOnly(); }
     void badFilterFailsWithoutThrowing()
     {
         QFETCH(QString, backend);

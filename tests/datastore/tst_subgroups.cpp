@@ -200,11 +200,7 @@ private Q_SLOTS:
     }
 
     // A walk and then lookups on the same object: each lookup names its own order.
-    void lookupAfterWalkKeepsItsOrder_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void lookupAfterWalkKeepsItsOrder_data() { DatabaseFixture::backendsOnly(); }
     void lookupAfterWalkKeepsItsOrder()
     {
         QFETCH(QString, backend);
@@ -221,11 +217,7 @@ private Q_SLOTS:
         QCOMPARE(last, 11);
     }
 
-    void plainClassesFilterWithBoundTexts_data()
-    {
-        DatabaseFixture::addBackendColumn();
-        DatabaseFixture::addBackendRows();
-    }
+    void plainClassesFilterWithBoundTexts_data() { DatabaseFixture::backendsOnly(); }
     void plainClassesFilterWithBoundTexts()
     {
         QFETCH(QString, backend);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "datastore/RecordSet.h"
+
+namespace datastore {
+
+// Appends trend values: the trend fetch finds the newest stored time of an installation and
+// subsystem, adds each newer value and closes the set. Trend-family ids.
+class PlotsToevoeg : public RecordSet
+{
+public:
+    explicit PlotsToevoeg(std::shared_ptr<DataSource> source = {});
+
+    // Replaces time by the newest stored time after it of that installation and subsystem
+    // (rows without a function address do not count). None: 63511. The set stays open for
+    // AddPlot in both cases.
+    bool FindLastPlotTime(int InstalNr, long SubSysNr, QDateTime& time, int& msgId);
+    // Appends one value (an empty Functie is stored as NULL). Opens the set when it is not
+    // open (failure: 63510); a refused write gives 63512 and stores nothing.
+    bool AddPlot(int InstalNr, long SubSysNr, const QString& Functie, const QDateTime& Tijdstip,
+                 float Waarde, int& msgId);
+
+    // Columns, in binding order.
+    long m_PlotID = 0;
+    int m_InstalNr = 0;
+    QString m_Functie;
+    QDateTime m_Tijdstip = QDateTime::currentDateTime();
+    float m_Waarde = 0.0f;
+    long m_SubSysNr = 0;
+
+    // Parameters, in the order of the placeholders.
+    int m_InstalNrParam = 0;
+    long m_SubSysNrParam = 0;
+    QString m_FunctieParam;
+    QDateTime m_TijdstipParam;
+};
+
+} // namespace datastore

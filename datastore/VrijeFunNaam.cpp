@@ -1,0 +1,80 @@
+#include "datastore/VrijeFunNaam.h"
+
+namespace datastore {
+
+VrijeFunNaam::VrijeFunNaam(std::shared_ptr<DataSource> source)
+    : RecordSet(QStringLiteral("VrijeFunNaam"), MessageFamily::general(), std::move(source))
+{
+    bindColumn("VrijeFunNaamID", m_VrijeFunNaamID);
+    bindColumn("InstalNr", m_InstalNr);
+    bindColumn("VrijeFunNaam", m_VrijeFunNaam);
+    bindColumn("IDGevonden", m_IDGevonden);
+    bindParam(m_InstalNrParam);
+    bindParam(m_VrijeFunNaamParam);
+    bindParam(m_IDGevondenParam);
+}
+
+bool VrijeFunNaam::AddName(int InstalNr, const QString& name, long& VrijeFunNaamID, int& msgId)
+{
+    if (!selectNone(msgId))
+        return false;
+    if (!AddNew())
+        return fail(messages().noAppend, msgId);
+    m_VrijeFunNaam = name;
+    m_InstalNr = InstalNr;
+    m_IDGevonden = false;
+    if (!write(messages().write, msgId))
+        return false;
+    VrijeFunNaamID = LastInsertId();
+    Close();
+    return true;
+}
+
+bool VrijeFunNaam::Rename(long VrijeFunNaamID, const QString& name, int& msgId)
+{
+    const QString filter = QStringLiteral("VrijeFunNaamID = ?");
+    setFilter(filter, {qlonglong(VrijeFunNaamID)});
+    if (!selectRows(filter, msgId))
+        return false;
+    if (!CanUpdate() || !Edit())
+        return fail(messages().noAppend, msgId);
+    m_VrijeFunNaam = name;
+    if (!write(messages().write, msgId))
+        return false;
+    Close();
+    return true;
+}
+
+bool VrijeFunNaam::DeleteName(int InstalNr, const QString& name, int& msgId)
+{
+    m_InstalNrParam = InstalNr;
+    m_VrijeFunNaamParam = name;
+    if (!selectRows(QStringLiteral("InstalNr = ? AND VrijeFunNaam = ?"), kAddedOrder, msgId))
+        return false;
+    if (!CanUpdate() || !Delete())
+        return fail(messages().noDelete, msgId);
+    MoveNext();
+    Close();
+    return true;
+}
+
+bool VrijeFunNaam::FirstName(int InstalNr, QString& name, long& VrijeFunNaamID, int& msgId)
+{
+    m_InstalNrParam = InstalNr;
+    if (!selectRows(QStringLiteral("InstalNr = ?"), kAddedOrder, msgId))
+        return false;
+    name = m_VrijeFunNaam;
+    VrijeFunNaamID = m_VrijeFunNaamID;
+    return true;
+}
+
+bool VrijeFunNaam::NextName(QString& name, long& VrijeFunNaamID, int& msgId)
+{
+    if (!moveNext(msgId))
+        return false;
+    name = m_VrijeFunNaam;
+    VrijeFunNaamID = m_VrijeFunNaamID;
+    return true;
+}
+
+} // namespace datastore

@@ -1,0 +1,294 @@
+#include "DatabaseFixture.h"
+
+#include "datastore/PlotsQuery.h"
+#include "datastore/PlotsToevoeg.h"
+
+#include <QTest>
+
+using datastore::PlotsQuery;
+using datastore::PlotsToevoeg;
+
+namespace {
+
+const QDateTime kT0(QDate(2024, 2, 1), QTime(12, 0, 0));
+
+QDateTime at(int minute)
+{
+    return kT0.addSecs(60 * minute);
+}
+
+// Installation 1: subsystem 1 logs RP:00:01 and RP:00:02 at minutes 0 to 4, subsystem 2 logs
+// RP:00:01 at minutes 0 to 4. Installation 2: subsystem 1 RP:00:01 at minutes 0 to 4.
+// Installation 3: one value at minute 2. Each value is minute + 100 * installation + 10 *
+// subsystem.
+bool build(const std::shared_ptr<datastore::DataSource>& db)
+{
+    PlotsToevoeg t(db);
+    int msgId = 0;
+    const struct
+    {
+        int instal;
+        long subsys;
+        const char* function;
+    } series[] = {{1, 1, "RP:00:01"}, {1, 1, "RP:00:02"}, {1, 2, "RP:00:01"}, {2, 1, "RP:00:01"}};
+    for (const auto& s : series) {
+        for (int m = 0; m < 5; ++m) {
+            if (!t.AddPlot(s.instal, s.subsys, s.function, at(m),
+                           float(m + 100 * s.instal + 10 * s.subsys + 0.25), msgId))
+                return false;
+        }
+    }
+    return t.AddPlot(3, 1, "RP:00:01", at(2), 302.25f, msgId) && t.CloseIfOpen();
+}
+
+struct Plot
+{
+    int instal;
+    long subsys;
+    QString function;
+    int minute;
+    float value;
+};
+
+QList<Plot> readAll(PlotsQuery& q, bool keep, int& msgId)
+{
+    QList<Plot> out;
+    int instal = 0;
+    long subsys = 0;
+    QString function;
+    QDateTime time;
+    float value = 0;
+    while (q.ReadPlot(instal, subsys, function, time, value, keep, msgId))
+        out.append({instal, subsys, function, int(kT0.secsTo(time) / 60), value});
+    return out;
+}
+
+QStringList describe(const QList<Plot>& plots)
+{
+    QStringList out;
+    for (const Plot& p : plots)
+        out << QStringLiteral("%1/%2 %3 @%4")
+                   .arg(p.instal)
+                   .arg(p.subsys)
+                   .arg(p.function)
+                   .arg(p.minute);
+    return out;
+}
+
+int plotCount(const std::shared_ptr<datastore::DataSource>& db)
+{
+    return DatabaseFixture::value(db, "SELECT COUNT(*) FROM Plots").toInt();
+}
+
+} // namespace
+
+class TestTrends : public QObject
+{
+    Q_OBJECT
+    DatabaseFixture m_fixture;
+
+private Q_SLOTS:
+    void appendAndFindNewest_data() { DatabaseFixture::backendsOnly(); }
+    void appendAndFindNewest()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        PlotsToevoeg t(db);
+        int msgId = 0;
+        QDateTime time = kT0.addDays(-1);
+        QVERIFY(!t.FindLastPlotTime(1, 1, time, msgId));
+        QCOMPARE(msgId, 63511);
+        QVERIFY(t.IsOpen());
+        // The set left open after finding nothing still appends.
+        QVERIFY(t.AddPlot(1, 1, "RP:00:01", at(0), 21.5f, msgId));
+        QVERIFY(t.AddPlot(1, 1, "RP:00:01", at(3), -4.125f, msgId));
+        QVERIFY(t.AddPlot(1, 1, "", at(9), 1.0f, msgId)); // no function address: stored NULL
+        QVERIFY(t.AddPlot(1, 2, "RP:00:01", at(8), 1.0f, msgId));
+        QVERIFY(DatabaseFixture::exec(db,
+                                      "INSERT INTO Plots (InstalNr, SubSysNr, Functie, Tijdstip, "
+                                      "Waarde) VALUES (?, ?, ?, ?, ?)",
+                                      {1, 1, QString(""), at(10), 2.0}));
+        QVERIFY(t.CloseIfOpen());
+        QVERIFY(!t.IsOpen());
+        QVERIFY(t.CloseIfOpen());
+        QCOMPARE(
+            DatabaseFixture::value(db, "SELECT COUNT(*) FROM Plots WHERE Functie IS NULL").toInt(),
+            1);
+
+        time = kT0.addDays(-1);
+        QVERIFY(t.FindLastPlotTime(1, 1, time, msgId));
+        QCOMPARE(time, at(3));
+        QVERIFY(!t.FindLastPlotTime(1, 1, time, msgId)); // nothing after the newest
+        QCOMPARE(msgId, 63511);
+        QCOMPARE(time, at(3));
+        t.CloseIfOpen();
+
+        // A closed set opens itself for an append and stores it.
+        PlotsToevoeg fresh(db);
+        QVERIFY(fresh.AddPlot(7, 1, "RP:01:00", at(1), 0.1f, msgId));
+        const auto row =
+            DatabaseFixture::rows(db, "SELECT Waarde, Tijdstip FROM Plots WHERE InstalNr = 7")[0];
+        QCOMPARE(row[0].toFloat(), 0.1f);
+        QCOMPARE(datastore::SqlDialect::dateFromStorage(row[1]), at(1));
+        QCOMPARE(plotCount(db), 6);
+    }
+
+    void periodOfOneInstallation_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        QTest::addColumn<bool>("stepBack");
+        for (QTestData* r : DatabaseFixture::newRows("with step back"))
+            *r << true;
+        for (QTestData* r : DatabaseFixture::newRows("without step back"))
+            *r << false;
+    }
+    void periodOfOneInstallation()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, stepBack);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        q.m_strSort = "Tijdstip ASC, SubSysNr ASC, Functie ASC";
+        int instal = 2, msgId = 0;
+        QVERIFY(
+            q.OpenForPeriod(instal, at(1), at(3), PlotsQuery::kInstallation, {}, stepBack, msgId));
+        QCOMPARE(instal, 2);
+        // The first read delivers the first row, both ends of the period included.
+        QCOMPARE(describe(readAll(q, true, msgId)),
+                 (QStringList{"2/1 RP:00:01 @1", "2/1 RP:00:01 @2", "2/1 RP:00:01 @3"}));
+        QCOMPARE(msgId, 63511);
+        q.CloseSet();
+
+        instal = 1;
+        QVERIFY(
+            q.OpenForPeriod(instal, at(4), at(4), PlotsQuery::kInstallation, {}, stepBack, msgId));
+        const QList<Plot> plots = readAll(q, true, msgId);
+        QCOMPARE(describe(plots),
+                 (QStringList{"1/1 RP:00:01 @4", "1/1 RP:00:02 @4", "1/2 RP:00:01 @4"}));
+        QCOMPARE(plots[0].value, 114.25f);
+        q.CloseSet();
+
+        // An empty period is no error.
+        msgId = 4711;
+        QVERIFY(!q.OpenForPeriod(instal, at(10), at(20), PlotsQuery::kInstallation, {}, stepBack,
+                                 msgId));
+        QCOMPARE(msgId, 4711);
+        QVERIFY(!q.IsOpen());
+    }
+
+    void periodOfInstallationsAbove_data() { DatabaseFixture::backendsOnly(); }
+    void periodOfInstallationsAbove()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(2), at(2), PlotsQuery::kInstallationsAbove, {}, false,
+                                msgId));
+        QCOMPARE(instal, 2);
+        const QList<Plot> plots = readAll(q, true, msgId);
+        QCOMPARE(plots.size(), 2);
+        QCOMPARE(plots[0].instal, 2);
+        QCOMPARE(plots[1].instal, 3);
+    }
+
+    void functionList_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        QTest::addColumn<QStringList>("functions");
+        QTest::addColumn<QStringList>("expected");
+        const auto row = [](const char* name, const QStringList& functions,
+                            const QStringList& expected) {
+            for (QTestData* r : DatabaseFixture::newRows(name))
+                *r << functions << expected;
+        };
+        row("every subsystem, equal times by address descending", {"RP:00:01", "RP:00:02"},
+            {"1/1 RP:00:02 @3", "1/1 RP:00:01 @3", "1/2 RP:00:01 @3", "1/1 RP:00:02 @4",
+             "1/1 RP:00:01 @4", "1/2 RP:00:01 @4"});
+        row("subsystem prefix", {"02RP:00:01"}, {"1/2 RP:00:01 @3", "1/2 RP:00:01 @4"});
+        row("prefix and plain", {"01RP:00:01", "RP:00:02"},
+            {"1/1 RP:00:02 @3", "1/1 RP:00:01 @3", "1/1 RP:00:02 @4", "1/1 RP:00:01 @4"});
+        row("list ends at the first empty entry", {"02RP:00:01", "", "RP:00:02"},
+            {"1/2 RP:00:01 @3", "1/2 RP:00:01 @4"});
+        row("quote matches nothing", {"RP:00:01'--"}, {});
+        row("empty list selects nothing", {}, {});
+        row("empty first entry selects nothing", {"", "RP:00:01"}, {});
+    }
+    void functionList()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QStringList, functions);
+        QFETCH(QStringList, expected);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        const bool found = q.OpenForPeriod(instal, at(3), at(4), PlotsQuery::kFunctionList,
+                                           functions, true, msgId);
+        QVERIFY2(q.lastError().isEmpty(), qPrintable(q.lastError()));
+        QCOMPARE(msgId, 0);
+        QCOMPARE(found, !expected.isEmpty());
+        QCOMPARE(q.IsOpen(), found);
+        if (found)
+            QCOMPARE(describe(readAll(q, true, msgId)), expected);
+    }
+
+    void readingWithoutKeepDeletes_data() { DatabaseFixture::backendsOnly(); }
+    void readingWithoutKeepDeletes()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        QCOMPARE(plotCount(db), 21);
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kFunctionList, {"01RP:00:01"},
+                                false, msgId));
+        const QList<Plot> plots = readAll(q, false, msgId);
+        QCOMPARE(plots.size(), 5);
+        for (int m = 0; m < 5; ++m)
+            QCOMPARE(plots[m].minute, m);
+        QCOMPARE(msgId, 63511);
+        q.CloseSet();
+        QCOMPARE(plotCount(db), 16);
+        QCOMPARE(
+            DatabaseFixture::value(
+                db,
+                "SELECT COUNT(*) FROM Plots WHERE InstalNr = 1 AND SubSysNr = 1 AND Functie = ?",
+                {QString("RP:00:01")})
+                .toInt(),
+            0);
+        QVERIFY(!q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kFunctionList, {"01RP:00:01"},
+                                 false, msgId));
+    }
+
+    void lastPlotAndDeleteAndMoveNext_data() { DatabaseFixture::backendsOnly(); }
+    void lastPlotAndDeleteAndMoveNext()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 2, msgId = 0;
+        long subsys = 0;
+        QString function;
+        QDateTime time;
+        float value = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kFunctionList, {"RP:00:01"}, true,
+                                msgId));
+        QVERIFY(q.ReadLastPlot(instal, subsys, function, time, value, msgId));
+        QCOMPARE(time, at(4));
+        QCOMPARE(value, 204.0f + 10.25f);
+        QVERIFY(q.DeleteAndMoveNext(msgId)); // the last one
+        QVERIFY(!q.DeleteAndMoveNext(msgId));
+        QCOMPARE(msgId, 63511);
+        QCOMPARE(
+            DatabaseFixture::value(db, "SELECT COUNT(*) FROM Plots WHERE InstalNr = 2").toInt(), 4);
+        q.CloseSet();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrends)
+#include "tst_trends.moc"

@@ -37,11 +37,17 @@ struct Source;
 //     NULL values, dates invalid), assign members, Update(); the id the database gave the new
 //     row is LastInsertId(). An id member assigned before Update() is stored as given. Delete()
 //     deletes the current row, which the walk then skips.
-//   - Close() ends the set; the connection stays with the object until it is destroyed.
+//   - Close() ends the set; the connection stays with the object until it is destroyed, and
+//     then waits in the data source for the next table object.
 //
-// Texts: an empty text is stored as NULL, and NULL reads as the empty text. Numbers: NULL reads
-// as kNullInt or kNullLong (outside every valid range of their columns), 0 for bytes, FALSE for
-// flags; a member holding one of these NULL values is stored as NULL.
+// NULL: an empty text, an invalid date and an Int or Long member holding kNullInt or kNullLong
+// are stored as NULL; NULL reads back as these (kNullInt and kNullLong lie outside every valid
+// range of their columns). Flags, bytes and singles are stored as they are; NULL reads as
+// FALSE or 0.
+//
+// The rows of a selection are read at the open, so changes made during a walk (renumbering the
+// rows walked, deleting each one read) never disturb it; re-run the set to see rows that others
+// added since.
 //
 // Nothing throws. Every operation returns false on failure with lastError() holding the
 // driver's text (naming the data source, never its password); the table operations turn that

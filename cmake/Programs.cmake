@@ -3,7 +3,7 @@
 if(TARGET shell AND EXISTS "${PROJECT_SOURCE_DIR}/shell/OveltMain.cpp")
     add_executable(Ovelt shell/OveltMain.cpp)
     set(ovelt_parts shell)
-    foreach(part installations monitoring alarms panels link datastore Common platform)
+    foreach(part installations shadow monitoring alarms panels link datastore Common platform)
         if(TARGET ${part})
             list(APPEND ovelt_parts ${part})
         endif()

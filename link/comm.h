@@ -38,6 +38,29 @@ public:
     static constexpr unsigned kFunctionNotReturned = 63000; // also the base of status codes
     static constexpr unsigned kBadAcknowledge = 63005;
     static constexpr unsigned kNoConsoleForm = 63021;
+    // Message ids of the console.
+    static constexpr unsigned kConsoleRefused = 63023;
+    static constexpr unsigned kLayoutFailed = 63024;
+    static constexpr unsigned kPasswordPrompt = 63025;
+    static constexpr unsigned kPasswordFailed = 63026;
+    static constexpr unsigned kPasswordResetFailed = 63027;
+    static constexpr unsigned kCursorFailed = 63053;
+    static constexpr unsigned kRefusedWithSlash = 63054;
+    static constexpr unsigned kReporterFailed = 63115;
+    static constexpr unsigned kSeraloScreen = 63335;
+    static constexpr unsigned kTransparentFailed = 63336;
+    static constexpr unsigned kSeraloVersion100 = 63351;
+    static constexpr unsigned kSeraloPassword = 63355;
+    static constexpr unsigned kNoAlarmsLeft = 63406;
+    static constexpr unsigned kWrongAlarmAnswer = 63407;
+    static constexpr unsigned kNoAlarmAnswer = 63408;
+    static constexpr unsigned kTerminalWriteTimeout = 63575;
+    // A text with a CR or another control character is not sent: it would end the command
+    // early and run the rest as a command of its own.
+    static constexpr unsigned kControlCharacter = 63962;
+    static constexpr unsigned kDefNumberRefused = 63963;
+    static constexpr unsigned kSeraloValueRefused = 63964;
+    static constexpr unsigned kNumberMissing = 63965;
     // String-table ids of the parity texts that SetPortSettings recognises.
     static constexpr unsigned kParityEven = 61447;
     static constexpr unsigned kParityOdd = 61448;
@@ -102,6 +125,80 @@ public:
     // fails with 63520. Serial reads wait by the port time-outs; socket reads 5 s for each of
     // the first two bytes and 2 s for every later one.
     bool ReadLine(QByteArray* line, int* length, bool checkLinefeed, unsigned* error);
+
+    // --- Console protocol (command lines ended by CR, answered with the display's text)
+    // One reply screen: a function line, or a header line and a function line, classified
+    // into `screenState` (ConsoleScreenState); the text is appended to `reply` (for display in
+    // the order shown, each line with CR LF and the degree sign; otherwise the function line
+    // first, so that its columns stay). An accepted reply sets the id to 0.
+    bool ReadReply(QByteArray* reply, int maxLength, bool forDisplay, bool checkLinefeed,
+                   int* screenState, unsigned* id);
+    // Switches the screen of the current function to show header texts and input functions
+    // as wished; 63024 when the controller does not follow within `retries` commands.
+    bool SetDisplayMode(bool wantHeaders, bool wantInputFunctions, int* screenState, int retries,
+                        unsigned* id);
+    // Moves the cursor from `currentLine` ('3' or '4') to the other display line.
+    bool SetCursor(char currentLine, int retries, unsigned* id);
+    // Request 2: the masked fields of the function in FUNCTIE (the 8-character address).
+    bool ReadFunctionText(FunctionRecord* record, quint8 fieldMask, const QString& model,
+                          int retries, unsigned* id);
+    // Requests 1 and 4: the masked fields written through the function's screen.
+    bool WriteFunctionText(FunctionRecord* record, quint8 fieldMask, const QString& model,
+                           int retries, unsigned* id);
+    // Request 20: "DEF -20", the configuration line into TEKST.
+    bool ReadConfigText(FunctionRecord* record, int retries, unsigned* id);
+    // Request 12: "A:1", the alarm screen into TEKST.
+    bool ShowAlarmsText(FunctionRecord* record, unsigned* id);
+    // Requests 52 to 54: a trend-logger page command (with its CR, shorter than 9), its line
+    // into `line3` and, from firmware "2.00" after a line of 73 characters, a second into
+    // `line4`.
+    bool SendConsoleCommand(const QString& command, QString* line3, QString* line4,
+                            const QString& version, unsigned* id);
+    // Request 55: "ID", the identification line into `text`.
+    bool SendIdText(QString* text, unsigned* id);
+    // Request 56: "COP" with the number in the first 6 characters of `text`; the answer
+    // replaces `text`. A refusal ('/') fails with 63023.
+    bool SendCop(QString* text, unsigned* id);
+    // Request 57: "DEF" with the number in the first 4 characters of `text`, only 0, -1, -7
+    // and -666 (another fails with 63963 and sends nothing).
+    bool SendDef(QString* text, unsigned* id);
+    // Request 24: the next unacknowledged alarm (ENQ), acknowledged (ACK) once taken.
+    bool FetchAlarmText(QString* text, unsigned* id);
+
+    // The version function "SE:00:00" at log-in: `screenKind` 52 for a function screen, 42
+    // for the short layout, 15 for a password prompt (63025), the length of a Seralo screen
+    // (63335); `columnChar` is character 41 of a function screen.
+    bool ReadVersion(QString* version, int* screenKind, char* columnChar, int retries,
+                     unsigned* id);
+    // "PW" with the first 10 characters of the password.
+    bool SendPassword(const QString& password, int* screenKind, int retries, unsigned* id);
+    // "PX": the key level drops.
+    bool ResetPassword(int retries, unsigned* id);
+    // A word to a dial-up alarm reporter, one character every 450 ms (at most 10).
+    bool SendSlow(const QString& text, unsigned* id);
+    // The alarm reporter's answer: "stop ok." in up to three lines, or one line of a screen
+    // length; a line "Vxxx-..." replaces `expected`.
+    bool WaitForText(QString* expected, unsigned* id);
+
+    // The terminal window's command, typed as it stands; with `wantReply` the reply screen
+    // (for display) is appended to `screen`, and a Seralo's further characters after it.
+    bool TerminalCommand(const QByteArray& text, QByteArray* screen, bool wantReply,
+                         const QString& model, unsigned* id);
+    // Up to `count` characters (at most 240; 63022 when all 240 come) appended to `text`, NUL
+    // as a blank; CR or LF ends the read as CR LF. `count` comes back as the number read.
+    bool ReadTerminalChars(QByteArray* text, int* count, int waitSeconds, unsigned* id);
+
+    // --- Seralo console
+    // "ID": the identity line of a Seralo (it contains "Seralo" and starts with a digit). A
+    // Seralo of version 1.00 answers with its function screen: true with 63351.
+    bool ReadIdentity(QString* identity, unsigned* id);
+    // Sends `text` (at most 10 characters, as it stands) and waits up to three lines for one
+    // that contains `expected`; 63336 when none does.
+    bool SendAndExpect(const QByteArray& text, const QString& expected, unsigned* id);
+    // 58 reads one MK function into FUNCTIE, OMSCH and INV_3; 59 reads it and writes the
+    // value of INV_3. `fieldMask` is not used.
+    bool TransactSeralo(quint8 command, quint8 fieldMask, FunctionRecord* record, int retries,
+                        unsigned* id);
 
     // --- Hayes modem dialogue (every command ends with CR)
     bool ModemFactoryReset(unsigned* error);
@@ -193,6 +290,10 @@ private:
     int transactConsole(quint8 command, quint8 fieldMask, FunctionRecord& record,
                         const QString& version, const QString& model, int attempts,
                         unsigned* messageId);
+    // Sends a function's select line and reads its screen until the answer shows `expected`;
+    // `tried` counts the sends across calls.
+    bool selectFunction(const QByteArray& request, const QString& expected, int tries, int* tried,
+                        QByteArray* reply, int* state, unsigned* id);
     // The quiet-line drain of Drain on whichever line is open, the socket included.
     bool drainLine(int reads, unsigned* error);
     static bool quietDrain(LinkLine* line, int reads, unsigned* error);

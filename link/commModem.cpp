@@ -1,5 +1,7 @@
 #include "link/comm.h"
 
+#include "link/ControlCharacters.h"
+
 #include "platform/Clock.h"
 #include "platform/Win1252.h"
 
@@ -11,17 +13,6 @@ namespace {
 bool isOkAnswer(const QByteArray& line)
 {
     return line.contains('0') || line.contains("OK");
-}
-
-// A CR inside a command would end it early and let the rest run as a command of its own.
-bool hasControlCharacter(const QByteArray& text)
-{
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
-            return true;
-    }
-    return false;
 }
 
 // Digits, tone digits and the dial modifiers (pulse, tone, wait, pause, flash, quiet answer,
@@ -54,7 +45,7 @@ bool comm::ModemNumericMode(unsigned* error)
 bool comm::ModemInit(const QString& initString, unsigned* error)
 {
     const QByteArray init = platform::toWin1252(initString);
-    if (hasControlCharacter(init))
+    if (ControlCharacters::any(init))
         return fail(error, kModemInitFailed);
     if (!WriteText(QByteArray("AT" + init + '\r').constData(), error))
         return false;

@@ -303,19 +303,3 @@ int comm::TransactOnSubsystem(quint8 command, quint8 fieldMask, FunctionRecord* 
     }
     return done;
 }
-
-int comm::transactConsole(quint8 command, quint8 fieldMask, FunctionRecord& record,
-                          const QString& version, const QString& model, int attempts,
-                          unsigned* messageId)
-{
-    Q_UNUSED(fieldMask);
-    Q_UNUSED(record);
-    Q_UNUSED(version);
-    Q_UNUSED(model);
-    Q_UNUSED(attempts);
-    switch (command) {
-    default:
-        *messageId = kNoConsoleForm;
-        return 0;
-    }
-}

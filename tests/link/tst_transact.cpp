@@ -540,7 +540,7 @@ void TestTransact::subsystemSelectionFails()
         r.FUNCTIE = "03KL:00:00";
         unsigned id = 0;
         QCOMPARE(
-            l->link.TransactOnSubsystem(OUTP_M_RET, 0x04, &r, "5.00", "QM7B", 0, 2, false, &id), 0);
+            l->link.TransactOnSubsystem(OUTP_M_RET, 0x04, &r, "4.40", "QM7B", 0, 2, false, &id), 0);
         QCOMPARE(id, 63021u);
         QTest::qWait(20);
         QVERIFY(l->simulator->received().isEmpty());

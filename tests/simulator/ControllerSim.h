@@ -3,6 +3,7 @@
 #include "simulator/FaultPlan.h"
 #include "simulator/FrameReader.h"
 #include "simulator/FunctionStore.h"
+#include "simulator/ConsoleOptions.h"
 #include "simulator/ProtocolHandler.h"
 #include "simulator/SimAlarm.h"
 
@@ -60,6 +61,8 @@ public:
     // The store address of a function named by its text with subsystem "00" for none.
     QString localAddress(const QString& address) const;
 
+    ConsoleOptions& console() { return m_console; }
+
     // The alarms waiting to be fetched, oldest first.
     QList<SimAlarm>& alarms() { return m_alarms; }
 
@@ -101,6 +104,7 @@ private:
     QString m_firmware = QStringLiteral("4.40");
     int m_selected = 0;
     QList<SimAlarm> m_alarms;
+    ConsoleOptions m_console;
     bool m_resendOnReject = false;
     QByteArray m_lastReply;
     int m_resends = 0;

@@ -46,6 +46,15 @@ void FrameReader::feed(const QByteArray& bytes, Clock::time_point now,
                 deliver(e);
             } else if (m_line.size() < kMaxLine) {
                 m_line.append(c);
+                // A Seralo takes its escape without a CR.
+                if (m_line.endsWith(kSeraloEscape)) {
+                    Event e;
+                    e.kind = Event::ConsoleLine;
+                    e.payload = m_line.right(6);
+                    e.raw = m_line;
+                    m_line.clear();
+                    deliver(e);
+                }
             } else {
                 m_raw = m_line + c;
                 m_line.clear();

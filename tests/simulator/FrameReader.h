@@ -7,7 +7,8 @@
 namespace sim {
 
 // Splits what the program sends into frames, acknowledgements and console lines. A byte E0
-// outside a line starts a frame; anything else is console text up to CR.
+// outside a line starts a frame; anything else is console text up to CR (or up to the
+// Seralo's escape "@@@@@@").
 class FrameReader
 {
 public:
@@ -31,6 +32,8 @@ public:
 
     // A frame that stops arriving for this long is given up (on the service clock's scale).
     static constexpr int kFrameGapMs = 1000;
+    // Console text that ends here is a line of its own, CR or not.
+    static constexpr const char* kSeraloEscape = "@@@@@@";
     // Console text without CR is given up past this length.
     static constexpr int kMaxLine = 1024;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "simulator/BinaryController.h"
+#include "simulator/ConsoleController.h"
 #include "simulator/PtyEndpoint.h"
 #include "simulator/SimModemLines.h"
 #include "simulator/TcpEndpoint.h"
@@ -30,8 +31,10 @@ Simulator::Simulator(const Options& options) : m_options(options), m_controller(
 {
     m_controller.setModel(options.model);
     m_controller.setFirmware(options.firmware);
-    if (options.answerFunctions)
+    if (options.answerFunctions) {
+        m_controller.addHandler(std::make_shared<ConsoleController>());
         m_controller.addHandler(std::make_shared<BinaryController>());
+    }
     if (options.baudRate > 0)
         m_byteTime = std::chrono::nanoseconds(10'000'000'000LL / options.baudRate);
     m_controller.setOutput([this](const QByteArray& bytes, int delayMs, int gapMs) {

@@ -44,8 +44,9 @@ public:
         quint16 tcpPort = 0; // Tcp: 0 picks a free port
         QString model = QStringLiteral("QM8A");
         QString firmware = QStringLiteral("4.40");
-        // Answer the requests on functions, subsystems and alarms from the function store, as
-        // a controller of the model does; off, only the handlers a test adds answer.
+        // Answer the requests on functions, subsystems and alarms from the function store, in
+        // frames and on the console, as a controller of the model does; off, only the
+        // handlers a test adds answer.
         bool answerFunctions = false;
         // Paces the controller's bytes as on a line of this many baud (10 bits a byte); 0
         // sends them as fast as the line takes them.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace sim {
+
+// How the simulated controller's console behaves, the irregular habits of some controllers
+// included.
+struct ConsoleOptions
+{
+    bool linefeedAfterCr = false; // lines end with CR LF until a "K:" line arrives
+    bool passwordPrompt = false;  // the version function is answered by a password prompt
+    bool strayBlank = false;      // function lines come with a blank in front
+    bool shortScreens = false;    // the 42-character layout
+    QString password = QStringLiteral("1234");
+    QString configText = QStringLiteral("KL01ZO02BO01");
+    bool copRefused = false;
+};
+
+} // namespace sim

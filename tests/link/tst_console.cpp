@@ -5,7 +5,7 @@
 #include "link/ControllerCommand.h"
 #include "link/comm.h"
 #include "simulator/ClockScale.h"
-#include "simulator/LinkTo.h"
+#include "simulator/LinkedSimulator.h"
 #include "simulator/Simulator.h"
 
 #include <QTest>
@@ -18,23 +18,11 @@ Q_DECLARE_METATYPE(Simulator::Transport)
 
 namespace {
 
-struct Line
+struct Line : sim::LinkedSimulator<comm>
 {
-    std::unique_ptr<Simulator> simulator;
-    comm link;
     QString model;
     QString version;
 
-    QList<QByteArray> lines()
-    {
-        QList<QByteArray> out;
-        simulator->withController([&](sim::ControllerSim& c) { out = c.consoleLines(); });
-        return out;
-    }
-    void with(const std::function<void(sim::ControllerSim&)>& use)
-    {
-        simulator->withController(use);
-    }
     int transact(quint8 command, quint8 mask, FunctionRecord* r, unsigned* id, int attempts = 3)
     {
         return link.Transact(command, mask, r, version, model, 0, attempts, false, id);
@@ -44,21 +32,14 @@ struct Line
 std::unique_ptr<Line> openLine(const QString& model = "QM8A", const QString& version = "1.90",
                                Simulator::Transport transport = Simulator::Transport::Pty)
 {
-    auto l = std::make_unique<Line>();
-    l->model = model;
-    l->version = version;
     Simulator::Options options;
     options.transport = transport;
     options.model = model;
     options.firmware = version;
     options.answerFunctions = true;
-    l->simulator = std::make_unique<Simulator>(options);
-    QString error;
-    if (!l->simulator->start(&error))
-        qFatal("simulator: %s", qPrintable(error));
-    unsigned code = 0;
-    if (!sim::openLinkTo(l->link, *l->simulator, &code))
-        qFatal("line: %u", code);
+    auto l = Line::start<Line>(options);
+    l->model = model;
+    l->version = version;
     sim::SimFunction f;
     f.address = "KL:00:01";
     f.description = "Aanvoer";

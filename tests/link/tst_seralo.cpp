@@ -3,7 +3,7 @@
 #include "link/ControllerCommand.h"
 #include "link/comm.h"
 #include "simulator/ClockScale.h"
-#include "simulator/LinkTo.h"
+#include "simulator/LinkedSimulator.h"
 #include "simulator/Simulator.h"
 
 #include <QTest>
@@ -14,17 +14,8 @@ using sim::Simulator;
 
 namespace {
 
-struct Line
+struct Line : sim::LinkedSimulator<comm>
 {
-    std::unique_ptr<Simulator> simulator;
-    comm link;
-
-    QList<QByteArray> lines()
-    {
-        QList<QByteArray> out;
-        simulator->withController([&](sim::ControllerSim& c) { out = c.consoleLines(); });
-        return out;
-    }
     void answer(const QByteArray& prefix, const QByteArray& text)
     {
         simulator->withController([&](sim::ControllerSim& c) {
@@ -36,18 +27,11 @@ struct Line
 
 std::unique_ptr<Line> openSeralo()
 {
-    auto l = std::make_unique<Line>();
     Simulator::Options options;
     options.model = "Seralo";
     options.firmware = "2.10";
     options.answerFunctions = true;
-    l->simulator = std::make_unique<Simulator>(options);
-    QString error;
-    if (!l->simulator->start(&error))
-        qFatal("simulator: %s", qPrintable(error));
-    unsigned code = 0;
-    if (!sim::openLinkTo(l->link, *l->simulator, &code))
-        qFatal("line: %u", code);
+    auto l = Line::start<Line>(options);
     sim::SimFunction f;
     f.address = "MK:00:13";
     f.description = "Kiesmethode";

@@ -6,7 +6,7 @@
 #include "link/comm.h"
 #include "simulator/BinaryController.h"
 #include "simulator/ClockScale.h"
-#include "simulator/LinkTo.h"
+#include "simulator/LinkedSimulator.h"
 #include "simulator/SimFrame.h"
 #include "simulator/Simulator.h"
 
@@ -31,43 +31,15 @@ QByteArray bytes(std::initializer_list<int> values)
     return b;
 }
 
-struct Line
-{
-    std::unique_ptr<Simulator> simulator;
-    comm link;
-
-    QList<QByteArray> requests()
-    {
-        QList<QByteArray> out;
-        simulator->withController([&](sim::ControllerSim& c) { out = c.requests(); });
-        return out;
-    }
-    sim::ControllerSim::Counters counters()
-    {
-        sim::ControllerSim::Counters out;
-        simulator->withController([&](sim::ControllerSim& c) { out = c.counters(); });
-        return out;
-    }
-    void with(const std::function<void(sim::ControllerSim&)>& use)
-    {
-        simulator->withController(use);
-    }
-};
+using Line = sim::LinkedSimulator<comm>;
 
 std::unique_ptr<Line> openLine(Simulator::Transport transport, const QString& model = "QM8A")
 {
-    auto l = std::make_unique<Line>();
     Simulator::Options options;
     options.transport = transport;
     options.model = model;
     options.answerFunctions = true;
-    l->simulator = std::make_unique<Simulator>(options);
-    QString error;
-    if (!l->simulator->start(&error))
-        qFatal("simulator: %s", qPrintable(error));
-    unsigned code = 0;
-    if (!sim::openLinkTo(l->link, *l->simulator, &code))
-        qFatal("line: %u", code);
+    auto l = Line::start(options);
     sim::SimFunction f;
     f.address = "KL:00:01";
     f.description = "Aanvoertemperatuur";

@@ -1,7 +1,7 @@
 // The connect dialog against the controller simulator over TCP: the log-on, the key level,
 // the configuration summary of each firmware, the alarm check, Stop, and the key level set
 // back after a late failure.
-#include "ConnectBench.h"
+#include "ConnectRig.h"
 
 #include "link/KeyLevelCodeTable.h"
 #include "link/Maak_verbinding.h"
@@ -11,152 +11,65 @@
 #include "simulator/ClockScale.h"
 #include "simulator/ConnectController.h"
 #include "simulator/Simulator.h"
+#include "simulator/SimAddress.h"
+#include "link/Invoer_wachtwoord.h"
 
 #include <QPushButton>
 #include <QTest>
 
 using platform::MessageBoxScript;
-using sim::ConnectController;
-using sim::SimFunction;
-using sim::Simulator;
 
 namespace {
 
 constexpr double kScale = 0.05;
 
-// The system identity (request 27): model and version from column 4, the primary and the
-// highest LAN address from column 44, all one column later from firmware 5.00.
-QString identityText(int offset, const QString& typeAndVersion, int primary, int highest)
+} // namespace
+
+using namespace connect_rig;
+
+namespace {
+
+// Clicks Stop as soon as the procedure stands at a state that `when` accepts.
+void stopWhen(Maak_verbinding& dialog, std::function<bool(int)> when)
 {
-    QString t(60, QLatin1Char(' '));
-    t.replace(4 + offset, typeAndVersion.size(), typeAndVersion);
-    t.replace(44 + offset, 2, QString::asprintf("%02d", primary));
-    t.replace(46 + offset, 2, QString::asprintf("%02d", highest));
-    return t;
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer, when] {
+        if (!when(dialog.Context().m_State))
+            return;
+        timer->stop();
+        dialog.findChild<QPushButton*>(QStringLiteral("1028"))->click();
+    });
+    timer->start();
 }
 
-struct Rig
+QList<int> frameCodes(const QList<QByteArray>& requests)
 {
-    DatabaseFixture fixture;
-    ConnectBench bench;
-    std::unique_ptr<Simulator> simulator;
-    std::shared_ptr<ConnectController> controller;
-    comm link;
-    comm alarmLink;
+    QList<int> out;
+    for (const auto& r : requests)
+        out << static_cast<quint8>(r.at(0));
+    return out;
+}
 
-    void set(const QString& address, const QString& value3, const QString& value4 = QString())
-    {
-        SimFunction f;
-        f.address = address;
-        f.description = address;
-        f.value3 = value3;
-        f.value4 = value4;
-        simulator->store().set(f);
-    }
-    QString value3(const QString& address) { return simulator->store().get(address)->value3; }
-    QString value4(const QString& address) { return simulator->store().get(address)->value4; }
-    QList<QByteArray> requests()
-    {
-        QList<QByteArray> out;
-        simulator->withController([&](sim::ControllerSim& c) { out = c.requests(); });
-        return out;
-    }
-    // The request codes of the frames, in order.
-    QList<int> codes()
-    {
-        QList<int> out;
-        for (const auto& r : requests())
-            out << static_cast<quint8>(r.at(0));
-        return out;
-    }
-    QStringList codesTaken()
-    {
-        QStringList out;
-        simulator->withController([&](sim::ControllerSim&) { out = controller->codesTaken(); });
-        return out;
-    }
-
-    int run(const std::function<void(Maak_verbinding&)>& during = {})
-    {
-        Maak_verbinding dialog(bench.members(), link, alarmLink);
-        if (during)
-            during(dialog);
-        return dialog.DoModal();
-    }
-};
-
-struct RigOptions
+// The addresses of the binary reads (request 2), as the wire names them.
+QStringList reads(Rig& r, const QString& model)
 {
-    QString model = QStringLiteral("QM8A");
-    QString firmware = QStringLiteral("5.00");
-    QString storedVersion; // empty: the firmware
-    int primary = 1;
-    int highest = 3;
-    ConnectController::Options controller;
-    std::function<void(datastore::Orvelix_db&)> fill;
-};
-
-std::unique_ptr<Rig> makeRig(const RigOptions& o)
-{
-    auto r = std::make_unique<Rig>();
-    Simulator::Options options;
-    options.transport = Simulator::Transport::Tcp;
-    options.model = o.model;
-    options.firmware = o.firmware;
-    options.answerFunctions = true;
-    r->simulator = std::make_unique<Simulator>(options);
-    QString error;
-    if (!r->simulator->start(&error))
-        qFatal("simulator: %s", qPrintable(error));
-
-    ConnectController::Options c = o.controller;
-    if (c.levelOfCode.isEmpty())
-        c.levelOfCode = ConnectBench::levelOfCodes();
-    const bool qm5 = o.model.startsWith(QLatin1String("QM5"));
-    const int offset = o.firmware < QLatin1String("5.00") && !qm5 ? 0 : 1;
-    if (c.summary.isEmpty())
-        c.summary = QStringLiteral("KL04ZO02BO01AL01SE01");
-    if (c.identity.isEmpty())
-        c.identity = identityText(offset, o.model + QLatin1Char('-') + o.firmware + QStringLiteral("-01"),
-                                  o.primary, o.highest);
-    if (c.subsystemTexts.isEmpty()) {
-        for (int s = 1; s <= o.highest; ++s)
-            c.subsystemTexts.insert(s, QString::asprintf("CF%02dKL%02dX", s % 2, s));
+    QStringList out;
+    for (const auto& p : r.requests()) {
+        if (static_cast<quint8>(p.at(0)) == 2)
+            out << sim::SimAddress::text(p.mid(2, 4), model).mid(2);
     }
-    r->controller = std::make_shared<ConnectController>(c);
-    r->simulator->withController([&](sim::ControllerSim& sc) { sc.addHandler(r->controller); });
+    return out;
+}
 
-    r->set(c.keyLevelFunction, QString(), QStringLiteral("3"));
-    const QDateTime now = platform::Clock::now();
-    r->set(QStringLiteral("KL:00:00"), now.toString(QStringLiteral("HH:mm")));
-    r->set(QStringLiteral("KL:00:01"), now.toString(QStringLiteral("dd:MM")),
-           now.toString(QStringLiteral("yyyy")));
-    r->set(QStringLiteral("KL:00:34"), QString(), QStringLiteral("0"));
-    r->set(QStringLiteral("KL:00:04"), QString(), QStringLiteral("0"));
-    r->set(QStringLiteral("AL:00:00"), QStringLiteral("Geen"));
-    r->set(QStringLiteral("SE:00:16"), QString::number(o.primary));
-    r->set(QStringLiteral("SE:00:17"), QStringLiteral("Hoogste"), QString::number(o.highest));
-
-    r->bench.writeSite({});
-    const QString summary = c.summary;
-    const quint16 port = r->simulator->tcpPort();
-    const QString stored = o.storedVersion.isEmpty() ? o.firmware : o.storedVersion;
-    const auto fill = o.fill;
-    if (!r->bench.addInstallation(r->fixture, [&](datastore::Orvelix_db& i) {
-            i.m_SoortVerbinding = 2;
-            i.m_Modemnummer = QStringLiteral("127.0.0.1");
-            i.m_Initialisatiestring = QString::number(port);
-            i.m_Brix_type = o.model;
-            i.m_Versie = stored;
-            i.m_Tot_cnf = summary;
-            i.m_Connect_to_sys_nr = o.primary;
-            i.m_Hoogste_lan_adress = o.highest;
-            i.m_Cnf_opgehaald = o.highest;
-            if (fill)
-                fill(i);
-        }))
-        qFatal("database: %s", qPrintable(r->fixture.error()));
-    return r;
+QStringList consoleLines(Rig& r)
+{
+    QStringList out;
+    r.simulator->withController([&](sim::ControllerSim& c) {
+        for (const auto& l : c.consoleLines())
+            out << QString::fromLatin1(l);
+    });
+    return out;
 }
 
 } // namespace
@@ -169,6 +82,26 @@ private Q_SLOTS:
     void cleanup() { m_scale.reset(); }
 
     void tcpLargeControllerIsCurrent();
+    void changesAreWrittenBackAndMarkTheConfigurationOutdated();
+    void firmwareMatrix_data();
+    void firmwareMatrix();
+    void smallController();
+    void firmwareTooOld();
+    void keyLevelReachedOnARetry_data();
+    void keyLevelReachedOnARetry();
+    void keyLevelReadOutOfRange();
+    void highestLanAddressOutOfRange();
+    void accessCodesMissing_data();
+    void accessCodesMissing();
+    void lateFailureSetsTheKeyLevelBack();
+    void alarmCheck_data();
+    void alarmCheck();
+    void passwordSent();
+    void passwordAskedUntilGiven();
+    void passwordQuestionsRunOut();
+    void stopBeforeTheLineIsOpen();
+    void stopAfterTheLineIsOpen();
+    void closingTheDialogStops();
 
 private:
     std::unique_ptr<sim::ClockScale> m_scale;
@@ -185,16 +118,402 @@ void TestConnect::tcpLargeControllerIsCurrent()
     QVERIFY(r->link.HasSocket());
     QVERIFY(r->bench.linkStartTime.isValid());
     QCOMPARE(r->bench.alarmOnConnect, 0);
+    QCOMPARE(r->bench.seraloMode, 0);
     // Raised to 10 for the procedure's reads, then set back to the level it had.
     QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(3)}));
     QCOMPARE(r->value4(QStringLiteral("SE:00:03")), QStringLiteral("3"));
+    // Subsystems whose text has bit 0 set keep it, without its last character.
     QCOMPARE(r->bench.subsystemConfig[0], QStringLiteral("CF01KL01"));
     QCOMPARE(r->bench.subsystemConfig[1], QString());
     QCOMPARE(r->bench.subsystemConfig[2], QStringLiteral("CF01KL03"));
-    QVERIFY(r->bench.logged(63086));
-    QCOMPARE(r->bench.logged(63086)->message, QStringLiteral("Verbinding gemaakt met installatie 7 Gemaal Oost."));
+    QCOMPARE(r->bench.subsystemConfig[3], QString());
+    const LogEntry* connected = r->bench.logged(63086);
+    QVERIFY(connected);
+    QCOMPARE(connected->message, QStringLiteral("Verbinding gemaakt met installatie 7 Gemaal Oost."));
     // Nothing changed: nothing written back.
     QCOMPARE(r->bench.storedRow()->m_Versie, QStringLiteral("5.00"));
+    // The road: local subsystem, key level read, raised, verified, summary, identity, the
+    // three subsystem texts, clock, alarm, key level back.
+    QCOMPARE(frameCodes(r->requests()),
+             QList<int>({16, 2, 1, 2, 20, 27, 29, 29, 29, 2, 2, 2, 1}));
+    QCOMPARE(reads(*r, QStringLiteral("QM8A")),
+             QStringList({"SE:00:03", "SE:00:03", "KL:00:00", "KL:00:01", "AL:00:00"}));
+}
+
+void TestConnect::changesAreWrittenBackAndMarkTheConfigurationOutdated()
+{
+    RigOptions o;
+    o.storedVersion = QStringLiteral("4.42");
+    o.firmware = QStringLiteral("5.00");
+    o.fill = [](datastore::Orvelix_db& i) {
+        i.m_Tot_cnf = QStringLiteral("KL01");
+        i.m_SorvaneVersie = QStringLiteral("oud");
+    };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(r->bench.linkState, 1);
+    const auto row = r->bench.storedRow();
+    QCOMPARE(row->m_Versie, QStringLiteral("5.00"));
+    QCOMPARE(row->m_Tot_cnf, QStringLiteral("KL04ZO02BO01AL01SE01"));
+    // A version of the reporter is kept only for a Sorvane or a Seralo in front.
+    QCOMPARE(row->m_SorvaneVersie, QString());
+    QCOMPARE(r->bench.installation->m_Versie, QStringLiteral("5.00"));
+
+    // Stored configuration of another LAN size than the controller's: outdated as well.
+    RigOptions p;
+    p.fill = [](datastore::Orvelix_db& i) { i.m_Cnf_opgehaald = 2; };
+    auto s = makeRig(p);
+    QCOMPARE(s->run(), int(platform::IDOK));
+    QCOMPARE(s->bench.linkState, 1);
+}
+
+void TestConnect::firmwareMatrix_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QStringList>("functionReads"); // besides key level, clock and alarm
+    QTest::addColumn<QList<int>>("configCodes");    // requests 20, 27 and 29
+    QTest::addColumn<QString>("firstText");
+
+    QTest::newRow("4.40 reads SE:00:16 and SE:00:17")
+        << "QM8A" << "4.40" << QStringList({"SE:00:16", "SE:00:17"}) << QList<int>({20})
+        << QString();
+    QTest::newRow("4.45 reads the identity and SE:00:17")
+        << "QM8A" << "4.45" << QStringList({"SE:00:17"}) << QList<int>({20, 27}) << QString();
+    QTest::newRow("4.50 takes both addresses from the identity")
+        << "QM9A" << "4.50" << QStringList() << QList<int>({20, 27}) << QString();
+    QTest::newRow("5.00 reads the subsystem texts")
+        << "QM8A" << "5.00" << QStringList() << QList<int>({20, 27, 29, 29, 29})
+        << "CF01KL01";
+    QTest::newRow("QM5 family keeps the whole text")
+        << "QM5B" << "4.00" << QStringList() << QList<int>({20, 27, 29, 29, 29})
+        << "CF01KL01X";
+}
+
+void TestConnect::firmwareMatrix()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, firmware);
+    QFETCH(QStringList, functionReads);
+    QFETCH(QList<int>, configCodes);
+    QFETCH(QString, firstText);
+
+    RigOptions o;
+    o.model = model;
+    o.firmware = firmware;
+    o.primary = 4;
+    o.highest = 3;
+    // The stored addresses are not the controller's: the procedure takes its own.
+    o.fill = [](datastore::Orvelix_db& i) {
+        i.m_Connect_to_sys_nr = 1;
+        i.m_Hoogste_lan_adress = 1;
+    };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(r->bench.installation->m_Connect_to_sys_nr, 4);
+    QCOMPARE(r->bench.installation->m_Hoogste_lan_adress, 3);
+    QCOMPARE(r->bench.installation->m_Brix_type, model);
+    QCOMPARE(r->bench.linkState, 1);
+    QCOMPARE(r->bench.subsystemConfig[0], firstText);
+
+    QStringList others = reads(*r, model);
+    for (const char* known : {"SE:00:03", "KL:00:00", "KL:00:01", "AL:00:00"})
+        others.removeAll(QString::fromLatin1(known));
+    QCOMPARE(others, functionReads);
+    QList<int> config;
+    for (const int c : frameCodes(r->requests()))
+        if (c == 20 || c == 27 || c == 29)
+            config << c;
+    QCOMPARE(config, configCodes);
+}
+
+void TestConnect::smallController()
+{
+    RigOptions o;
+    o.model = QStringLiteral("QM7B");
+    o.firmware = QStringLiteral("3.10");
+    o.controller.keyLevelFunction = QStringLiteral("I0:00:00");
+    o.controller.idLine = QStringLiteral("0 QM7CSB-0042 Brixor");
+    o.setup = [](sim::ControllerSim& c) { c.console().shortScreens = true; };
+    o.fill = [](datastore::Orvelix_db& i) {
+        i.m_Hoogste_lan_adress = 4;
+        i.m_Cnf_opgehaald = 1;
+    };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(boxes.texts(), QStringList());
+    const auto& i = *r->bench.installation;
+    QCOMPARE(i.m_Versie, QStringLiteral("3.10"));
+    QCOMPARE(i.m_Tot_cnf, platform::LoadString(63097));
+    QCOMPARE(i.m_Brix_type, QStringLiteral("QM7C"));
+    QCOMPARE(i.m_SubTypeQM7B, QStringLiteral("SB-0042"));
+    QCOMPARE(i.m_Hoogste_lan_adress, 1);
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(3)}));
+    // All on the console: no frame at all.
+    QCOMPARE(r->requests().size(), 0);
+    QVERIFY(consoleLines(*r).contains(QStringLiteral("ID")));
+}
+
+void TestConnect::firmwareTooOld()
+{
+    RigOptions o;
+    o.firmware = QStringLiteral("1.90");
+    o.fill = [](datastore::Orvelix_db& i) { i.m_Wachtwoord = QStringLiteral("1234"); };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY(boxes.texts().at(0).startsWith(QStringLiteral(
+        "Er kan niet gecommuniceerd worden met de regelaar  omdat deze een te lage versie 1.90 heeft. \n")));
+    QVERIFY(boxes.texts().at(0).endsWith(platform::LoadString(63401)));
+    QCOMPARE(boxes.shown().at(0).type, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+    // The shutdown path set the password back and the line is down.
+    QVERIFY(consoleLines(*r).contains(QStringLiteral("PX")));
+    QCOMPARE(r->bench.lineOwner, 0);
+    QVERIFY(!r->link.HasSocket());
+    QVERIFY(r->codesTaken().isEmpty());
+}
+
+void TestConnect::keyLevelReachedOnARetry_data()
+{
+    QTest::addColumn<int>("slowReads");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("four reads of 9, then 10") << 4 << int(platform::IDOK);
+    QTest::newRow("six reads of 9") << 100 << int(platform::IDCANCEL);
+}
+
+void TestConnect::keyLevelReachedOnARetry()
+{
+    QFETCH(int, slowReads);
+    QFETCH(int, result);
+    RigOptions o;
+    o.controller.slowReads = slowReads;
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), result);
+    const QStringList keyReads = reads(*r, QStringLiteral("QM8A")).filter(QStringLiteral("SE:00:03"));
+    if (result == platform::IDOK) {
+        QCOMPARE(keyReads.size(), 1 + 5);
+        QCOMPARE(boxes.texts(), QStringList());
+        return;
+    }
+    // 3 retries + 3 reads that do not show 10.
+    QCOMPARE(keyReads.size(), 1 + 6);
+    QCOMPARE(boxes.texts(), QStringList({platform::LoadString(63045)}));
+    // The level was raised: it is not left there.
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+}
+
+void TestConnect::keyLevelReadOutOfRange()
+{
+    auto r = makeRig({});
+    r->set(QStringLiteral("SE:00:03"), QString(), QStringLiteral("16"));
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts(),
+             QStringList({QStringLiteral("Ophalen van sleutelniveau (functie SE:00:03) mislukt.")}));
+    QVERIFY(r->codesTaken().isEmpty());
+}
+
+void TestConnect::highestLanAddressOutOfRange()
+{
+    RigOptions o;
+    o.highest = 97;
+    o.controller.subsystemTexts.insert(1, QStringLiteral("CF01"));
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts(),
+             QStringList({QStringLiteral("Ophalen van primair LAN-adres (functie ) mislukt.")}));
+    QCOMPARE(frameCodes(r->requests()).count(27), 3);
+    QVERIFY(!frameCodes(r->requests()).contains(29));
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+}
+
+void TestConnect::accessCodesMissing_data()
+{
+    QTest::addColumn<bool>("anyCodes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none at all")
+        << false << "De toegangscode van sleutelniveau 10 ontbreekt in [AccessCodes] van Site.ini.";
+    QTest::newRow("none for the level to set back")
+        << true << "De toegangscode van sleutelniveau 3 ontbreekt in [AccessCodes] van Site.ini.";
+}
+
+void TestConnect::accessCodesMissing()
+{
+    QFETCH(bool, anyCodes);
+    QFETCH(QString, message);
+    auto r = makeRig({});
+    if (anyCodes)
+        r->bench.writeSite({}, true, {{0, ConnectBench::codeOf(0)}, {10, ConnectBench::codeOf(10)}});
+    else
+        r->bench.writeSite({}, false);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList({message}));
+    // Nothing was written to the key level.
+    QVERIFY(r->codesTaken().isEmpty());
+    QVERIFY(!frameCodes(r->requests()).contains(1));
+}
+
+void TestConnect::lateFailureSetsTheKeyLevelBack()
+{
+    RigOptions o;
+    o.fill = [](datastore::Orvelix_db& i) { i.m_Wachtwoord = QStringLiteral("1234"); };
+    auto r = makeRig(o);
+    r->simulator->store().remove(QStringLiteral("AL:00:00"));
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Ophalen van functie (AL:00:00) mislukt.")}));
+    // Level 0 written back before the password reset.
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+    QCOMPARE(r->value4(QStringLiteral("SE:00:03")), QStringLiteral("0"));
+    const QStringList lines = consoleLines(*r);
+    QCOMPARE(lines.last(), QStringLiteral("PX"));
+    QCOMPARE(r->bench.lineOwner, 0);
+    QVERIFY(!r->link.HasSocket());
+    QVERIFY(!r->bench.logged(63086));
+    // The controller's password and the access codes stay out of the log.
+    const QString log = r->bench.allLogText();
+    QVERIFY(!log.contains(QStringLiteral("1234")));
+    QVERIFY(!log.contains(ConnectBench::codeOf(10)));
+}
+
+void TestConnect::alarmCheck_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("check");
+    QTest::addColumn<int>("alarm");
+
+    QTest::newRow("Alarm") << "Alarm" << 1 << 1;
+    QTest::newRow("ALARM with blanks") << "  ALARM " << 1 << 1;
+    QTest::newRow("no alarm") << "Geen" << 1 << 0;
+    QTest::newRow("both words") << "Alarm ALARM" << 1 << 0;
+    QTest::newRow("part of a word") << "m" << 1 << 0;
+    QTest::newRow("alarm, lower case") << "alarm" << 1 << 0;
+    QTest::newRow("empty") << "" << 1 << 0;
+    QTest::newRow("check off") << "Alarm" << 0 << 0;
+}
+
+void TestConnect::alarmCheck()
+{
+    QFETCH(QString, value);
+    QFETCH(int, check);
+    QFETCH(int, alarm);
+    auto r = makeRig({});
+    r->set(QStringLiteral("AL:00:00"), value);
+    r->bench.alarmCheck = check;
+    r->bench.alarmOnConnect = 1;
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(r->bench.alarmOnConnect, alarm);
+    QCOMPARE(reads(*r, QStringLiteral("QM8A")).contains(QStringLiteral("AL:00:00")), check == 1);
+}
+
+void TestConnect::passwordSent()
+{
+    RigOptions o;
+    o.fill = [](datastore::Orvelix_db& i) { i.m_Wachtwoord = QStringLiteral("1234"); };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(consoleLines(*r).first(), QStringLiteral("PW 1234"));
+    QVERIFY(r->bench.logged(63073));
+    QVERIFY(!r->bench.allLogText().contains(QStringLiteral("1234")));
+}
+
+void TestConnect::passwordAskedUntilGiven()
+{
+    RigOptions o;
+    o.setup = [](sim::ControllerSim& c) {
+        c.console().passwordPrompt = true;
+        c.console().password = QStringLiteral("geheim");
+    };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    DialogAnswers<Invoer_wachtwoord> answers({QString(""), QStringLiteral("geheim")}, "1090");
+    QCOMPARE(r->run(), int(platform::IDOK));
+    // The empty answer counts and is asked again.
+    QCOMPARE(answers.shown(), 2);
+    QCOMPARE(answers.echoModes, QList<QLineEdit::EchoMode>({QLineEdit::Password, QLineEdit::Password}));
+    QCOMPARE(r->bench.installation->m_Wachtwoord, QStringLiteral("geheim"));
+    // Stored at the success end, as every changed column.
+    QCOMPARE(r->bench.storedRow()->m_Wachtwoord, QStringLiteral("geheim"));
+    QVERIFY(!r->bench.allLogText().contains(QStringLiteral("geheim")));
+}
+
+void TestConnect::passwordQuestionsRunOut()
+{
+    RigOptions o;
+    o.setup = [](sim::ControllerSim& c) {
+        c.console().passwordPrompt = true;
+        c.console().password = QStringLiteral("geheim");
+    };
+    auto r = makeRig(o);
+    MessageBoxScript boxes;
+    DialogAnswers<Invoer_wachtwoord> answers({QStringLiteral("fout"), QStringLiteral("fout2"),
+                                              QStringLiteral("fout3")},
+                                             "1090");
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    QCOMPARE(answers.shown(), 3);
+    QCOMPARE(boxes.texts(),
+             QStringList({QStringLiteral("Maximaal aantal pogingen (3) om wachtwoord te zetten bereikt.")}));
+    QCOMPARE(r->bench.lineOwner, 0);
+}
+
+void TestConnect::stopBeforeTheLineIsOpen()
+{
+    auto r = makeRig({});
+    MessageBoxScript boxes;
+    const int result = r->run([](Maak_verbinding& d) { stopWhen(d, [](int) { return true; }); });
+    QCOMPARE(result, int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!r->link.HasSocket());
+    QCOMPARE(r->bench.lineOwner, 0);
+    QVERIFY(r->bench.log.isEmpty());
+    QVERIFY(r->requests().isEmpty());
+}
+
+void TestConnect::stopAfterTheLineIsOpen()
+{
+    auto r = makeRig({});
+    MessageBoxScript boxes;
+    const int result =
+        r->run([](Maak_verbinding& d) { stopWhen(d, [](int state) { return state >= 36 && state < 40; }); });
+    QCOMPARE(result, int(platform::IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!r->link.HasSocket());
+    QCOMPARE(r->bench.lineOwner, 0);
+    QCOMPARE(r->bench.logIds(), QList<unsigned>({63971}));
+    QCOMPARE(r->bench.log.at(0).message,
+             QStringLiteral("Verbinding maken met installatie 7 Gemaal Oost is gestopt."));
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+}
+
+void TestConnect::closingTheDialogStops()
+{
+    auto r = makeRig({});
+    MessageBoxScript boxes;
+    const int result = r->run([](Maak_verbinding& d) {
+        auto* timer = new QTimer(&d);
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, &d, [&d, timer] {
+            if (d.Context().m_State >= 33) {
+                timer->stop();
+                d.close();
+            }
+        });
+        timer->start();
+    });
+    QCOMPARE(result, int(platform::IDCANCEL));
+    QVERIFY(!r->link.HasSocket());
+    QCOMPARE(r->bench.lineOwner, 0);
 }
 
 QTEST_MAIN(TestConnect)

@@ -1,0 +1,161 @@
+#pragma once
+
+// A connect test's rig: the bench, a TCP simulator of a controller with the connect
+// procedure's exchanges, and the two link objects.
+#include "ConnectBench.h"
+
+#include "link/Maak_verbinding.h"
+#include "link/comm.h"
+#include "platform/Clock.h"
+#include "simulator/ConnectController.h"
+#include "simulator/Simulator.h"
+
+namespace connect_rig {
+
+using sim::ConnectController;
+using sim::SimFunction;
+using sim::Simulator;
+
+
+// The system identity (request 27): model and version from column 4, the primary and the
+// highest LAN address from column 44, all one column later from firmware 5.00.
+QString identityText(int offset, const QString& typeAndVersion, int primary, int highest)
+{
+    QString t(60, QLatin1Char(' '));
+    t.replace(4 + offset, typeAndVersion.size(), typeAndVersion);
+    t.replace(44 + offset, 2, QString::asprintf("%02d", primary));
+    t.replace(46 + offset, 2, QString::asprintf("%02d", highest));
+    return t;
+}
+
+struct Rig
+{
+    DatabaseFixture fixture;
+    ConnectBench bench;
+    std::unique_ptr<Simulator> simulator;
+    std::shared_ptr<ConnectController> controller;
+    comm link;
+    comm alarmLink;
+
+    void set(const QString& address, const QString& value3, const QString& value4 = QString())
+    {
+        SimFunction f;
+        f.address = address;
+        f.description = address;
+        f.value3 = value3;
+        f.value4 = value4;
+        simulator->store().set(f);
+    }
+    QString value3(const QString& address) { return simulator->store().get(address)->value3; }
+    QString value4(const QString& address) { return simulator->store().get(address)->value4; }
+    QList<QByteArray> requests()
+    {
+        QList<QByteArray> out;
+        simulator->withController([&](sim::ControllerSim& c) { out = c.requests(); });
+        return out;
+    }
+    // The request codes of the frames, in order.
+    QList<int> codes()
+    {
+        QList<int> out;
+        for (const auto& r : requests())
+            out << static_cast<quint8>(r.at(0));
+        return out;
+    }
+    QStringList codesTaken()
+    {
+        QStringList out;
+        simulator->withController([&](sim::ControllerSim&) { out = controller->codesTaken(); });
+        return out;
+    }
+
+    int run(const std::function<void(Maak_verbinding&)>& during = {})
+    {
+        Maak_verbinding dialog(bench.members(), link, alarmLink);
+        if (during)
+            during(dialog);
+        return dialog.DoModal();
+    }
+};
+
+struct RigOptions
+{
+    QString model = QStringLiteral("QM8A");
+    QString firmware = QStringLiteral("5.00");
+    QString storedVersion; // empty: the firmware
+    int primary = 1;
+    int highest = 3;
+    ConnectController::Options controller;
+    std::function<void(datastore::Orvelix_db&)> fill;
+    // The controller's console habits and anything else of it.
+    std::function<void(sim::ControllerSim&)> setup;
+};
+
+std::unique_ptr<Rig> makeRig(const RigOptions& o)
+{
+    auto r = std::make_unique<Rig>();
+    Simulator::Options options;
+    options.transport = Simulator::Transport::Tcp;
+    options.model = o.model;
+    options.firmware = o.firmware;
+    options.answerFunctions = true;
+    r->simulator = std::make_unique<Simulator>(options);
+    QString error;
+    if (!r->simulator->start(&error))
+        qFatal("simulator: %s", qPrintable(error));
+
+    ConnectController::Options c = o.controller;
+    if (c.levelOfCode.isEmpty())
+        c.levelOfCode = ConnectBench::levelOfCodes();
+    const bool qm5 = o.model.startsWith(QLatin1String("QM5"));
+    const int offset = o.firmware < QLatin1String("5.00") && !qm5 ? 0 : 1;
+    if (c.summary.isEmpty())
+        c.summary = QStringLiteral("KL04ZO02BO01AL01SE01");
+    if (c.identity.isEmpty())
+        c.identity = identityText(offset, o.model + QLatin1Char('-') + o.firmware + QStringLiteral("-01"),
+                                  o.primary, o.highest);
+    if (c.subsystemTexts.isEmpty()) {
+        for (int s = 1; s <= o.highest; ++s)
+            c.subsystemTexts.insert(s, QString::asprintf("CF%02dKL%02dX", s % 2, s));
+    }
+    r->controller = std::make_shared<ConnectController>(c);
+    r->simulator->withController([&](sim::ControllerSim& sc) {
+        sc.addHandler(r->controller);
+        if (o.setup)
+            o.setup(sc);
+    });
+
+    r->set(c.keyLevelFunction, QString(), QStringLiteral("3"));
+    const QDateTime now = platform::Clock::now();
+    r->set(QStringLiteral("KL:00:00"), now.toString(QStringLiteral("HH:mm")));
+    r->set(QStringLiteral("KL:00:01"), now.toString(QStringLiteral("dd:MM")),
+           now.toString(QStringLiteral("yyyy")));
+    r->set(QStringLiteral("KL:00:34"), QString(), QStringLiteral("0"));
+    r->set(QStringLiteral("KL:00:04"), QString(), QStringLiteral("0"));
+    r->set(QStringLiteral("AL:00:00"), QStringLiteral("Geen"));
+    r->set(QStringLiteral("SE:00:16"), QString::number(o.primary));
+    r->set(QStringLiteral("SE:00:17"), QStringLiteral("Hoogste"), QString::number(o.highest));
+
+    r->bench.writeSite({});
+    const QString summary = c.summary;
+    const quint16 port = r->simulator->tcpPort();
+    const QString stored = o.storedVersion.isEmpty() ? o.firmware : o.storedVersion;
+    const auto fill = o.fill;
+    if (!r->bench.addInstallation(r->fixture, [&](datastore::Orvelix_db& i) {
+            i.m_SoortVerbinding = 2;
+            i.m_Modemnummer = QStringLiteral("127.0.0.1");
+            i.m_Initialisatiestring = QString::number(port);
+            i.m_Brix_type = o.model;
+            i.m_Versie = stored;
+            i.m_Tot_cnf = summary;
+            i.m_Connect_to_sys_nr = o.primary;
+            i.m_Hoogste_lan_adress = o.highest;
+            i.m_Cnf_opgehaald = o.highest;
+            if (fill)
+                fill(i);
+        }))
+        qFatal("database: %s", qPrintable(r->fixture.error()));
+    return r;
+}
+
+} // namespace connect_rig

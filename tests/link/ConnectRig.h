@@ -8,6 +8,7 @@
 #include "link/comm.h"
 #include "platform/Clock.h"
 #include "simulator/ConnectController.h"
+#include "simulator/RateGate.h"
 #include "simulator/Simulator.h"
 
 namespace connect_rig {
@@ -34,6 +35,7 @@ struct Rig
     ConnectBench bench;
     std::unique_ptr<Simulator> simulator;
     std::shared_ptr<ConnectController> controller;
+    std::shared_ptr<sim::RateGate> gate;
     comm link;
     comm alarmLink;
 
@@ -80,6 +82,12 @@ struct Rig
 
 struct RigOptions
 {
+    // TCP, a direct cable on a pseudo-terminal, or a modem on one (COM1, COM2 and COM3 all
+    // name the simulator's device).
+    Simulator::Transport transport = Simulator::Transport::Tcp;
+    bool modem = false;
+    // A direct cable that the controller understands only at this rate (0: any).
+    quint32 onlyRate = 0;
     QString model = QStringLiteral("QM8A");
     QString firmware = QStringLiteral("5.00");
     QString storedVersion; // empty: the firmware
@@ -95,7 +103,8 @@ std::unique_ptr<Rig> makeRig(const RigOptions& o)
 {
     auto r = std::make_unique<Rig>();
     Simulator::Options options;
-    options.transport = Simulator::Transport::Tcp;
+    options.transport = o.transport;
+    options.modem = o.modem;
     options.model = o.model;
     options.firmware = o.firmware;
     options.answerFunctions = true;
@@ -136,15 +145,32 @@ std::unique_ptr<Rig> makeRig(const RigOptions& o)
     r->set(QStringLiteral("SE:00:16"), QString::number(o.primary));
     r->set(QStringLiteral("SE:00:17"), QStringLiteral("Hoogste"), QString::number(o.highest));
 
-    r->bench.writeSite({});
+    if (o.transport == Simulator::Transport::Pty) {
+        const QString device = r->simulator->devicePath();
+        r->bench.writeSite({{"COM1", device}, {"COM2", device}, {"COM3", device}});
+    } else {
+        r->bench.writeSite({});
+    }
+    if (o.onlyRate > 0) {
+        r->gate = std::make_shared<sim::RateGate>(r->simulator->devicePath(), o.onlyRate);
+        r->simulator->withController([&](sim::ControllerSim& sc) { sc.addHandler(r->gate); });
+    }
     const QString summary = c.summary;
     const quint16 port = r->simulator->tcpPort();
     const QString stored = o.storedVersion.isEmpty() ? o.firmware : o.storedVersion;
     const auto fill = o.fill;
     if (!r->bench.addInstallation(r->fixture, [&](datastore::Orvelix_db& i) {
-            i.m_SoortVerbinding = 2;
-            i.m_Modemnummer = QStringLiteral("127.0.0.1");
-            i.m_Initialisatiestring = QString::number(port);
+            if (o.transport == Simulator::Transport::Tcp) {
+                i.m_SoortVerbinding = 2;
+                i.m_Modemnummer = QStringLiteral("127.0.0.1");
+                i.m_Initialisatiestring = QString::number(port);
+            } else if (o.modem) {
+                i.m_SoortVerbinding = 1;
+                i.m_Modemnummer = QStringLiteral("0201234567");
+                i.m_Initialisatiestring = QStringLiteral("V1X4");
+            } else {
+                i.m_SoortVerbinding = 0;
+            }
             i.m_Brix_type = o.model;
             i.m_Versie = stored;
             i.m_Tot_cnf = summary;

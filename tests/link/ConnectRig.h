@@ -9,6 +9,10 @@
 #include "platform/Clock.h"
 #include "simulator/ConnectController.h"
 #include "simulator/RateGate.h"
+#include "simulator/SimAddress.h"
+
+#include <QPushButton>
+#include <QTimer>
 #include "simulator/Simulator.h"
 
 namespace connect_rig {
@@ -182,6 +186,49 @@ std::unique_ptr<Rig> makeRig(const RigOptions& o)
         }))
         qFatal("database: %s", qPrintable(r->fixture.error()));
     return r;
+}
+
+// Clicks Stop as soon as the procedure stands at a state that `when` accepts.
+void stopWhen(Maak_verbinding& dialog, std::function<bool(int)> when)
+{
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer, when] {
+        if (!when(dialog.Context().m_State))
+            return;
+        timer->stop();
+        dialog.findChild<QPushButton*>(QStringLiteral("1028"))->click();
+    });
+    timer->start();
+}
+
+QList<int> frameCodes(const QList<QByteArray>& requests)
+{
+    QList<int> out;
+    for (const auto& r : requests)
+        out << static_cast<quint8>(r.at(0));
+    return out;
+}
+
+// The addresses of the binary reads (request 2), as the wire names them.
+QStringList reads(Rig& r, const QString& model)
+{
+    QStringList out;
+    for (const auto& p : r.requests()) {
+        if (static_cast<quint8>(p.at(0)) == 2)
+            out << sim::SimAddress::text(p.mid(2, 4), model).mid(2);
+    }
+    return out;
+}
+
+QStringList consoleLines(Rig& r)
+{
+    QStringList out;
+    r.simulator->withController([&](sim::ControllerSim& c) {
+        for (const auto& l : c.consoleLines())
+            out << QString::fromLatin1(l);
+    });
+    return out;
 }
 
 } // namespace connect_rig

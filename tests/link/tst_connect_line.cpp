@@ -308,17 +308,8 @@ void TestConnectLine::stopWhileDialling()
     auto r = makeRig(modemRig());
     answerDial(*r, HayesModem::DialAnswer::Silent);
     MessageBoxScript boxes;
-    const int result = r->run([](Maak_verbinding& d) {
-        auto* timer = new QTimer(&d);
-        timer->setInterval(1);
-        QObject::connect(timer, &QTimer::timeout, &d, [&d, timer] {
-            if (d.Context().m_State != 8)
-                return;
-            timer->stop();
-            d.findChild<QPushButton*>(QStringLiteral("1028"))->click();
-        });
-        timer->start();
-    });
+    const int result =
+        r->run([](Maak_verbinding& d) { stopWhen(d, [](int state) { return state == 8; }); });
     QCOMPARE(result, int(platform::IDCANCEL));
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(r->bench.logIds().first(), 63971u);

@@ -199,14 +199,17 @@ void Vorozi::SetTitle()
 
 // ---- the list -------------------------------------------------------------------------------
 
-void Vorozi::Load()
+bool Vorozi::Load()
 {
-    m_Grid->DeleteNonFixedRows();
     AgendaSnapshot snapshot;
     QSqlQuery* rows = snapshot.open(QStringLiteral(
         "SELECT AgendaID, InstalNr, Datum, Naam, SoortPeriode, Periode, Actief, SoortPeriodeTekst,"
         "RamplottersOphalen, VrijeFunctiePaginaOphalen, RedenInactief FROM AgendaQuery ORDER BY SoortPeriode ASC"));
-    while (rows && rows->next()) {
+    // A list that cannot be read again keeps what it shows.
+    if (!rows)
+        return false;
+    m_Grid->DeleteNonFixedRows();
+    while (rows->next()) {
         Item item;
         item.agendaId = long(rows->value(0).toLongLong());
         item.instalNr = rows->value(1).toInt();
@@ -221,28 +224,27 @@ void Vorozi::Load()
         item.reden = rows->value(10).toString();
         WriteRow(m_Grid->InsertRow(QString()), item);
     }
+    return true;
 }
 
 void Vorozi::Reload()
 {
-    // Rows move and go when the list is read again; the chosen item is kept by its id.
-    const auto idOf = [this](int row) { return ValidItemRow(row) ? m_Grid->GetItemText(row, ColAgendaID) : QString(); };
+    // Rows move and go when the list is read again; the chosen items are kept by their ids.
+    const auto idOf = [this](int row) { return ValidItemRow(row) ? m_Grid->GetItemText(row, ColAgendaID).toLong() : -1L; };
     const CCellRange selected = m_Grid->GetSelectedCellRange();
-    const QString selectedId = selected.IsValid() ? idOf(selected.GetMinRow()) : QString();
-    const QString clickedId = idOf(m_ClickedCell.row);
+    const long selectedId = selected.IsValid() ? idOf(selected.GetMinRow()) : -1L;
+    const long clickedId = idOf(m_ClickedCell.row);
 
-    Load();
+    if (!Load())
+        return;
     ApplyRowRules();
     if (m_Grid->GetSortColumn() >= 0)
         m_Grid->SortItems(m_Grid->GetSortColumn(), m_Grid->GetSortAscending());
 
-    CCellID found;
-    if (!clickedId.isEmpty() && m_Grid->FindInColumn(ColAgendaID, clickedId, &found) && found.row >= 1)
-        m_ClickedCell.row = found.row;
-    else
-        m_ClickedCell = CCellID();
-    if (!selectedId.isEmpty() && m_Grid->FindInColumn(ColAgendaID, selectedId, &found) && found.row >= 1)
-        m_Grid->SetSelectedRange(found.row, selected.GetMinCol(), found.row, selected.GetMaxCol());
+    const int clickedRow = clickedId < 0 ? -1 : RowOfItem(clickedId);
+    m_ClickedCell = clickedRow >= 1 ? CCellID(clickedRow, m_ClickedCell.col) : CCellID();
+    if (const int row = selectedId < 0 ? -1 : RowOfItem(selectedId); row >= 1)
+        m_Grid->SetSelectedRange(row, selected.GetMinCol(), row, selected.GetMaxCol());
 }
 
 void Vorozi::WriteRow(int row, const Item& item)
@@ -394,10 +396,9 @@ void Vorozi::OnAddItem()
 
 void Vorozi::OnChangeItem()
 {
-    const int row = m_ClickedCell.row;
-    if (!ValidItemRow(row))
+    if (!ValidItemRow(m_ClickedCell.row))
         return;
-    const Item before = ReadRow(row);
+    const Item before = ReadRow(m_ClickedCell.row);
     AgendaDetails dialog(this);
     if (!RunDialog(dialog, before))
         return;
@@ -414,17 +415,22 @@ void Vorozi::OnChangeItem()
         return;
     }
     WriteLog(kIdChanged, item);
-    WriteRow(row, item);
-    ApplyRowRules(row);
+    // The list may have been read again while the dialog was open.
+    const int row = RowOfItem(item.agendaId);
+    if (row >= 1) {
+        WriteRow(row, item);
+        ApplyRowRules(row);
+    } else {
+        Reload();
+    }
     NotifyScheduler();
 }
 
 void Vorozi::OnDeleteItem()
 {
-    const int row = m_ClickedCell.row;
-    if (!ValidItemRow(row))
+    if (!ValidItemRow(m_ClickedCell.row))
         return;
-    Item item = ReadRow(row);
+    Item item = ReadRow(m_ClickedCell.row);
     const QString question = FormatString(kIdConfirmDelete, {item.datum.toString(kLogDateFormat), item.naam});
     if (MessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -435,8 +441,17 @@ void Vorozi::OnDeleteItem()
     }
     WriteLog(kIdDeleted, item);
     NotifyScheduler();
-    m_Grid->DeleteRow(row);
+    if (const int row = RowOfItem(item.agendaId); row >= 1)
+        m_Grid->DeleteRow(row);
     m_ClickedCell = CCellID();
+}
+
+int Vorozi::RowOfItem(long agendaId) const
+{
+    CCellID cell;
+    if (!m_Grid->FindInColumn(ColAgendaID, QString::number(agendaId), &cell) || cell.row < 1)
+        return -1;
+    return cell.row;
 }
 
 void Vorozi::OnPrintList()

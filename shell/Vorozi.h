@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <memory>
 
 class CGridCtrl;
 class CMainFrame;
@@ -110,7 +111,8 @@ private:
     };
 
     void CreateGrid();
-    void Load();
+    // False, changing nothing, when the list cannot be read.
+    bool Load();
     // Reads the list again, keeping the sort and the chosen items.
     void Reload();
     void ApplyRowRules();
@@ -118,6 +120,8 @@ private:
     void WriteRow(int row, const Item& item);
     Item ReadRow(int row) const;
     bool ValidItemRow(int row) const;
+    // The row of an item by its id; -1 when the list does not hold it.
+    int RowOfItem(long agendaId) const;
     // The values of the dialog after OK; the period only counts for kinds with a period.
     static Item FromDialog(const AgendaDetails& dialog);
     bool RunDialog(AgendaDetails& dialog, const Item& item);

@@ -200,6 +200,35 @@ private Q_SLOTS:
         QCOMPARE(c.loggers->GetColumnWidth(1), 100);
     }
 
+    void listsOnEveryBackend_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        DatabaseFixture::addBackendRows();
+    }
+    void listsOnEveryBackend()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(DatabaseFixture::addInstallation(db, 4, "Sporthal"));
+        const long subsys = DatabaseFixture::addSubsystem(db, 4, 3);
+        QVERIFY(DatabaseFixture::addSubgroup(db, subsys, "RP:05", "Zaal") > 0);
+        long page = 0;
+        int msgId = 0;
+        QVERIFY(datastore::VrijeFunNaam(db).AddName(4, "Kleedkamers", page, msgId));
+        datastore::DataSource::setCurrent(db);
+        AgendaDetails d;
+        existing(d, 5, 1, "03RP:05", QStringLiteral("%1,").arg(page));
+        d.SetInstalNr(4);
+        open(d);
+        datastore::DataSource::setCurrent(m_db);
+        Controls c(d);
+        QCOMPARE(c.kind->count(), 9);
+        QCOMPARE(c.kind->currentText(), QStringLiteral("Weken"));
+        QCOMPARE(c.installation->currentText(), QStringLiteral("Sporthal"));
+        QCOMPARE(Controls::checked(c.loggers, 1), QStringList({"03RP:05"}));
+        QCOMPARE(Controls::checked(c.overviews, 1), QStringList({"Kleedkamers"}));
+    }
+
     void unknownInstallationLeavesNoChoice()
     {
         AgendaDetails d;

@@ -162,6 +162,16 @@ class TestAgendaList : public QObject
     long m_once = 0, m_hours = 0, m_weeks = 0, m_learning = 0;
 
     CMainFrame* frame() { return m_app->GetMainFrame(); }
+    // Two installations, the first with a trend logger.
+    bool useDatabase(const std::shared_ptr<datastore::DataSource>& db)
+    {
+        m_db = db;
+        datastore::DataSource::setCurrent(m_db);
+        if (!DatabaseFixture::addInstallation(m_db, 1, "Bakkerij") || !DatabaseFixture::addInstallation(m_db, 2, "Zwembad"))
+            return false;
+        const long subsys = DatabaseFixture::addSubsystem(m_db, 1, 1);
+        return subsys > 0 && DatabaseFixture::addSubgroup(m_db, subsys, "RP:01", "Buitentemperatuur") > 0;
+    }
     bool isEnabled(unsigned id)
     {
         QAction* action = frame()->commandAction(id);
@@ -272,11 +282,7 @@ private Q_SLOTS:
         m_boxes = std::make_unique<MessageBoxScript>();
         m_db = m_fixture.fresh(QString::fromLatin1(DatabaseFixture::kSqlite));
         QVERIFY2(m_db, qPrintable(m_fixture.error()));
-        datastore::DataSource::setCurrent(m_db);
-        QVERIFY(DatabaseFixture::addInstallation(m_db, 1, "Bakkerij"));
-        QVERIFY(DatabaseFixture::addInstallation(m_db, 2, "Zwembad"));
-        const long subsys = DatabaseFixture::addSubsystem(m_db, 1, 1);
-        QVERIFY(DatabaseFixture::addSubgroup(m_db, subsys, "RP:01", "Buitentemperatuur") > 0);
+        QVERIFY(useDatabase(m_db));
 
         m_scheduler = std::make_unique<SchedulerStub>();
         QVERIFY(m_scheduler->listen());
@@ -300,8 +306,18 @@ private Q_SLOTS:
         ReloadLinkClient::setPort(ReloadLinkClient::kDefaultPort);
     }
 
+    void showsItemsInKindOrder_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        DatabaseFixture::addBackendRows();
+    }
     void showsItemsInKindOrder()
     {
+        QFETCH(QString, backend);
+        if (backend != QLatin1String(DatabaseFixture::kSqlite)) {
+            FRESH_DATABASE(db, m_fixture, backend);
+            QVERIFY(useDatabase(db));
+        }
         QVERIFY(addStandardAgenda());
         Vorozi* view = openList();
         QVERIFY(view);
@@ -586,6 +602,31 @@ private Q_SLOTS:
         QCOMPARE(m_scheduler->received, QByteArray());
     }
 
+    void changeWhileTheListIsReadAgain()
+    {
+        QVERIFY(addStandardAgenda());
+        Vorozi* view = openList();
+        QVERIFY(connected(view));
+        CGridCtrl* grid = gridOf(view);
+        view->setClickedCell(CCellID(rowOf(view, m_hours), 3));
+        // While the dialog is open the scheduler runs the one-off item above it and says so.
+        DialogScript script([&](AgendaDetails& d) {
+            QVERIFY(DatabaseFixture::exec(m_db, "DELETE FROM Vorozi WHERE AgendaID = ?", {qlonglong(m_once)}));
+            QVERIFY(m_scheduler->send("Ovelt"));
+            QTRY_COMPARE(grid->GetRowCount(), 4);
+            d.findChild<QLineEdit*>("1481")->setText("9");
+            DialogScript::ok(d);
+        });
+        view->OnChangeItem();
+        QVERIFY(!script.stuck);
+        QCOMPARE(column(view, Vorozi::ColAgendaID),
+                 QStringList({QString::number(m_hours), "40000", QString::number(m_learning)}));
+        QCOMPARE(column(view, Vorozi::ColPeriode), QStringList({"9", "2", ""}));
+        QCOMPARE(column(view, Vorozi::ColNaam), QStringList({"Bakkerij", "Zwembad", "Bakkerij"}));
+        QCOMPARE(storedItem(m_hours)["Periode"].toInt(), 9);
+        QCOMPARE(storedItem(m_weeks)["Periode"].toInt(), 2);
+    }
+
     void refusedWriteChangesNothing()
     {
         QVERIFY(DatabaseFixture::exec(
@@ -701,6 +742,18 @@ private Q_SLOTS:
         });
         view->OnChangeItem();
         QCOMPARE(offered, moved);
+    }
+
+    void listThatCannotBeReadAgainStays()
+    {
+        QVERIFY(addStandardAgenda());
+        Vorozi* view = openList();
+        QVERIFY(connected(view));
+        QVERIFY(DatabaseFixture::exec(m_db, "DROP VIEW AgendaQuery"));
+        QVERIFY(m_scheduler->send("Ovelt"));
+        settle();
+        QCOMPARE(gridOf(view)->GetRowCount(), 5);
+        QCOMPARE(m_boxes->texts(), QStringList());
     }
 
     void reconnectsWhenTheSchedulerCloses()

@@ -79,6 +79,33 @@ void CMainFrame::BuildMenu()
     MainMenu::build(*this);
 }
 
+MainFrameMembers CMainFrame::LinkMembers()
+{
+    MainFrameMembers m;
+    m.settings.modemPort = &m_Setup.m_ModemPort;
+    m.settings.directPort = &m_Setup.m_DirectPort;
+    m.settings.timeOut = &m_Setup.m_TimeOut;
+    m.settings.retries = &m_Setup.m_Retries;
+    m.settings.autoDisconnectMinutes = &m_Setup.m_AutoDisconnectMinutes;
+    m.settings.maxClockDeviation = &m_Setup.m_MaxClockDeviation;
+    m.settings.clockCheck = &m_Setup.m_ClockCheck;
+    m.settings.alarmCheck = &m_Setup.m_AlarmCheck;
+    m.writeLog = [this](int num1, int num2, const QString& text1, const QString& text2, QString* out,
+                        const QString& user, unsigned msgId) {
+        return m_Logfile.WriteLog(num1, num2, text1, text2, out, user, msgId);
+    };
+    m.linkState = &m_LinkState;
+    m.alarmOnConnect = &m_AlarmOnConnect;
+    m.selectedInstallationName = &m_SelectedInstallationName;
+    m.installation = &m_Installation;
+    m.seraloMode = &m_SeraloMode;
+    m.lineOwner = &m_LineOwner;
+    m.linkStartTime = &m_LinkStartTime;
+    m.subsystemConfig = [this](int index) { return GetSubsystemConfig(index); };
+    m.idleCountdown = &m_IdleCountdown;
+    return m;
+}
+
 QIcon CMainFrame::terminalButtonImage() const
 {
     return m_ToolBar ? m_ToolBar->image(m_TerminalImage) : QIcon();

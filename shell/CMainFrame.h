@@ -3,6 +3,7 @@
 #include "alarms/GraphRequest.h"
 #include "datastore/Orvelix_db.h"
 #include "link/FunctionRecord.h"
+#include "link/MainFrameMembers.h"
 #include "panels/TerminalSettings.h"
 #include "platform/CMDIFrameWnd.h"
 #include "shell/Logfile.h"
@@ -89,6 +90,9 @@ public:
     int* GetSubsystemModified() { return &m_SubsystemModified; }
     int* GetSubgroupModified() { return &m_SubgroupModified; }
     int* GetAgendaOpen() { return &m_AgendaOpen; }
+
+    // The members the connect procedure and the key-level dialogs work on.
+    MainFrameMembers LinkMembers();
 
     // The image the connect command gives the terminal button.
     QIcon terminalButtonImage() const;

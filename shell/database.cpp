@@ -1,6 +1,13 @@
 #include "shell/database.h"
 
+#include "link/Invoer_sleutel.h"
+#include "link/Maak_verbinding.h"
+#include "link/ModelFamily.h"
+#include "link/TheLinks.h"
 #include "platform/CMultiDocTemplate.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
+#include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -14,6 +21,9 @@ using namespace platform;
 int thePanelFormId = 0;
 
 namespace {
+constexpr unsigned kConnect = 32782;
+constexpr unsigned kKeyLevel = 32800;
+constexpr unsigned kCurrentAlarms = 32793;
 constexpr unsigned kDisconnect = 32783;
 constexpr unsigned kFetchConfig = 32791;
 constexpr unsigned kKeyboardDisplay = 32776;
@@ -26,9 +36,14 @@ constexpr unsigned kSetup = 32786;
 constexpr unsigned kAdd = 32797;
 constexpr unsigned kDelete = 32798;
 
+constexpr unsigned kSelectFirst = 63105;
+constexpr unsigned kLineFormat = 63437;
+constexpr unsigned kParityNone = 61446;
+constexpr unsigned kParityEven = 61447;
 constexpr unsigned kSchedulerTitle = 63583;
 constexpr unsigned kSchedulerNotRunning = 63584;
 
+constexpr int kTerminalButton15 = 15;
 constexpr int kMaxPanels = 4;
 constexpr int kMaxMonitors = 2;
 } // namespace
@@ -175,6 +190,10 @@ void database::RegisterCommands()
     OnUpdateCommand(platform::CWinApp::ID_FILE_NEW,
                     [this](CCmdUI& ui) { ui.Enable(CommandRules::enabled(CWinApp::ID_FILE_NEW, commandState())); });
 
+    OnCommand(kConnect, [this] { OnConnect(); });
+    rule(kConnect);
+    OnCommand(kKeyLevel, [this] { OnKeyLevel(); });
+    rule(kKeyLevel);
     OnCommand(kDisconnect, [this] { OnDisconnect(); });
     OnUpdateCommand(kDisconnect, [this](CCmdUI& ui) { OnUpdateDisconnect(ui); });
 
@@ -218,6 +237,78 @@ void database::RegisterCommands()
     opens(32873, &app->m_pTrendExportTemplate);
     opens(32877, &app->m_pOverviewTemplate, nullptr, f.GetFreeFunctionMonitorCount(), kMaxMonitors);
     opens(32886, &app->m_pAgendaTemplate);
+}
+
+QString database::LinePaneText(const datastore::Orvelix_db& installation, const QString& modemPort,
+                               const QString& directPort)
+{
+    if (installation.m_SoortVerbinding == 2)
+        return QStringLiteral(" Internetverbinding");
+    QString port = directPort;
+    if (installation.m_SoortVerbinding == 1) {
+        port = modemPort;
+    } else if (installation.m_Initialisatiestring.startsWith(QLatin1String("COM"))) {
+        const int number = installation.m_Initialisatiestring.mid(3, 3).toInt();
+        if (number >= 1 && number <= 999)
+            port = QStringLiteral("COM%1").arg(number);
+    }
+    QChar parity = QLatin1Char('O');
+    if (installation.m_Pariteit == LoadString(kParityNone))
+        parity = QLatin1Char('N');
+    else if (installation.m_Pariteit == LoadString(kParityEven))
+        parity = QLatin1Char('E');
+    return FormatString(kLineFormat, {port, installation.m_Baudrate, installation.m_Lengtebits, parity,
+                                      installation.m_Stopbits});
+}
+
+void database::OnConnect()
+{
+    if (m_pSelectedInstallationName->isEmpty()) {
+        MessageBox(LoadString(kSelectFirst), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    SendHint(Hint::AboutToConnect, *m_pSelectedInstallationName);
+
+    Maak_verbinding dialog(m_pFrame->LinkMembers(), theLink, theAlarmLink, m_pFrame);
+    if (dialog.DoModal() != IDOK) {
+        *m_pLinkState = 0;
+        m_pInstallation->m_Naam.clear();
+        return;
+    }
+    *m_pSessionActive = 1;
+    m_LastSessionActive = 1;
+    *m_pOutdatedConfig = *m_pLinkState == 1 ? 1 : 0;
+
+    const bool fetchNeeded = *m_pLinkState == 1
+                             || FirmwareVersion::from(m_pInstallation->m_Versie, QStringLiteral("4.50"))
+                             || IsQM5Installation(m_pInstallation);
+    if (fetchNeeded && *m_pSeraloMode == 0)
+        OnFetchConfig();
+    *m_pLinkState = 2;
+    SendHint(Hint::InstallationSelected, m_pInstallation->m_Naam);
+
+    COrvelixApp* app = GetApp();
+    if (m_pSetup->m_AutoDisconnect)
+        OpenScreen(app->m_pIdleCountdownTemplate);
+
+    CStatusBar* panes = m_pFrame->GetStatusBar();
+    panes->SetPaneText(1, m_pInstallation->m_Naam);
+    panes->SetPaneText(2, LinePaneText(*m_pInstallation, m_pSetup->m_ModemPort, m_pSetup->m_DirectPort));
+
+    if (*m_pFrame->GetAlarmOnConnect() && *m_pSeraloMode == 0)
+        OnCmdMsg(kCurrentAlarms);
+
+    m_pFrame->commandAction(kTerminal)->setText(QStringLiteral("Terminal"));
+    m_pFrame->GetToolBar()->SetButtonInfo(kTerminalButton15, kTerminalButton, m_pFrame->terminalButtonImage());
+
+    Clock::pause(200);
+    OnKeyLevel();
+}
+
+void database::OnKeyLevel()
+{
+    Invoer_sleutel dialog(m_pFrame->LinkMembers(), theLink, m_pFrame);
+    dialog.DoModal();
 }
 
 void database::OnDisconnect()

@@ -48,6 +48,11 @@ public:
     // The state the enable rules read, taken from the main window now.
     CommandState commandState() const;
 
+    // Status pane 2 after a connect: the line of the installation, as " Internetverbinding"
+    // or "Ovelt COM2 9600 8N1".
+    static QString LinePaneText(const datastore::Orvelix_db& installation, const QString& modemPort,
+                                const QString& directPort);
+
 private:
     void RegisterCommands();
     void OpenTemplate(platform::CMultiDocTemplate* docTemplate);
@@ -55,6 +60,8 @@ private:
     bool OpenScreen(platform::CMultiDocTemplate* docTemplate);
     void RestartIdleCountdown();
 
+    void OnConnect();
+    void OnKeyLevel();
     void OnDisconnect();
     void OnUpdateDisconnect(platform::CCmdUI& ui);
     void OnFetchConfig();

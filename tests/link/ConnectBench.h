@@ -100,6 +100,15 @@ public:
         return true;
     }
 
+    // The current installation record loaded from its row, as the installation form does.
+    bool loadInstallation()
+    {
+        installation->setFilter(QStringLiteral("Naam = ?"), {selectedName});
+        const bool ok = installation->Open() && !installation->IsEOF();
+        installation->Close();
+        return ok;
+    }
+
     // The stored row, read anew.
     std::unique_ptr<datastore::Orvelix_db> storedRow() const
     {

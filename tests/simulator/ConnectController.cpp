@@ -30,6 +30,14 @@ void ConnectController::settle(ControllerSim& controller)
     auto f = controller.store().get(m_o.keyLevelFunction);
     if (!f || f->value3.isEmpty())
         return;
+    if (m_o.levelInValue) {
+        if (!m_o.levelOfCode.contains(f->value3))
+            return;
+        m_codes.append(f->value3);
+        const QString level = QString::number(m_o.levelOfCode.value(f->value3));
+        controller.store().update(m_o.keyLevelFunction, [&](SimFunction& fn) { fn.value3 = level; });
+        return;
+    }
     const QString code = f->value3;
     m_codes.append(code);
     const int level = m_o.levelOfCode.value(code, -1);

@@ -15,6 +15,8 @@
 #include "link/Invoer_wachtwoord.h"
 
 #include <QPushButton>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTest>
 
 using platform::MessageBoxScript;
@@ -315,8 +317,27 @@ void TestConnect::accessCodesMissing()
     QVERIFY(!frameCodes(r->requests()).contains(1));
 }
 
+namespace {
+
+QStringList g_trace;
+
+void keepTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category).startsWith("ovelt.link.trace"))
+        g_trace << message;
+}
+
+} // namespace
+
 void TestConnect::lateFailureSetsTheKeyLevelBack()
 {
+    g_trace.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("ovelt.link.trace.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepTrace);
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
     RigOptions o;
     o.fill = [](datastore::Orvelix_db& i) { i.m_Wachtwoord = QStringLiteral("1234"); };
     auto r = makeRig(o);
@@ -336,6 +357,12 @@ void TestConnect::lateFailureSetsTheKeyLevelBack()
     const QString log = r->bench.allLogText();
     QVERIFY(!log.contains(QStringLiteral("1234")));
     QVERIFY(!log.contains(ConnectBench::codeOf(10)));
+    // Nor the request trace, which shows the key-level writes.
+    const QString trace = g_trace.join(QLatin1Char('\n'));
+    QVERIFY(trace.contains(QStringLiteral("SE:00:03")));
+    QVERIFY(!trace.contains(ConnectBench::codeOf(10)));
+    QVERIFY(!trace.contains(ConnectBench::codeOf(0)));
+    QVERIFY(!trace.contains(QStringLiteral("1234")));
 }
 
 void TestConnect::alarmCheck_data()

@@ -100,6 +100,17 @@ void MainMenu::build(CMainFrame& frame)
     QMenu* agenda = bar->addMenu(QStringLiteral("A&genda"));
     addItems(frame, agenda, {{32886, "Vorozi &invoer"}, {32887, "Vorozi"}});
 
+    QMenu* vorozi = bar->addMenu(QStringLiteral("&Vorozi"));
+    addItems(frame, vorozi,
+             {{32889, "Agendapunt &toevoegen"},
+              {32891, "Agendapunt wij&zigen"},
+              {32890, "Agendapunt ver&wijderen"},
+              {0, ""},
+              {32869, "Afdrukken lijst"},
+              {32875, "Afsluiten"}});
+    // The print command keeps the text of the file menu; one action serves both menus.
+    frame.commandAction(32869)->setText(QStringLiteral("&Afdrukken..."));
+
     QMenu* settings = bar->addMenu(QStringLiteral("S&etup"));
     addItems(frame, settings, {{32786, "&Setup"}, {32788, "&Logbestand"}});
 
@@ -117,6 +128,6 @@ void MainMenu::build(CMainFrame& frame)
     frame.commandAction(57670)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F1));
     frame.commandAction(57669)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 
-    for (QMenu* menu : {file, installation, agenda, settings, window, help})
+    for (QMenu* menu : {file, installation, agenda, vorozi, settings, window, help})
         frame.watchMenu(menu);
 }

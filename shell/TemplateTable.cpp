@@ -1,6 +1,10 @@
 #include "shell/TemplateTable.h"
 
+#include "installations/Inst_geg.h"
+#include "installations/Inst_kz.h"
 #include "platform/CMultiDocTemplate.h"
+#include "shell/CChildFrame.h"
+#include "shell/database.h"
 
 using platform::CMultiDocTemplate;
 
@@ -38,6 +42,12 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
 {
     // Each screen adds its case here when its view is built.
     switch (row.number) {
+    case 1:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QStringLiteral("\nOvelt\nOvelt\n\n\nOvelt.Document\nOvelt Document"),
+            [] { return new database; },
+            [] { return new CChildFrame([] { return new Inst_geg; }); },
+            [] { return new Inst_kz; });
     default:
         return nullptr;
     }

@@ -1,3 +1,4 @@
+#include "datastore/DataSource.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMDIFrameWnd.h"
 #include "platform/CMultiDocTemplate.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(m_dir->path());
+        // Start-up opens the installation window on the database of this folder.
+        datastore::DataSource::setCurrent(nullptr);
         m_boxes = std::make_unique<MessageBoxScript>();
         m_app = std::make_unique<COrvelixApp>();
         QVERIFY(m_app->InitInstance());
@@ -79,6 +82,8 @@ private Q_SLOTS:
         m_app.reset();
         m_boxes.reset();
     }
+    // The database connections go while Qt's SQL layer is still there.
+    void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
 
     void enableRules_data()
     {
@@ -197,6 +202,9 @@ private Q_SLOTS:
 
     void newDocumentMarksTheInstallationWindowOpen()
     {
+        // Start-up opened the installation window; before any window File New is enabled.
+        QVERIFY(!isEnabled(CWinApp::ID_FILE_NEW));
+        *frame()->GetInstallationTreeOpen() = 0;
         QVERIFY(isEnabled(CWinApp::ID_FILE_NEW));
         testTemplate()->OpenDocumentFile();
         QCOMPARE(*frame()->GetInstallationTreeOpen(), 1);

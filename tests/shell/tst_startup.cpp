@@ -1,3 +1,4 @@
+#include "datastore/DataSource.h"
 #include "platform/CMultiDocTemplate.h"
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
@@ -39,7 +40,11 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(m_dir->path());
+        // Start-up opens the installation window on the database of this folder.
+        datastore::DataSource::setCurrent(nullptr);
     }
+    // The database connections go while Qt's SQL layer is still there.
+    void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
 
     void helpPath_data()
     {

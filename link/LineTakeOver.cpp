@@ -1,5 +1,7 @@
 #include "link/LineTakeOver.h"
 
+#include <QHostAddress>
+
 #include "link/TextNumber.h"
 #include "link/comm.h"
 #include "platform/SiteSettings.h"
@@ -26,12 +28,12 @@ bool LineTakeOver::HoldsPort(const comm& alarmLink, const QString& portName)
 
 bool LineTakeOver::HoldsSocketTo(const comm& alarmLink, const QString& address, quint16 port)
 {
-    // The link object does not tell the far end of its socket, so a TCP line of the reception
-    // is never taken for the installation's: the connect opens a connection of its own.
-    Q_UNUSED(alarmLink);
-    Q_UNUSED(address);
-    Q_UNUSED(port);
-    return false;
+    QString peerAddress;
+    quint16 peerPort = 0;
+    if (!alarmLink.HasSocket() || !alarmLink.SocketPeer(&peerAddress, &peerPort))
+        return false;
+    const QHostAddress wanted(address);
+    return !wanted.isNull() && wanted == QHostAddress(peerAddress) && peerPort == port;
 }
 
 int LineTakeOver::ComNumber(const QString& text)

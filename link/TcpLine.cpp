@@ -169,3 +169,14 @@ bool TcpLine::bytesWaiting(int* count, int* error)
     *count = n;
     return true;
 }
+
+bool TcpLine::peer(quint32* address, quint16* port) const
+{
+    sockaddr_in far {};
+    socklen_t size = sizeof far;
+    if (m_fd < 0 || ::getpeername(m_fd, reinterpret_cast<sockaddr*>(&far), &size) != 0 || far.sin_family != AF_INET)
+        return false;
+    *address = ntohl(far.sin_addr.s_addr);
+    *port = ntohs(far.sin_port);
+    return true;
+}

@@ -22,6 +22,8 @@ public:
     bool flush(int* error) override;
     bool discardInput(int* error) override;
     bool bytesWaiting(int* count, int* error) override;
+    // The far end of the connection (host order); false when it cannot be told.
+    bool peer(quint32* address, quint16* port) const;
 
 private:
     explicit TcpLine(int fd) : m_fd(fd) {}

@@ -1,6 +1,7 @@
 #include "link/comm.h"
 
 #include "link/SerialLine.h"
+#include "link/TcpLine.h"
 #include "platform/Clock.h"
 #include "platform/SiteSettings.h"
 #include "platform/StringTable.h"
@@ -85,6 +86,16 @@ SerialPort* comm::serialPort() const
 {
     LinkLine* line = m_port ? m_port->line() : nullptr;
     return line ? line->serialPort() : nullptr;
+}
+
+bool comm::SocketPeer(QString* address, quint16* port) const
+{
+    const auto* tcp = dynamic_cast<const TcpLine*>(socketLine());
+    quint32 far = 0;
+    if (!tcp || !tcp->peer(&far, port))
+        return false;
+    *address = QStringLiteral("%1.%2.%3.%4").arg(far >> 24).arg((far >> 16) & 0xFF).arg((far >> 8) & 0xFF).arg(far & 0xFF);
+    return true;
 }
 
 LinkLine* comm::socketLine() const

@@ -274,6 +274,8 @@ public:
     // --- The line and its holders
     bool HasPort() const;
     bool HasSocket() const;
+    // The address (dotted) and port of the controller the socket is connected to.
+    bool SocketPeer(QString* address, quint16* port) const;
     bool OwnsPort() const;
     bool OwnsSocket() const;
     // The device of the open serial port.

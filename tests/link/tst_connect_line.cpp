@@ -81,6 +81,7 @@ private Q_SLOTS:
     void portThatCannotBeOpened();
     void installationNotFoundWaitsForStop();
     void takeOverFromTheAlarmReception();
+    void takeOverTcpFromTheAlarmReception();
     void alarmReceptionOnAnotherLine();
 
 private:
@@ -402,6 +403,33 @@ void TestConnectLine::takeOverFromTheAlarmReception()
     QVERIFY(r->alarmLink.HasPort());
     QVERIFY(r->alarmLink.OwnsPort());
     QVERIFY(!r->link.HasPort());
+}
+
+// The reception's TCP connection to the same controller is used with it, not opened again.
+void TestConnectLine::takeOverTcpFromTheAlarmReception()
+{
+    auto r = makeRig(RigOptions());
+    unsigned error = 0;
+    const QString port = QString::number(r->simulator->tcpPort());
+    QVERIFY(r->alarmLink.ConnectTcp(QStringLiteral("127.0.0.1"), port, &error));
+    r->bench.lineOwner = -100;
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(r->bench.lineOwner, -100);
+    QVERIFY(r->link.HasSocket());
+    QVERIFY(!r->link.OwnsSocket());
+
+    // A reception connected elsewhere is not taken: the connect opens its own connection.
+    Simulator::Options tcp;
+    tcp.transport = Simulator::Transport::Tcp;
+    Simulator other(tcp);
+    QVERIFY(other.start());
+    auto s = makeRig(RigOptions());
+    QVERIFY(s->alarmLink.ConnectTcp(QStringLiteral("127.0.0.1"), QString::number(other.tcpPort()), &error));
+    s->bench.lineOwner = -100;
+    QCOMPARE(s->run(), int(platform::IDOK));
+    QVERIFY(s->link.OwnsSocket());
+    QCOMPARE(s->bench.lineOwner, 100);
 }
 
 void TestConnectLine::alarmReceptionOnAnotherLine()

@@ -2,8 +2,10 @@
 
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
+#include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CChildFrame.h"
+#include "shell/Vorozi.h"
 #include "shell/database.h"
 
 using platform::CMultiDocTemplate;
@@ -48,6 +50,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
             [] { return new database; },
             [] { return new CChildFrame([] { return new Inst_geg; }); },
             [] { return new Inst_kz; });
+    case 22:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Vorozi; });
     default:
         return nullptr;
     }

@@ -93,6 +93,13 @@ private Q_SLOTS:
         QVERIFY(frame);
         QVERIFY(frame->windowState() & Qt::WindowMaximized);
 
+        // The screens that are built register in the order of the table; the first one
+        // names the document type.
+        QVERIFY(app.m_pInstallationTemplate && app.m_pAgendaTemplate);
+        QCOMPARE(app.templates().front().get(), app.m_pInstallationTemplate);
+        QCOMPARE(app.templates().back().get(), app.m_pAgendaTemplate);
+        QCOMPARE(app.registeredFileTypeId(), QString("Ovelt.Document"));
+
         // Tool bar 129 with its 35 entries in order, each with a picture and a tool tip.
         CToolBar* bar = frame->GetToolBar();
         QCOMPARE(bar->GetCount(), 35);

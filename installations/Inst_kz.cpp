@@ -280,19 +280,27 @@ void Inst_kz::OnUpdate(CView*, long hint, CObject* hintObject)
 
 void Inst_kz::Rename(long hint, const Update_param* param)
 {
-    if (!param || param->a.isEmpty())
+    if (!param)
+        return;
+    // The form sends the new text where the entry's text travels: the installation's in the
+    // first text, the subsystem's in the second, the subgroup's in the third.
+    const bool installation =
+        hint == Hint::InstallationRenamedImplicitly || hint == Hint::InstallationSaved;
+    const bool subsystem = hint == Hint::SubsystemRenamedImplicitly || hint == Hint::SubsystemSaved;
+    const QString& text = installation ? param->a : subsystem ? param->b : param->c;
+    if (text.isEmpty())
         return;
     const bool saved = hint == Hint::InstallationSaved || hint == Hint::SubsystemSaved ||
                        hint == Hint::SubgroupSaved;
     QTreeWidgetItem* item = saved ? m_tree->currentItem() : previousSelection();
     if (saved)
         m_previous = QPersistentModelIndex();
-    if (hint == Hint::InstallationRenamedImplicitly || hint == Hint::InstallationSaved)
+    if (installation)
         item = InstallationEntry(item);
-    else if (hint == Hint::SubsystemRenamedImplicitly || hint == Hint::SubsystemSaved)
+    else if (subsystem)
         item = SubsystemEntry(item);
     if (item)
-        item->setText(0, entryText(param->a));
+        item->setText(0, entryText(text));
 }
 
 void Inst_kz::DeleteInstallationEntry()

@@ -52,7 +52,13 @@ void WindowFixture::writeFile(const QString& name, const QByteArray& bytes) cons
 bool WindowFixture::start()
 {
     m_app = std::make_unique<COrvelixApp>();
-    if (!m_app->InitInstance())
+    const bool started = m_app->InitInstance();
+    for (const QString& text : m_boxes.texts()) {
+        if (!text.startsWith(QLatin1String("Help file not found")))
+            m_startBoxes << text;
+    }
+    m_boxes.clear();
+    if (!started)
         return false;
     if (!document())
         return false;

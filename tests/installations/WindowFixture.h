@@ -40,6 +40,8 @@ public:
     bool start();
 
     platform::MessageBoxScript& boxes() { return m_boxes; }
+    // The boxes start-up showed, but for the missing help file; the script is empty after start.
+    const QStringList& startBoxes() const { return m_startBoxes; }
     COrvelixApp& app() { return *m_app; }
     CMainFrame* frame() const;
     CChildFrame* window() const;
@@ -76,6 +78,7 @@ private:
     QString m_previousDir;
     QTemporaryDir m_dir;
     platform::MessageBoxScript m_boxes;
+    QStringList m_startBoxes;
     std::unique_ptr<COrvelixApp> m_app;
     QPointer<HintSpy> m_spy;
 };

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(w.document()->GetTitle(), QString("Vlm Ovelt"));
         QVERIFY(theInstallationTree == w.tree()->tree());
         QVERIFY(theTreeDocument == w.document());
-        QVERIFY(w.boxes().texts().isEmpty() || !w.boxes().texts().contains(platform::LoadString(63576)));
+        QCOMPARE(w.startBoxes(), QStringList());
     }
 
     void entryTexts()
@@ -204,9 +204,16 @@ private Q_SLOTS:
         WindowFixture w(db);
         QVERIFY(w.start());
         Inst_kz* kz = w.tree();
-        auto send = [&](long hint, const QString& a) {
+        // The new text of an entry travels in the text of its level.
+        auto send = [&](long hint, const QString& text) {
             Update_param p;
-            p.a = a;
+            p.a = QStringLiteral("Installatie");
+            if (hint == Hint::SubsystemRenamedImplicitly || hint == Hint::SubsystemSaved)
+                p.b = text;
+            else if (hint == Hint::SubgroupRenamedImplicitly || hint == Hint::SubgroupSaved)
+                p.c = text;
+            else
+                p.a = text;
             kz->OnUpdate(w.form(), hint, &p);
         };
 
@@ -299,7 +306,7 @@ private Q_SLOTS:
         settings.file = dir.filePath("missing/folder/Brixor.sqlite");
         WindowFixture w(datastore::DataSource::fromSettings(settings, dir.path()));
         QVERIFY(w.start());
-        QVERIFY(w.boxes().texts().contains(
+        QVERIFY(w.startBoxes().contains(
             "Kan database niet openen.\n\rControleer in de ODBC-koppeling of koppeling bestaat."));
         QCOMPARE(w.tree()->tree()->topLevelItemCount(), 0);
         QCOMPARE(*w.frame()->GetInstallationCount(), 0);

@@ -2,9 +2,12 @@
 
 #include "datastore/Orvelix_db.h"
 #include "link/ConnectClockSteps.h"
+#include "link/ConnectDialUpSteps.h"
 #include "link/ConnectLineSteps.h"
 #include "link/ConnectLogOnSteps.h"
 #include "link/ConnectPasswordSteps.h"
+#include "link/ConnectSeraloRows.h"
+#include "link/ConnectSeraloSteps.h"
 #include "link/ConnectShutdownSteps.h"
 #include "link/Invoer_wachtwoord.h"
 #include "link/comm.h"
@@ -60,6 +63,9 @@ Maak_verbinding::Maak_verbinding(const MainFrameMembers& members, comm& link, co
     m_phases.push_back(std::make_unique<ConnectLogOnSteps>());
     m_phases.push_back(std::make_unique<ConnectClockSteps>());
     m_phases.push_back(std::make_unique<ConnectShutdownSteps>());
+    AddPhase(std::make_unique<ConnectDialUpSteps>());
+    AddPhase(std::make_unique<ConnectSeraloSteps>());
+    SetSeraloRows(&ConnectSeraloRows::Create);
 }
 
 Maak_verbinding::~Maak_verbinding() = default;
@@ -225,6 +231,8 @@ void Maak_verbinding::failureEnd()
             MessageBox(m_c.m_MessageOut, MB_OK | MB_ICONEXCLAMATION, QString(), this);
     }
     closeLine();
+    // A Seralo switched to on the way is not left on for the next connection.
+    m_c.SeraloMode() = 0;
     m_ended = true;
     QDialog::done(QDialog::Rejected);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "simulator/ProtocolHandler.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace sim {
+
+// A Seralo on the console: either in front of the controller, passing the lines through in
+// transparent mode until its escape "@@@@@@", or the controller itself. In command mode it
+// answers its identity ("ID", with its own clock), its MK functions ("MK:00:13#" shows one,
+// "value$" writes the one shown) and "VHY -991" (back to transparent mode, answered "COM1").
+// Any other function it is asked for shows the current MK function instead.
+class SeraloDevice final : public ProtocolHandler
+{
+public:
+    struct Options
+    {
+        bool inFront = true; // starts in transparent mode
+        QString version = QStringLiteral("2.10");
+        QString name = QStringLiteral("Brixor Seralo");
+        QString idNumber = QStringLiteral("0000012345");
+        QString startups = QStringLiteral("00017");
+        // The Seralo's clock against the service clock's now.
+        int clockOffsetMinutes = 0;
+    };
+
+    explicit SeraloDevice(Options options);
+
+    bool takesConsoleLine(const QByteArray& line) const override;
+    QByteArray answerConsoleLine(const QByteArray& line, ControllerSim& controller) override;
+
+    // "MK:00:07=4010" for each value written, in order.
+    QStringList writes() const { return m_writes; }
+    bool transparent() const { return m_transparent; }
+    // The identity line as it answers "ID" now.
+    QByteArray identity() const;
+
+private:
+    QByteArray functionLine(const QString& address) const;
+
+    Options m_options;
+    bool m_transparent;
+    QString m_current = QStringLiteral("MK:00:00");
+    QMap<QString, QString> m_values;
+    QStringList m_writes;
+};
+
+} // namespace sim

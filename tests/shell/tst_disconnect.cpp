@@ -1,0 +1,188 @@
+#include "link/ConnectRig.h"
+
+#include "datastore/DataSource.h"
+#include "link/Invoer_sleutel.h"
+#include "link/TheLinks.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/CMultiDocTemplate.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
+#include "platform/CView.h"
+#include "platform/MessageBox.h"
+#include "shell/CMainFrame.h"
+#include "shell/COrvelixApp.h"
+#include "shell/Verbreek_verb.h"
+#include "shell/database.h"
+#include "simulator/ClockScale.h"
+#include "simulator/HayesModem.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+
+using namespace platform;
+using namespace connect_rig;
+
+namespace {
+
+// A screen that uses the link, as a panel does: it counts itself in the main window.
+class PanelView : public CView
+{
+public:
+    void OnInitialUpdate() override { ++*GetApp()->GetMainFrame()->GetPanelCount(); }
+    void OnDestroy() override { --*GetApp()->GetMainFrame()->GetPanelCount(); }
+};
+
+} // namespace
+
+// The disconnect screen against a simulated controller, after the real connect command.
+class TestDisconnect : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<sim::ClockScale> m_scale;
+
+    struct Program
+    {
+        std::unique_ptr<MessageBoxScript> boxes = std::make_unique<MessageBoxScript>();
+        std::unique_ptr<COrvelixApp> app = std::make_unique<COrvelixApp>();
+        CMainFrame* frame = nullptr;
+        CMultiDocTemplate* panels = nullptr;
+
+        QString logText() const
+        {
+            QFile file(frame->GetLogfile()->FullPath());
+            file.open(QIODevice::ReadOnly);
+            return QString::fromLatin1(file.readAll());
+        }
+        // The connect command, its key-level dialog answered with Cancel.
+        bool connect()
+        {
+            DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+            frame->RouteCommand(32782);
+            return *frame->GetLinkState() == 2;
+        }
+        // The disconnect command, until the disconnect screen is gone.
+        bool disconnect(int timeoutMs = 10000)
+        {
+            frame->RouteCommand(32783);
+            QElapsedTimer t;
+            t.start();
+            while (*frame->GetSessionActive() != 0 && t.elapsed() < timeoutMs)
+                QTest::qWait(5);
+            QTest::qWait(20);
+            return *frame->GetSessionActive() == 0;
+        }
+    };
+    std::unique_ptr<Program> start(Rig& rig)
+    {
+        datastore::DataSource::setCurrent(rig.bench.db);
+        auto p = std::make_unique<Program>();
+        if (!p->app->InitInstance())
+            return nullptr;
+        p->frame = p->app->GetMainFrame();
+        rig.bench.installation->copyFieldsTo(*p->frame->GetInstallation());
+        *p->frame->GetSelectedInstallationName() = rig.bench.selectedName;
+        *p->frame->GetInstallationCount() = 1;
+        p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+                                   129, QString(), [] { return new database; }, [] { return new CMDIChildWnd; },
+                                   [] { return new CView; }))
+            ->OpenDocumentFile();
+        p->app->m_pDisconnectTemplate = p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+            281, QString(), [] { return new CDocument; }, [] { return new CMDIChildWnd; },
+            [] { return new Verbreek_verb; }));
+        p->panels = p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+            200, QString(), [] { return new CDocument; }, [] { return new CMDIChildWnd; },
+            [] { return new PanelView; }));
+        return p;
+    }
+
+    static int disconnectScreens()
+    {
+        return static_cast<int>(GetApp()->m_pDisconnectTemplate->documents().size());
+    }
+
+    // What every disconnect leaves in the main window.
+    static void checkRestored(CMainFrame* frame)
+    {
+        QCOMPARE(*frame->GetSeraloMode(), 0);
+        QCOMPARE(*frame->GetAlarmOnConnect(), 0);
+        QVERIFY(frame->GetInstallation()->m_Naam.isEmpty());
+        QVERIFY(frame->GetStatusBar()->GetPaneText(1).isEmpty());
+        QVERIFY(frame->GetStatusBar()->GetPaneText(2).isEmpty());
+        QCOMPARE(frame->commandAction(32828)->text(), QString("Quiterm"));
+        QCOMPARE(frame->GetToolBar()->GetItemID(15), 32828u);
+        QCOMPARE(disconnectScreens(), 0);
+    }
+
+private Q_SLOTS:
+    void init() { m_scale = std::make_unique<sim::ClockScale>(0.05); }
+    void cleanup()
+    {
+        unsigned error = 0;
+        theLink.CloseTcp(&error);
+        theLink.ClosePort(&error);
+        m_scale.reset();
+    }
+
+    void directLineWithPassword_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("function");
+        QTest::newRow("large family") << "QM8A" << "5.00" << "SE:00:03";
+        QTest::newRow("QM5 family") << "QM5B" << "5.00" << "SE:00:03";
+        QTest::newRow("small family") << "QM7B" << "3.10" << "I0:00:00";
+    }
+    void directLineWithPassword()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(QString, function);
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        options.model = model;
+        options.firmware = firmware;
+        options.controller.keyLevelFunction = function;
+        const bool small = function == QLatin1String("I0:00:00");
+        if (small) {
+            options.controller.idLine = QStringLiteral("0 QM7CSB-0042 Brixor");
+            options.setup = [](sim::ControllerSim& c) { c.console().shortScreens = true; };
+        }
+        options.fill = [small](datastore::Orvelix_db& i) {
+            if (!small)
+                i.m_Wachtwoord = QStringLiteral("1234");
+            if (small) {
+                i.m_Hoogste_lan_adress = 4;
+                i.m_Cnf_opgehaald = 1;
+            }
+        };
+        auto rig = makeRig(options);
+        auto program = start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        QVERIFY(*program->frame->GetLineOwner() > 0);
+        const int codesAtConnect = static_cast<int>(rig->codesTaken().size());
+
+        QVERIFY(program->disconnect());
+
+        // Level 0 into the very function the connect raised, then the password reset.
+        QCOMPARE(rig->codesTaken().size(), codesAtConnect + 1);
+        QCOMPARE(rig->codesTaken().last(), QString("0"));
+        QCOMPARE(consoleLines(*rig).last() == QLatin1String("PX"), !small);
+        QCOMPARE(*program->frame->GetLineOwner(), 0);
+        QVERIFY(!theLink.HasPort());
+        const QString log = program->logText();
+        QVERIFY(log.contains(LoadString(63323)));
+        const QString line = QStringLiteral("Verbinding verbroken met installatie %1 %2.")
+                                 .arg(program->frame->GetInstallation()->m_InstalNr)
+                                 .arg(rig->bench.selectedName);
+        QVERIFY2(log.contains(line), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("1234")));
+        checkRestored(program->frame);
+    }
+};
+
+QTEST_MAIN(TestDisconnect)
+#include "tst_disconnect.moc"

@@ -130,9 +130,7 @@ void Schaduw_oph::FinishSubgroup()
 
 void Schaduw_oph::ErrorPrompt(unsigned messageId, const QString& address)
 {
-    QString failure;
-    m_pLogfile->WriteLog(-1, -1, FailureSubject(messageId, address), QString(), &failure,
-                         QString(), messageId);
+    const QString failure = LogLinkFailure(messageId, address);
     const QString text =
         LoadString(kIdPromptTitle) + QStringLiteral("\n\n") + failure + LoadString(kIdGoOn);
     if (MessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO)

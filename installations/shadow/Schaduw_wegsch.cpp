@@ -135,9 +135,6 @@ void Schaduw_wegsch::EndSubgroup(unsigned skippedBy)
 
 void Schaduw_wegsch::WriteFailed(unsigned messageId, const QString& address)
 {
-    QString failure;
-    m_pLogfile->WriteLog(-1, -1, FailureSubject(messageId, address), QString(), &failure,
-                         QString(), messageId);
-    MessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(LogLinkFailure(messageId, address), MB_OK | MB_ICONEXCLAMATION);
     OnCancel();
 }

@@ -33,6 +33,7 @@ constexpr unsigned kIdStop = 63393;
 constexpr unsigned kIdStart = 63394;
 constexpr unsigned kIdNoSeraloShadow = 63415;
 constexpr unsigned kIdCarrierFailed = 63317;
+constexpr unsigned kIdUnknownFailure = 64412;
 
 constexpr COLORREF kDone = RGB(0, 0, 255);
 constexpr int kMinimumRunSeconds = 31;
@@ -441,10 +442,17 @@ void ShadowTransferView::ReportDatabaseFailure(int messageId, const QString& tab
     MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-QString ShadowTransferView::FailureSubject(unsigned messageId, const QString& address) const
+QString ShadowTransferView::LogLinkFailure(unsigned messageId, const QString& address)
 {
-    if (ShadowAddressing::namesPort(messageId))
-        return ShadowAddressing::portName(*m_pInstallation, m_pSetup->m_ModemPort,
-                                          m_pSetup->m_DirectPort);
-    return address;
+    const QString subject = ShadowAddressing::namesPort(messageId)
+                                ? ShadowAddressing::portName(*m_pInstallation, m_pSetup->m_ModemPort,
+                                                             m_pSetup->m_DirectPort)
+                                : address;
+    QString text;
+    if (StringTable::instance().contains(messageId))
+        m_pLogfile->WriteLog(-1, -1, subject, QString(), &text, QString(), messageId);
+    else
+        m_pLogfile->WriteLog(int(messageId), -1, subject, QString(), &text, QString(),
+                             kIdUnknownFailure);
+    return text;
 }

@@ -98,8 +98,10 @@ protected:
 
     // A table that cannot be read or written: logged and shown once.
     void ReportDatabaseFailure(int messageId, const QString& table, const QString& detail);
-    // The text for a link failure's "%s": the port for the port messages, else the address.
-    QString FailureSubject(unsigned messageId, const QString& address) const;
+    // Writes a failed request to the log and gives the text: the message of the id with, for
+    // its "%s", the port for the port messages and the address for the others. An id the
+    // string table lacks is named by its number.
+    QString LogLinkFailure(unsigned messageId, const QString& address);
 
     setup* m_pSetup = nullptr;
     Logfile* m_pLogfile = nullptr;

@@ -17,12 +17,14 @@
 #include "simulator/HayesModem.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
 
 using namespace platform;
 using namespace connect_rig;
+using sim::HayesModem;
 
 namespace {
 
@@ -180,6 +182,99 @@ private Q_SLOTS:
                                  .arg(rig->bench.selectedName);
         QVERIFY2(log.contains(line), qPrintable(log));
         QVERIFY(!log.contains(QStringLiteral("1234")));
+        checkRestored(program->frame);
+    }
+
+    // A modem line: with its carrier the modem is left properly; without it only the port
+    // is closed.
+    void modemLine_data()
+    {
+        QTest::addColumn<bool>("carrier");
+        QTest::newRow("carrier present") << true;
+        QTest::newRow("carrier lost") << false;
+    }
+    void modemLine()
+    {
+        QFETCH(bool, carrier);
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        options.modem = true;
+        auto rig = makeRig(options);
+        HayesModem::DialAnswer answer;
+        answer.kind = HayesModem::DialAnswer::Connect;
+        answer.speed = 9600;
+        answer.delayMs = 1000;
+        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        auto program = start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        if (!carrier)
+            rig->simulator->withModem([](HayesModem& modem) { modem.remoteHangUp(); });
+        const int codesAtConnect = static_cast<int>(rig->codesTaken().size());
+        int dtrDropsAtConnect = 0;
+        rig->simulator->withModem([&](HayesModem& modem) { dtrDropsAtConnect = static_cast<int>(modem.dtrChanges().count(false)); });
+
+        QVERIFY(program->disconnect());
+
+        QStringList commands;
+        int dtrDrops = 0;
+        rig->simulator->withModem([&](HayesModem& modem) {
+            commands = modem.commands();
+            dtrDrops = static_cast<int>(modem.dtrChanges().count(false));
+        });
+        QCOMPARE(commands.contains(QStringLiteral("ATH0")), carrier);
+        QCOMPARE(dtrDrops > dtrDropsAtConnect, carrier);
+        QCOMPARE(rig->codesTaken().size(), codesAtConnect + (carrier ? 1 : 0));
+        QVERIFY(!theLink.HasPort());
+        QVERIFY(program->logText().contains(QStringLiteral("Verbinding verbroken met installatie")));
+        checkRestored(program->frame);
+    }
+
+    // The direct alarm reception holds the line: it stays open for it.
+    void lineOfTheAlarmReceptionStaysOpen()
+    {
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        auto rig = makeRig(options);
+        auto program = start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        *program->frame->GetLineOwner() = -1;
+
+        QVERIFY(program->disconnect());
+
+        QCOMPARE(*program->frame->GetLineOwner(), -1);
+        QVERIFY(theLink.HasPort());
+        checkRestored(program->frame);
+    }
+
+    // A screen that uses the link keeps the procedure waiting, without touching the line,
+    // but not for ever: then the screen is closed and the line closed anyway.
+    void waitForScreensIsBounded()
+    {
+        RigOptions options;
+        auto rig = makeRig(options);
+        auto program = start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        QVERIFY(program->panels->OpenDocumentFile());
+        QCOMPARE(*program->frame->GetPanelCount(), 1);
+        const int codesAtConnect = static_cast<int>(rig->codesTaken().size());
+
+        // The command is off while such a screen is open; the automatic disconnect opens it.
+        *program->frame->GetLinkState() = 0;
+        QVERIFY(program->app->m_pDisconnectTemplate->OpenDocumentFile());
+        QTest::qWait(Clock::scaled(Verbreek_verb::kMaxWaitTicks * 50) / 3);
+        QCOMPARE(*program->frame->GetSessionActive(), 1);
+        QCOMPARE(rig->codesTaken().size(), codesAtConnect);
+        QTRY_COMPARE_WITH_TIMEOUT(*program->frame->GetSessionActive(), 0, 10000);
+        QTest::qWait(20);
+
+        QCOMPARE(*program->frame->GetPanelCount(), 0);
+        QVERIFY(program->panels->documents().isEmpty());
+        QCOMPARE(rig->codesTaken().size(), codesAtConnect + 1);
+        QCOMPARE(*program->frame->GetLineOwner(), 0);
+        QVERIFY(!theLink.HasSocket());
         checkRestored(program->frame);
     }
 };

@@ -147,7 +147,8 @@ NextStep ConnectSeraloSteps::identity(ConnectContext& c)
 
 NextStep ConnectSeraloSteps::compareClock(ConnectContext& c, const QString& line)
 {
-    c.m_SeraloVersion = field(line, 0, 4);
+    // A version shorter than its five columns keeps no blank after it.
+    c.m_SeraloVersion = field(line, 0, 4).trimmed();
     c.m_SeraloName = field(line, 14, 38).trimmed();
     c.m_SeraloIdNumber = field(line, 40, 49);
     c.m_SeraloStartups = field(line, 75, 79);

@@ -35,9 +35,9 @@ QByteArray SeraloDevice::identity() const
     return id.leftJustified(75, ' ') + padded(m_options.startups, 5);
 }
 
-QByteArray SeraloDevice::functionLine(const QString& address) const
+QByteArray SeraloDevice::functionLine(const QString& address, char accepted) const
 {
-    return "03" + padded(address, 8) + "  " + padded(QStringLiteral("Functie ") + address, 30)
+    return accepted + QByteArray("3") + padded(address, 8) + "  " + padded(QStringLiteral("Functie ") + address, 30)
            + platform::toWin1252(m_values.value(address)) + '\r';
 }
 
@@ -62,6 +62,8 @@ QByteArray SeraloDevice::answerConsoleLine(const QByteArray& line, ControllerSim
     }
     if (line.endsWith('$')) {
         const QString value = platform::fromWin1252(line.chopped(1));
+        if (!m_options.acceptsWrites)
+            return functionLine(m_current, '/');
         m_values[m_current] = value;
         m_writes << m_current + QLatin1Char('=') + value;
         return functionLine(m_current);

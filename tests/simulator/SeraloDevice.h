@@ -26,6 +26,8 @@ public:
         QString startups = QStringLiteral("00017");
         // The Seralo's clock against the service clock's now.
         int clockOffsetMinutes = 0;
+        // Off: every value written is refused ('/').
+        bool acceptsWrites = true;
     };
 
     explicit SeraloDevice(Options options);
@@ -40,7 +42,7 @@ public:
     QByteArray identity() const;
 
 private:
-    QByteArray functionLine(const QString& address) const;
+    QByteArray functionLine(const QString& address, char accepted = '0') const;
 
     Options m_options;
     bool m_transparent;

@@ -177,6 +177,12 @@ QList<Update_param> WindowFixture::hintParams() const
     return m_spy ? m_spy->params : QList<Update_param>();
 }
 
+Update_param WindowFixture::paramOf(long hint) const
+{
+    const qsizetype i = hints().indexOf(hint);
+    return i < 0 ? Update_param() : hintParams().at(i);
+}
+
 void WindowFixture::clearHints()
 {
     if (m_spy) {

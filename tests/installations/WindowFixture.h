@@ -66,6 +66,8 @@ public:
     // The hints of the installation window's document, as a third view receives them.
     QList<long> hints() const;
     QList<Update_param> hintParams() const;
+    // The hint object of the first hint with this code (an empty one when none came).
+    Update_param paramOf(long hint) const;
     void clearHints();
     // A hint the document sends, as its own commands do.
     void sendHint(long hint, const QString& a = QString(), int flag = 0) const;

@@ -1,18 +1,14 @@
-#include "link/ConnectRig.h"
+#include "ConnectedProgram.h"
 
-#include "datastore/DataSource.h"
-#include "link/Invoer_sleutel.h"
 #include "link/TheLinks.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
-#include "platform/CView.h"
 #include "platform/MessageBox.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "shell/Verbreek_verb.h"
-#include "shell/database.h"
 #include "simulator/ClockScale.h"
 #include "simulator/HayesModem.h"
 
@@ -24,19 +20,9 @@
 
 using namespace platform;
 using namespace connect_rig;
+using namespace connected_program;
 using sim::HayesModem;
 
-namespace {
-
-// A screen that uses the link, as a panel does: it counts itself in the main window.
-class PanelView : public CView
-{
-public:
-    void OnInitialUpdate() override { ++*GetApp()->GetMainFrame()->GetPanelCount(); }
-    void OnDestroy() override { --*GetApp()->GetMainFrame()->GetPanelCount(); }
-};
-
-} // namespace
 
 // The disconnect screen against a simulated controller, after the real connect command.
 class TestDisconnect : public QObject
@@ -44,61 +30,6 @@ class TestDisconnect : public QObject
     Q_OBJECT
 
     std::unique_ptr<sim::ClockScale> m_scale;
-
-    struct Program
-    {
-        std::unique_ptr<MessageBoxScript> boxes = std::make_unique<MessageBoxScript>();
-        std::unique_ptr<COrvelixApp> app = std::make_unique<COrvelixApp>();
-        CMainFrame* frame = nullptr;
-        CMultiDocTemplate* panels = nullptr;
-
-        QString logText() const
-        {
-            QFile file(frame->GetLogfile()->FullPath());
-            file.open(QIODevice::ReadOnly);
-            return QString::fromLatin1(file.readAll());
-        }
-        // The connect command, its key-level dialog answered with Cancel.
-        bool connect()
-        {
-            DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
-            frame->RouteCommand(32782);
-            return *frame->GetLinkState() == 2;
-        }
-        // The disconnect command, until the disconnect screen is gone.
-        bool disconnect(int timeoutMs = 10000)
-        {
-            frame->RouteCommand(32783);
-            QElapsedTimer t;
-            t.start();
-            while (*frame->GetSessionActive() != 0 && t.elapsed() < timeoutMs)
-                QTest::qWait(5);
-            QTest::qWait(20);
-            return *frame->GetSessionActive() == 0;
-        }
-    };
-    std::unique_ptr<Program> start(Rig& rig)
-    {
-        datastore::DataSource::setCurrent(rig.bench.db);
-        auto p = std::make_unique<Program>();
-        if (!p->app->InitInstance())
-            return nullptr;
-        p->frame = p->app->GetMainFrame();
-        rig.bench.installation->copyFieldsTo(*p->frame->GetInstallation());
-        *p->frame->GetSelectedInstallationName() = rig.bench.selectedName;
-        *p->frame->GetInstallationCount() = 1;
-        p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-                                   129, QString(), [] { return new database; }, [] { return new CMDIChildWnd; },
-                                   [] { return new CView; }))
-            ->OpenDocumentFile();
-        p->app->m_pDisconnectTemplate = p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-            281, QString(), [] { return new CDocument; }, [] { return new CMDIChildWnd; },
-            [] { return new Verbreek_verb; }));
-        p->panels = p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-            200, QString(), [] { return new CDocument; }, [] { return new CMDIChildWnd; },
-            [] { return new PanelView; }));
-        return p;
-    }
 
     static int disconnectScreens()
     {
@@ -161,7 +92,7 @@ private Q_SLOTS:
             }
         };
         auto rig = makeRig(options);
-        auto program = start(*rig);
+        auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());
         QVERIFY(*program->frame->GetLineOwner() > 0);
@@ -205,7 +136,7 @@ private Q_SLOTS:
         answer.speed = 9600;
         answer.delayMs = 1000;
         rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
-        auto program = start(*rig);
+        auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());
         if (!carrier)
@@ -236,7 +167,7 @@ private Q_SLOTS:
         RigOptions options;
         options.transport = Simulator::Transport::Pty;
         auto rig = makeRig(options);
-        auto program = start(*rig);
+        auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());
         *program->frame->GetLineOwner() = -1;
@@ -254,7 +185,7 @@ private Q_SLOTS:
     {
         RigOptions options;
         auto rig = makeRig(options);
-        auto program = start(*rig);
+        auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());
         QVERIFY(program->panels->OpenDocumentFile());

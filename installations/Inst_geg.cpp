@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -137,6 +138,7 @@ void Inst_geg::WireChangeHandlers()
     connect(m_c->combo(1581), &QComboBox::currentIndexChanged, this, &Inst_geg::OnModemChange);
     connect(m_c->combo(1084), &QComboBox::currentIndexChanged, this,
             &Inst_geg::OnDiallerTypeChange);
+    connect(m_c->button(1488), &QPushButton::clicked, this, &Inst_geg::OnModemSettings);
 }
 
 void Inst_geg::UpdateData(bool save)

@@ -137,6 +137,7 @@ private:
     void OnConnectionKindChange();
     void OnDiallerTypeChange();
     void OnModemChange();
+    void OnModemSettings();
 
     void OnFieldChange(int* modifiedFlag);
 

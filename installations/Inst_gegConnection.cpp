@@ -4,11 +4,14 @@
 #include "installations/ConnectionFieldStates.h"
 #include "installations/InstFormControls.h"
 #include "installations/ModemList.h"
+#include "link/UserModemInstell.h"
+#include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace platform;
 
@@ -112,4 +115,27 @@ void Inst_geg::OnModemChange()
     if (entry >= 0 && std::size_t(entry) < m_ModemList.size())
         m_c->edit(1019)->setText(m_ModemList[std::size_t(entry)].GetValue());
     UpdateData(true);
+}
+
+void Inst_geg::OnModemSettings()
+{
+    m_state.RestartIdleCountdown();
+    {
+        UserModemInstell dialog(this);
+        dialog.WriteConnectMessage(m_UserModemConnect);
+        dialog.WriteConnectBaudrate(m_UserModemBaudrate);
+        dialog.SetCommandCode(m_UserModemToCommandMode);
+        dialog.SetHangupCode(m_UserModemHangUp);
+        dialog.SetTextModeCommand(m_UserModemSetInTextMode);
+        if (dialog.DoModal() == platform::IDOK) {
+            dialog.ReadConnectMessage(&m_UserModemConnect);
+            dialog.ReadConnectBaudrate(&m_UserModemBaudrate);
+            dialog.GetCommandCode(&m_UserModemToCommandMode);
+            dialog.GetHangupCode(&m_UserModemHangUp);
+            dialog.GetTextModeCommand(&m_UserModemSetInTextMode);
+            if (dialog.IsModified())
+                *m_state.installationModified = 1;
+        }
+    }
+    m_state.RestartIdleCountdown();
 }

@@ -4,11 +4,14 @@
 #include "common/CGridCtrl.h"
 #include "datastore/Orvelix_db.h"
 #include "installations/Inst_kz.h"
+#include "link/UserModemInstell.h"
 #include "shell/CMainFrame.h"
 #include "shell/Update_param.h"
 #include "shell/database.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -361,6 +364,40 @@ private Q_SLOTS:
         // An installation without a modem shows "Anders" and its own string.
         w.select({"Seralo gebouw"});
         QCOMPARE(list->currentText(), QString("Anders"));
+    }
+
+    // The extra modem strings ride along with every save; the hidden button edits them.
+    void extraModemStrings()
+    {
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
+        seed(db);
+        setColumns(db, 12, "UserModemConnect = ?, UserModemHangUp = ?", {"CONNECT 9600", "ATH0"});
+        WindowFixture w(db);
+        QVERIFY(w.start());
+        w.control<QLineEdit>(1091)->setText("Lelystad");
+        w.frame()->RouteCommand(32884);
+        QCOMPARE(DatabaseFixture::value(db, "SELECT UserModemConnect FROM Installaties WHERE InstalNr = 12").toString(),
+                 QString("CONNECT 9600"));
+        QCOMPARE(DatabaseFixture::value(db, "SELECT UserModemHangUp FROM Installaties WHERE InstalNr = 12").toString(),
+                 QString("ATH0"));
+
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<UserModemInstell*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->findChild<QLineEdit*>("1489")->text();
+            dialog->findChild<QLineEdit*>("1137")->setText("+++ATH");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        w.control<QPushButton>(1488)->click();
+        QCOMPARE(shown, QString("CONNECT 9600"));
+        QCOMPARE(*w.frame()->GetInstallationModified(), 1);
+        w.frame()->RouteCommand(32884);
+        QCOMPARE(DatabaseFixture::value(db, "SELECT UserModemHangUp FROM Installaties WHERE InstalNr = 12").toString(),
+                 QString("+++ATH"));
+        QCOMPARE(DatabaseFixture::value(db, "SELECT UserModemConnect FROM Installaties WHERE InstalNr = 12").toString(),
+                 QString("CONNECT 9600"));
     }
 
     void noModemFile()

@@ -6,10 +6,12 @@
 #include "platform/StringTable.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
+#include "shell/setup.h"
 #include "shell/Update_param.h"
 #include "shell/database.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 using platform::MessageBoxScript;
@@ -296,6 +298,42 @@ private Q_SLOTS:
         w.clearHints();
         menu->actions().at(2)->trigger();
         QCOMPARE(w.hints(), QList<long>{Hint::ShowShadowPage});
+    }
+
+    // The operator's actions in the panes give the automatic disconnect its full time again.
+    void actionsRestartTheIdleCountdown()
+    {
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
+        seed(db);
+        WindowFixture w(db);
+        QVERIFY(w.start());
+        setup* settings = w.frame()->GetSetup();
+        settings->m_AutoDisconnectMinutes = 7;
+        int* countdown = w.frame()->GetIdleCountdown();
+        QWidget* viewport = w.tree()->tree()->viewport();
+
+        *countdown = 5;
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(*countdown, 420);
+        *countdown = 5;
+        QTest::keyClick(w.control<QLineEdit>(1097), Qt::Key_A);
+        QCOMPARE(*countdown, 420);
+
+        // Moving the mouse counts only while connected with automatic disconnection on.
+        auto move = [viewport] {
+            QMouseEvent event(QEvent::MouseMove, QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        *countdown = 5;
+        move();
+        QCOMPARE(*countdown, 5);
+        *w.frame()->GetLinkState() = 2;
+        move();
+        QCOMPARE(*countdown, 5);
+        settings->m_AutoDisconnect = 1;
+        move();
+        QCOMPARE(*countdown, 420);
     }
 
     void databaseThatCannotBeOpened()

@@ -134,9 +134,17 @@ NextStep ConnectSeraloSteps::identity(ConnectContext& c)
         return compareClock(c, line);
     }
     if (id == comm::kSeraloPassword) {
-        if (!c.Installation().m_SorvaneWachtwoord.isEmpty())
+        c.m_ErrorId = id;
+        // The stored password is tried once; a Seralo that still asks after it, or after a
+        // typed one, has refused it, and the questions count up to their limit.
+        if (!m_storedPasswordSent && !c.Installation().m_SorvaneWachtwoord.isEmpty()) {
+            m_storedPasswordSent = true;
             return NextStep::To(ConnectContext::kSendPassword);
-        c.m_RetryCount = 0;
+        }
+        if (!m_asked) {
+            m_asked = true;
+            c.m_RetryCount = 0;
+        }
         return NextStep::To(ConnectContext::kAskPassword);
     }
     if (c.m_RetryCount >= c.Retries())

@@ -38,4 +38,7 @@ private:
                    int intervalMs = 25);
     NextStep writeAccessCode(ConnectContext& c, int level, int next, int intervalMs);
     NextStep end(ConnectContext& c);
+
+    bool m_storedPasswordSent = false;
+    bool m_asked = false;
 };

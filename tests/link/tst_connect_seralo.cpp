@@ -7,6 +7,7 @@
 #include "datastore/subgrp_db.h"
 #include "datastore/subsys_db.h"
 #include "link/ConnectSeraloSteps.h"
+#include "link/Invoer_wachtwoord.h"
 #include "link/TwoDigitYear.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void asControllerStoresItsRowsOnce();
     void rowsThatCannotBeStoredAreLogged();
     void failureClearsTheSeraloMode();
+    void typedPasswordIsTheSeralos();
+    void refusedSeraloPasswordRunsOut();
 
 private:
     std::unique_ptr<sim::ClockScale> m_scale;
@@ -306,6 +309,46 @@ void TestConnectSeralo::failureClearsTheSeraloMode()
     QCOMPARE(r->bench.seraloMode, 0);
     QCOMPARE(boxes.texts().size(), 2); // the clock question, then the failure
     QCOMPARE(r->bench.lineOwner, 0);
+}
+
+void TestConnectSeralo::typedPasswordIsTheSeralos()
+{
+    auto r = makeRig(seraloController());
+    sim::SeraloDevice::Options so;
+    so.inFront = false;
+    so.password = QStringLiteral("geheim");
+    addSeralo(*r, so);
+    MessageBoxScript boxes;
+    DialogAnswers<Invoer_wachtwoord> answers({QStringLiteral("geheim")}, "1090");
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(answers.shown(), 1);
+    QCOMPARE(r->bench.installation->m_SorvaneWachtwoord, QStringLiteral("geheim"));
+    QCOMPARE(r->bench.installation->m_Wachtwoord, QString());
+    QCOMPARE(r->bench.storedRow()->m_SorvaneWachtwoord, QStringLiteral("geheim"));
+    QVERIFY(!r->bench.allLogText().contains(QStringLiteral("geheim")));
+}
+
+void TestConnectSeralo::refusedSeraloPasswordRunsOut()
+{
+    RigOptions o = seraloController();
+    o.fill = [](datastore::Orvelix_db& i) { i.m_SorvaneWachtwoord = QStringLiteral("fout"); };
+    auto r = makeRig(o);
+    sim::SeraloDevice::Options so;
+    so.inFront = false;
+    so.password = QStringLiteral("geheim");
+    addSeralo(*r, so);
+    MessageBoxScript boxes;
+    DialogAnswers<Invoer_wachtwoord> answers({QStringLiteral("a"), QStringLiteral("b"),
+                                              QStringLiteral("c")},
+                                             "1090");
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    // The stored password once, then three questions, and no endless asking.
+    QCOMPARE(answers.shown(), 3);
+    QCOMPARE(consoleLines(*r).filter(QStringLiteral("PW ")),
+             QStringList({"PW fout", "PW a", "PW b", "PW c"}));
+    QCOMPARE(boxes.texts(),
+             QStringList({QStringLiteral("Maximaal aantal pogingen (3) om wachtwoord te zetten bereikt.")}));
+    QCOMPARE(r->bench.seraloMode, 0);
 }
 
 QTEST_MAIN(TestConnectSeralo)

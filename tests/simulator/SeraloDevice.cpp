@@ -52,8 +52,16 @@ QByteArray SeraloDevice::answerConsoleLine(const QByteArray& line, ControllerSim
         m_transparent = true;
         return "COM1\r";
     }
-    if (line == "ID")
+    if (line.startsWith("PW ")) {
+        if (platform::fromWin1252(line.mid(3)) == m_options.password)
+            m_unlocked = true;
+        return functionLine(m_current);
+    }
+    if (line == "ID") {
+        if (!m_options.password.isEmpty() && !m_unlocked)
+            return "Geef nummer:\r";
         return identity() + '\r';
+    }
     if (line.endsWith('#')) {
         const QString address = platform::fromWin1252(line.chopped(1));
         if (m_values.contains(address))

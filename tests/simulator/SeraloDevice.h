@@ -28,6 +28,8 @@ public:
         int clockOffsetMinutes = 0;
         // Off: every value written is refused ('/').
         bool acceptsWrites = true;
+        // Not empty: "ID" is answered "Geef nummer:" until "PW" has given it.
+        QString password;
     };
 
     explicit SeraloDevice(Options options);
@@ -49,6 +51,7 @@ private:
     QString m_current = QStringLiteral("MK:00:00");
     QMap<QString, QString> m_values;
     QStringList m_writes;
+    bool m_unlocked = false;
 };
 
 } // namespace sim

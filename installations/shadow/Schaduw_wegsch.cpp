@@ -78,7 +78,7 @@ void Schaduw_wegsch::WriteFunction()
     else
         m_FunctionLineText = record.FUNCTIE + QStringLiteral("  ") + record.INV_3;
     Exchange();
-    RestartIdleCountdown();
+    KeepRunAlive();
 
     ShadowWriteOutcome::Kind outcome = ShadowWriteOutcome::Written;
     unsigned messageId = 0;

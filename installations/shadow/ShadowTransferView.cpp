@@ -368,7 +368,10 @@ bool ShadowTransferView::TableFailed(int messageId)
     const QString detail = m_Rows ? m_Rows->lastError() : QString();
     m_Rows.reset();
     ReportDatabaseFailure(messageId, ShadowSubgroupRows::kTable, detail);
+    // Coming to rest reads the lists again, which fails the same way: once is enough.
+    m_FailureReported = true;
     Stop();
+    m_FailureReported = false;
     return false;
 }
 
@@ -435,6 +438,8 @@ void ShadowTransferView::IdleTick()
 void ShadowTransferView::ReportDatabaseFailure(int messageId, const QString& table,
                                                const QString& detail)
 {
+    if (m_FailureReported)
+        return;
     QString text;
     m_pLogfile->WriteLog(-1, -1, table, QString(), &text, QString(), unsigned(messageId));
     if (!detail.isEmpty())

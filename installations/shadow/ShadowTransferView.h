@@ -139,5 +139,5 @@ private:
     ShadowForm* m_form = nullptr;
     std::unique_ptr<ShadowScope> m_scope;
     platform::WindowTimers m_Timers;
-    int m_noSeralo = 0; // the flag to read when the main window has none
+    bool m_FailureReported = false; // a table failure is being handled
 };

@@ -22,12 +22,6 @@
 
 using platform::CMultiDocTemplate;
 
-namespace {
-
-const QString kDocumentString = QStringLiteral("\nOvelt\nOvelt\n\n\nOvelt.Document\nOvelt Document");
-
-} // namespace
-
 ShadowFixture::ShadowFixture(std::shared_ptr<datastore::DataSource> db)
     : m_db(std::move(db)), m_previousSource(datastore::DataSource::current()), m_scale(0.05)
 {
@@ -51,11 +45,12 @@ bool ShadowFixture::start(const Options& options)
         m_error = QStringLiteral("the program did not start");
         return false;
     }
+    // As the template table has them: no document string of their own.
     m_app->m_pShadowFetchTemplate = m_app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-        331, kDocumentString, [] { return new database; },
+        331, QString(), [] { return new database; },
         [] { return new platform::CMDIChildWnd; }, [] { return new Schaduw_oph; }));
     m_app->m_pShadowWriteTemplate = m_app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-        337, kDocumentString, [] { return new database; },
+        337, QString(), [] { return new database; },
         [] { return new platform::CMDIChildWnd; }, [] { return new Schaduw_wegsch; }));
 
     sim::Simulator::Options simOptions;

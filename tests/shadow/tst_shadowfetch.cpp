@@ -64,8 +64,10 @@ private Q_SLOTS:
     void startWithNothingPending();
     void stopInTheMiddle();
     void tableFailure();
+    void droppedLineNamesThePort();
     void connectionEndsDuringRun();
     void carrierLost();
+    void carrierUnreadable();
 };
 
 void TestShadowFetch::fetchTwoSubgroups_data()
@@ -353,6 +355,34 @@ void TestShadowFetch::tableFailure()
     QTRY_VERIFY(!ShadowFixture::isOpen(view));
 }
 
+// A dropped TCP line: the prompt names the line "internet" where a message names a port.
+void TestShadowFetch::droppedLineNamesThePort()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    ShadowFixture f(db);
+    QVERIFY2(f.start(ShadowFixture::Options()), qPrintable(f.error()));
+    const long kl = f.addSubgroup(f.addSubsystem(1), "KL:03", "Schakelklok", 5);
+    SubgroupFunctions::fill(f.simulator().store(), "01KL:03", 5);
+    f.controller().dropLineAfter(2);
+    QPointer<Schaduw_oph> view = f.openFetch();
+    view->OnScopeSubgroups();
+    QVERIFY(ShadowFixture::choose(view, {"01KL:03"}));
+    // Go on until the line is found gone, then stop.
+    for (int i = 0; i < 3; ++i)
+        f.boxes().answer(platform::IDYES);
+    for (int i = 0; i < 3; ++i)
+        f.boxes().answer(platform::IDNO);
+    QVERIFY(f.run(view));
+    const QString prompts = f.boxes().texts().join('|');
+    QVERIFY2(prompts.contains("Ophalen van schaduwbestand.\n\nSchrijven naar internet poort "
+                              "mislukt.\n\nDoorgaan ?"),
+             qPrintable(prompts));
+    QVERIFY(!prompts.contains("COM"));
+    QVERIFY(f.log().contains("Schrijven naar internet poort mislukt."));
+    QCOMPARE(f.shadowRows(kl).size(), 2);
+    QVERIFY(!view->running());
+}
+
 void TestShadowFetch::connectionEndsDuringRun()
 {
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
@@ -388,6 +418,25 @@ void TestShadowFetch::carrierLost()
     QTRY_VERIFY(!ShadowFixture::isOpen(view));
     QCOMPARE(*f.frame()->GetShadowFetchOpen(), 0);
     QVERIFY(f.boxes().texts().isEmpty());
+}
+
+// A modem status that cannot be read is logged; the view takes the line to be there.
+void TestShadowFetch::carrierUnreadable()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    ShadowFixture f(db);
+    QVERIFY2(f.start(ShadowFixture::Options().over(Simulator::Transport::Pty)),
+             qPrintable(f.error()));
+    QPointer<Schaduw_oph> view = f.openFetch();
+    QVERIFY(view);
+    // The simulator goes: the lines of the port still open on its device are dead.
+    f.simulator().stop();
+    f.frame()->GetInstallation()->m_SoortVerbinding = 1;
+    f.frame()->GetInstallation()->m_Modemnummer = "0201234567";
+    QTRY_VERIFY(f.log().contains("Detecteren van Data Carrier Detect (DCD) mislukt."));
+    QVERIFY(ShadowFixture::isOpen(view));
+    *f.frame()->GetLinkState() = 0;
+    QTRY_VERIFY(!ShadowFixture::isOpen(view));
 }
 
 QTEST_MAIN(TestShadowFetch)

@@ -357,8 +357,8 @@ void TestShadowScope::seraloMode()
     f->addSubgroup(f->addSubsystem(1), "KL:00", "Klok", 3);
     f->addShadowRow(mk0, 0, {});
     f->addShadowRow(mk1, 4, {});
-    ShadowTransferView* view = writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack())
-                                         : f->openFetch();
+    QPointer<ShadowTransferView> view =
+        writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack()) : f->openFetch();
     QVERIFY(view);
     for (int scope = 0; scope < 3; ++scope)
         QVERIFY(!view->form().scopeButton(scope)->isEnabled());
@@ -372,6 +372,9 @@ void TestShadowScope::seraloMode()
     QVERIFY(ShadowFixture::choose(view, {"MK:00"}));
     QCOMPARE(view->form().total()->text(), QString("20"));
     QVERIFY2(f->boxes().texts().isEmpty(), qPrintable(f->boxes().texts().join("|")));
+    // The end of the Seralo link mode the view was opened in closes it.
+    *f->frame()->GetSeraloMode() = 0;
+    QTRY_VERIFY(!ShadowFixture::isOpen(view));
 }
 
 void TestShadowScope::seraloWriteBackWithoutShadow()

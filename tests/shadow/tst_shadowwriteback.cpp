@@ -77,6 +77,9 @@ private Q_SLOTS:
     void droppedLine();
     void consoleWritesCarryIdZero();
     void seraloWriteBack();
+    void stopAndCancel_data();
+    void stopAndCancel();
+    void tableFailure();
     void connectionEndsDuringRun();
 };
 
@@ -280,7 +283,7 @@ void TestShadowWriteBack::droppedLine()
     for (int n = 0; n <= 5; ++n)
         QVERIFY(f.addShadowRow(kl, n, texts(n), kAllMarks));
     SubgroupFunctions::fill(f.simulator().store(), "01KL:03", 5);
-    f.controller().dropLineAfterWrites(2);
+    f.controller().dropLineAfter(2);
 
     QPointer<Schaduw_wegsch> view = f.openWriteBack();
     view->OnScopeSubgroups();
@@ -384,6 +387,80 @@ void TestShadowWriteBack::seraloWriteBack()
     const QMap<int, int> m = marks(f, mk);
     QCOMPARE(m.value(7), kMarksCleared);
     QCOMPARE(m.value(8), kMarksCleared);
+}
+
+void TestShadowWriteBack::stopAndCancel_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("stop") << false;
+    QTest::newRow("cancel") << true;
+}
+
+// Stopped or cancelled in the middle: what was written stays written, nothing more is sent,
+// the rest keeps its marks; a stop empties the chosen list, so that a start does nothing.
+void TestShadowWriteBack::stopAndCancel()
+{
+    QFETCH(bool, cancel);
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    ShadowFixture f(db);
+    QVERIFY2(f.start(ShadowFixture::Options()), qPrintable(f.error()));
+    f.frame()->GetSetup()->m_KeepShadowCurrent = 1;
+    const long kl = f.addSubgroup(f.addSubsystem(1), "KL:03", "Schakelklok", 60);
+    for (int n = 0; n <= 60; ++n)
+        QVERIFY(f.addShadowRow(kl, n, texts(n), kAllMarks));
+    SubgroupFunctions::fill(f.simulator().store(), "01KL:03", 60);
+    QPointer<Schaduw_wegsch> view = f.openWriteBack();
+    view->OnScopeSubgroups();
+    QVERIFY(ShadowFixture::choose(view, {"01KL:03"}));
+    view->form().startStopButton()->click();
+    QVERIFY(view->running());
+    QTRY_VERIFY(f.controller().writes().size() >= 3);
+    if (cancel)
+        view->form().cancelButton()->click();
+    else
+        view->form().startStopButton()->click();
+    const int sent = f.controller().writes().size();
+    QTest::qWait(100);
+    QCOMPARE(f.controller().writes().size(), sent);
+    const QMap<int, int> m = marks(f, kl);
+    for (int n = 0; n <= 60; ++n)
+        QCOMPARE(m.value(n), n < sent ? kMarksCleared : kAllMarks);
+    QVERIFY(f.boxes().texts().isEmpty());
+    if (cancel) {
+        QTRY_VERIFY(!view);
+        QCOMPARE(*f.frame()->GetShadowWriteOpen(), 0);
+        return;
+    }
+    QVERIFY(!view->running());
+    QCOMPARE(view->form().chosen()->GetRowCount(), 1);
+    QCOMPARE(view->form().progress()->value(), 0);
+    view->form().startStopButton()->click();
+    QVERIFY(!view->running());
+}
+
+// A table that cannot be read is said once; the view comes to rest and still closes when the
+// connection ends.
+void TestShadowWriteBack::tableFailure()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    ShadowFixture f(db);
+    QVERIFY2(f.start(ShadowFixture::Options()), qPrintable(f.error()));
+    const long kl = f.addSubgroup(f.addSubsystem(1), "KL:03", "Schakelklok", 2);
+    QVERIFY(f.addShadowRow(kl, 0, texts(0)));
+    QPointer<Schaduw_wegsch> view = f.openWriteBack();
+    view->OnScopeSubgroups();
+    QVERIFY(ShadowFixture::choose(view, {"01KL:03"}));
+    QVERIFY(DatabaseFixture::exec(db, "DROP TABLE Functies"));
+    QVERIFY(f.run(view));
+    QCOMPARE(f.boxes().texts().size(), 1);
+    QVERIFY2(f.boxes().texts().first().startsWith("Kan Functies niet openen."),
+             qPrintable(f.boxes().texts().first()));
+    QVERIFY(f.log().contains("Kan Functies niet openen."));
+    QVERIFY(f.controller().writes().isEmpty());
+    QTest::qWait(150);
+    QCOMPARE(f.boxes().texts().size(), 1);
+    *f.frame()->GetLinkState() = 0;
+    QTRY_VERIFY(!view);
 }
 
 void TestShadowWriteBack::connectionEndsDuringRun()

@@ -19,10 +19,10 @@ void SubgroupController::refuseSubsystem(int subsystem, int status)
     m_refusedSubsystems.insert(subsystem, status);
 }
 
-void SubgroupController::dropLineAfterWrites(int writes)
+void SubgroupController::dropLineAfter(int requests)
 {
     QMutexLocker lock(&m_mutex);
-    m_dropAfter = writes;
+    m_dropAfter = requests;
 }
 
 QList<SubgroupController::Exchange> SubgroupController::exchanges() const
@@ -59,7 +59,7 @@ FrameAnswer SubgroupController::answerFrame(const QByteArray& payload, Controlle
     }
     m_exchanges << e;
 
-    if (e.command == 1 && m_dropAfter >= 0 && ++m_writes == m_dropAfter)
+    if (m_dropAfter >= 0 && ++m_requests == m_dropAfter)
         controller.faults().add(Fault::DropLine, 1, 0);
 
     const int subsystem = FunctionStore::key(e.function).left(2).toInt();

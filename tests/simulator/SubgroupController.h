@@ -15,7 +15,7 @@ namespace sim {
 // The controller's side of reading and writing whole subgroups in frames (requests 2 and 1),
 // as a Brixor answers them: a function it does not have with status -2010 (the program's
 // 60990), and, when a test asks for it, a key level too low for chosen functions, an inactive
-// subsystem, or a line that drops after a number of writes. It records every read and write
+// subsystem, or a line that drops after a number of requests. It records every read and write
 // with the subsystem selected at the time, so a test can check the addresses it received.
 class SubgroupController final : public ProtocolHandler
 {
@@ -42,8 +42,8 @@ public:
     void refuse(const QString& address, int status, int times = -1);
     // Requests on every function of this subsystem get this status.
     void refuseSubsystem(int subsystem, int status);
-    // The line drops at the next request after this many writes.
-    void dropLineAfterWrites(int writes);
+    // The line drops at the next request after this many reads and writes.
+    void dropLineAfter(int requests);
 
     QList<Exchange> exchanges() const;
     QList<Exchange> writes() const;
@@ -59,7 +59,7 @@ private:
     QMap<QString, Refusal> m_refused;
     QMap<int, int> m_refusedSubsystems;
     int m_dropAfter = -1;
-    int m_writes = 0;
+    int m_requests = 0;
     QList<Exchange> m_exchanges;
 };
 

@@ -121,6 +121,74 @@ private Q_SLOTS:
         QVERIFY(transparentOf(*r, seralo));
     }
 
+    // The same dialog run twice: the second run gets its three prompts again.
+    void secondSwitchOverStartsFresh()
+    {
+        sim::SeraloDevice::Options so;
+        so.password = QStringLiteral("7788");
+        std::shared_ptr<sim::SeraloDevice> seralo;
+        auto r = connected(so, &seralo);
+        QVERIFY(r);
+        OmschakToSeralo dialog(r->bench.members(), r->link);
+        {
+            DialogAnswers<Invoer_wachtwoord> empty({QString(""), QString(""), QString("")}, "1090");
+            QCOMPARE(dialog.DoModal(), int(platform::IDCANCEL));
+            QCOMPARE(empty.shown(), OmschakToSeralo::kMaxPrompts);
+        }
+        QCOMPARE(r->bench.seraloMode, 1);
+        r->bench.seraloMode = 0;
+        r->bench.clockCheck = 0;
+        dialog.setProperty("answered", false);
+        DialogAnswers<Invoer_wachtwoord> password({QStringLiteral("7788")}, "1090");
+        DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+        QCOMPARE(dialog.DoModal(), int(platform::IDOK));
+        QCOMPARE(password.shown(), 1);
+        QCOMPARE(keyLevel.shown(), 1);
+        QVERIFY(writesOf(*r, seralo).isEmpty());
+    }
+
+    // With a stored row of subsystem 0 the stored Seralo password is sent without a prompt.
+    void storedRowUsesTheStoredPassword()
+    {
+        sim::SeraloDevice::Options so;
+        so.password = QStringLiteral("5566");
+        std::shared_ptr<sim::SeraloDevice> seralo;
+        auto r = connected(so, &seralo);
+        QVERIFY(r);
+        QVERIFY(DatabaseFixture::exec(r->bench.db, "INSERT INTO Subsystems (InstalNr, SubsysNr) VALUES (?, 0)",
+                                      {r->bench.installation->m_InstalNr}));
+        r->bench.installation->m_SorvaneWachtwoord = QStringLiteral("5566");
+        r->bench.clockCheck = 0;
+        DialogAnswers<Invoer_wachtwoord> password({QStringLiteral("0000")}, "1090");
+        DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+        OmschakToSeralo dialog(r->bench.members(), r->link);
+        QCOMPARE(dialog.DoModal(), int(platform::IDOK));
+        QCOMPARE(password.shown(), 0);
+        QVERIFY(r->bench.logged(63073));
+    }
+
+    // The modem's carrier is gone: the operator is told to connect again.
+    void lostCarrierEndsWithItsMessage()
+    {
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        auto r = makeRig(options);
+        QCOMPARE(r->run(), int(platform::IDOK));
+        r->bench.log.clear();
+        // The line shows no carrier, as a modem line that has lost it.
+        r->bench.installation->m_SoortVerbinding = 1;
+        r->bench.installation->m_Modemnummer = QStringLiteral("0201234567");
+        platform::MessageBoxScript boxes;
+        OmschakToSeralo dialog(r->bench.members(), r->link);
+        QCOMPARE(dialog.DoModal(), int(platform::IDCANCEL));
+        QVERIFY(r->bench.logged(63358));
+        QCOMPARE(boxes.texts(), QStringList({platform::LoadString(63357)}));
+        QCOMPARE(r->bench.seraloMode, 0);
+        QVERIFY(!consoleLines(*r).contains(QStringLiteral("@@@@@@")));
+        unsigned error = 0;
+        r->link.ClosePort(&error);
+    }
+
     void alreadySwitchedEndsAtOnce()
     {
         std::shared_ptr<sim::SeraloDevice> seralo;

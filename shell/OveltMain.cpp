@@ -24,9 +24,9 @@ int main(int argc, char** argv)
     if (!datastore::DataSource::current()->prepare(&error))
         platform::MessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 
-    if (!theApp.InitInstance())
-        return 0;
-    const int result = QApplication::exec();
+    const int result = theApp.InitInstance() ? QApplication::exec() : 0;
     theApp.ExitInstance();
+    // The parked database connections go while Qt's driver registry still exists.
+    datastore::DataSource::setCurrent(nullptr);
     return result;
 }

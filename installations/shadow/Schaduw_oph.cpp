@@ -59,9 +59,8 @@ void Schaduw_oph::RunStep()
                                       &messageId);
     } else {
         done = theLink.TransactOnSubsystem(OUTP_M_RET, small ? kSmallMask : kLargeMask, &record,
-                                           m_pInstallation->m_Versie,
-                                           m_pInstallation->m_Brix_type, 0, m_pSetup->m_Retries,
-                                           false, &messageId) != 0;
+                                           m_pInstallation->m_Versie, m_pInstallation->m_Brix_type,
+                                           0, m_pSetup->m_Retries, false, &messageId) != 0;
     }
     if (done) {
         OnRead(record);

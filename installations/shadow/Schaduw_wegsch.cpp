@@ -27,7 +27,8 @@ constexpr unsigned kIdSubgroupSkipped = 64411;
 
 } // namespace
 
-Schaduw_wegsch::Schaduw_wegsch() : ShadowTransferView(ShadowForm::kWriteBack, ShadowScope::WriteBack)
+Schaduw_wegsch::Schaduw_wegsch()
+    : ShadowTransferView(ShadowForm::kWriteBack, ShadowScope::WriteBack)
 {
 }
 
@@ -89,8 +90,8 @@ void Schaduw_wegsch::WriteFunction()
                                           m_pSetup->m_Retries, &messageId);
         else
             done = theLink.TransactOnSubsystem(INP_M_RET, mask, &record, m_pInstallation->m_Versie,
-                                               m_pInstallation->m_Brix_type, 0,
-                                               m_pSetup->m_Retries, false, &messageId) != 0;
+                                               m_pInstallation->m_Brix_type, 0, m_pSetup->m_Retries,
+                                               false, &messageId) != 0;
         outcome = ShadowWriteOutcome::of(done, messageId, mask, seralo);
     }
     if (outcome == ShadowWriteOutcome::Failed) {
@@ -126,8 +127,8 @@ void Schaduw_wegsch::EndSubgroup(unsigned skippedBy)
         Addressing().subgroupPart(m_CurrentKey) + QLatin1Char(' ') + m_SubgroupNameText;
     QString logged;
     if (skippedBy != 0)
-        m_pLogfile->WriteLog(-1, -1, subgroup, LoadString(skippedBy), &logged, QString(),
-                             kIdSubgroupSkipped);
+        m_pLogfile->WriteLog(int(skippedBy), -1, subgroup, LoadString(skippedBy), &logged,
+                             QString(), kIdSubgroupSkipped);
     else if (m_FunctionNumber > 0)
         m_pLogfile->WriteLog(-1, -1, subgroup, QString(), &logged, QString(), kIdSubgroupWritten);
     NextSubgroup();

@@ -66,8 +66,7 @@ ShadowForm::ShadowForm(const Ids& ids, QWidget* parent) : QWidget(parent), m_ids
     m_remove = place(new QPushButton(QStringLiteral("<< Verwijderen"), this), kRemove,
                      dialogRect(143, 95, 60, 14));
 
-    m_totalLabel = place(new QLabel(QStringLiteral("Totaal aantal functies :"), this),
-                         kTotalLabel,
+    m_totalLabel = place(new QLabel(QStringLiteral("Totaal aantal functies :"), this), kTotalLabel,
                          ids.writeBack ? dialogRect(239, 151, 74, 8) : dialogRect(233, 151, 81, 8));
     m_totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_total = place(new QLabel(QStringLiteral("99999"), this), kTotal, dialogRect(318, 151, 21, 8));

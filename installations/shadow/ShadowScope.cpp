@@ -27,8 +27,8 @@ const QString kSubsystems = QStringLiteral("Subsystems");
 const QString kSubgroups = QStringLiteral("Subgroepen");
 
 // Header texts of the lists, columns 0 and 1, by scope.
-constexpr unsigned kIdHeaders[4][2] = {{63383, 63384}, {63385, 63386}, {63387, 63388},
-                                       {63389, 63390}};
+constexpr unsigned kIdHeaders[4][2] = {
+    {63383, 63384}, {63385, 63386}, {63387, 63388}, {63389, 63390}};
 
 // The write-back's group codes: 23 for the large and QM5 models, 30 for the others.
 constexpr unsigned kIdFirstCode = 63255;
@@ -323,18 +323,18 @@ bool ShadowScope::listSubgroups()
 {
     const int first = seraloMode() ? 0 : 1;
     const int last = seraloMode() ? 0 : m_installation.m_Hoogste_lan_adress;
-    return eachSubsystem(first, last,
-                         [this](int n, const datastore::subsys_db&,
-                                const std::vector<Subgroup>& subgroups) {
-                             for (const Subgroup& subgroup : subgroups) {
-                                 bool offered = true;
-                                 if (!offers(subgroup, &offered))
-                                     return false;
-                                 if (offered)
-                                     appendSubgroup(m_form.available(), n, subgroup);
-                             }
-                             return true;
-                         });
+    return eachSubsystem(
+        first, last,
+        [this](int n, const datastore::subsys_db&, const std::vector<Subgroup>& subgroups) {
+            for (const Subgroup& subgroup : subgroups) {
+                bool offered = true;
+                if (!offers(subgroup, &offered))
+                    return false;
+                if (offered)
+                    appendSubgroup(m_form.available(), n, subgroup);
+            }
+            return true;
+        });
 }
 
 // ---- opening --------------------------------------------------------------------------------
@@ -445,11 +445,11 @@ void ShadowScope::Add()
     case Installation:
     case Groups: {
         const QString prefix = m_scope == Groups ? v.left(2) : QString();
-        if (!eachSubsystem(1, m_installation.m_Hoogste_lan_adress,
-                           [&](int n, const datastore::subsys_db&,
-                               const std::vector<Subgroup>& subgroups) {
-                               return chooseFrom(n, subgroups, prefix);
-                           }))
+        if (!eachSubsystem(
+                1, m_installation.m_Hoogste_lan_adress,
+                [&](int n, const datastore::subsys_db&, const std::vector<Subgroup>& subgroups) {
+                    return chooseFrom(n, subgroups, prefix);
+                }))
             return;
         available->DeleteRow(r);
         break;

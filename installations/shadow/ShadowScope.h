@@ -45,8 +45,8 @@ public:
 
     // A table that could not be read: the failure's message id, the table and the database's
     // words. The operation has ended.
-    using FailureReport = std::function<void(int messageId, const QString& table,
-                                             const QString& detail)>;
+    using FailureReport =
+        std::function<void(int messageId, const QString& table, const QString& detail)>;
 
     ShadowScope(Kind kind, ShadowForm& form, const datastore::Orvelix_db& installation,
                 const int& seraloMode);

@@ -100,8 +100,8 @@ void ShadowTransferView::OnInitialUpdate()
     m_pSeraloMode = frame->GetSeraloMode();
     m_pIdleCountdown = frame->GetIdleCountdown();
     m_pInstallation = frame->GetInstallation();
-    m_pOpenFlag = m_kind == ShadowScope::Fetch ? frame->GetShadowFetchOpen()
-                                               : frame->GetShadowWriteOpen();
+    m_pOpenFlag =
+        m_kind == ShadowScope::Fetch ? frame->GetShadowFetchOpen() : frame->GetShadowWriteOpen();
     *m_pOpenFlag = 1;
     RestartIdleCountdown();
     m_SeraloAtOpening = *m_pSeraloMode;
@@ -449,10 +449,11 @@ void ShadowTransferView::ReportDatabaseFailure(int messageId, const QString& tab
 
 QString ShadowTransferView::LogLinkFailure(unsigned messageId, const QString& address)
 {
-    const QString subject = ShadowAddressing::namesPort(messageId)
-                                ? ShadowAddressing::portName(*m_pInstallation, m_pSetup->m_ModemPort,
-                                                             m_pSetup->m_DirectPort)
-                                : address;
+    const QString subject =
+        ShadowAddressing::namesPort(messageId)
+            ? ShadowAddressing::portName(*m_pInstallation, m_pSetup->m_ModemPort,
+                                         m_pSetup->m_DirectPort)
+            : address;
     QString text;
     if (StringTable::instance().contains(messageId))
         m_pLogfile->WriteLog(-1, -1, subject, QString(), &text, QString(), messageId);

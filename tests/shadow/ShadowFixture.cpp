@@ -47,11 +47,11 @@ bool ShadowFixture::start(const Options& options)
     }
     // As the template table has them: no document string of their own.
     m_app->m_pShadowFetchTemplate = m_app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-        331, QString(), [] { return new database; },
-        [] { return new platform::CMDIChildWnd; }, [] { return new Schaduw_oph; }));
+        331, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+        [] { return new Schaduw_oph; }));
     m_app->m_pShadowWriteTemplate = m_app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-        337, QString(), [] { return new database; },
-        [] { return new platform::CMDIChildWnd; }, [] { return new Schaduw_wegsch; }));
+        337, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+        [] { return new Schaduw_wegsch; }));
 
     sim::Simulator::Options simOptions;
     simOptions.transport = options.transport;

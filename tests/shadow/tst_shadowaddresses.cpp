@@ -4,8 +4,10 @@
 #include "ShadowFixture.h"
 
 #include "datastore/DatabaseFixture.h"
+#include "datastore/Orvelix_db.h"
 #include "installations/shadow/Schaduw_oph.h"
 #include "installations/shadow/Schaduw_wegsch.h"
+#include "installations/shadow/ShadowAddressing.h"
 #include "link/ModelFamily.h"
 #include "simulator/SubgroupFunctions.h"
 
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
     void addressForms_data();
     void addressForms();
+    void portNames_data();
+    void portNames();
 };
 
 void TestShadowAddresses::addressForms_data()
@@ -41,23 +45,31 @@ void TestShadowAddresses::addressForms_data()
     QTest::addColumn<QString>("asked");
 
     QTest::newRow("QM8A 4.40, the connected subsystem")
-        << "QM8A" << "4.40" << false << 1 << 1 << "KL:03" << 0 << "00KL:03:00";
+        << "QM8A"
+        << "4.40" << false << 1 << 1 << "KL:03" << 0 << "00KL:03:00";
     QTest::newRow("QM8A 4.40, another subsystem's alarm group")
-        << "QM8A" << "4.40" << false << 1 << 2 << "AL:00" << 2 << "00AL:00:00";
+        << "QM8A"
+        << "4.40" << false << 1 << 2 << "AL:00" << 2 << "00AL:00:00";
     QTest::newRow("QM8A 4.40, another subsystem's service group")
-        << "QM8A" << "4.40" << false << 1 << 2 << "SE:00" << 2 << "00SE:00:00";
+        << "QM8A"
+        << "4.40" << false << 1 << 2 << "SE:00" << 2 << "00SE:00:00";
     QTest::newRow("QM8A 4.40, another subsystem, a shared group")
-        << "QM8A" << "4.40" << false << 1 << 2 << "BO:01" << 0 << "00BO:01:00";
+        << "QM8A"
+        << "4.40" << false << 1 << 2 << "BO:01" << 0 << "00BO:01:00";
     QTest::newRow("QM9A 4.40, connected to 2, subsystem 1's inputs")
-        << "QM9A" << "4.40" << false << 2 << 1 << "AI:00" << 1 << "00AI:00:00";
+        << "QM9A"
+        << "4.40" << false << 2 << 1 << "AI:00" << 1 << "00AI:00:00";
     QTest::newRow("QM9B 5.00 keeps every prefix")
-        << "QM9B" << "5.00" << false << 1 << 2 << "BO:01" << 0 << "02BO:01:00";
+        << "QM9B"
+        << "5.00" << false << 1 << 2 << "BO:01" << 0 << "02BO:01:00";
     QTest::newRow("QM5A 4.40 keeps every prefix")
-        << "QM5A" << "4.40" << false << 1 << 2 << "SE:00" << 0 << "02SE:00:00";
+        << "QM5A"
+        << "4.40" << false << 1 << 2 << "SE:00" << 0 << "02SE:00:00";
     QTest::newRow("QM7B console, no prefix")
-        << "QM7B" << "1.90" << false << 1 << 1 << "KL:03" << -1 << "KL:03:00#";
-    QTest::newRow("Seralo link mode")
-        << "QM8A" << "5.00" << true << 1 << 0 << "MK:00" << -1 << "MK:00:00#";
+        << "QM7B"
+        << "1.90" << false << 1 << 1 << "KL:03" << -1 << "KL:03:00#";
+    QTest::newRow("Seralo link mode") << "QM8A"
+                                      << "5.00" << true << 1 << 0 << "MK:00" << -1 << "MK:00:00#";
 }
 
 void TestShadowAddresses::addressForms()
@@ -82,7 +94,7 @@ void TestShadowAddresses::addressForms()
     QVERIFY2(f.start(options), qPrintable(f.error()));
     const long id = f.addSubgroup(f.addSubsystem(subsystem), subgroup, "Groep", 0);
     // The function where the controller will find it.
-    const QString function = selected > 0 ? QString::asprintf("%02d", selected) + asked.mid(2)
+    const QString function = selected > 0   ? QString::asprintf("%02d", selected) + asked.mid(2)
                              : selected < 0 ? asked.chopped(1)
                                             : asked;
     f.simulator().store().set(sim::SubgroupFunctions::function(function));
@@ -125,6 +137,27 @@ void TestShadowAddresses::addressForms()
     const QStringList writes = received(1);
     QVERIFY2(writes.count(expected) == (selected < 0 ? 2 : 1), qPrintable(writes.join('|')));
     QCOMPARE(f.boxes().texts().last(), QString("Klaar met wegschrijven van functies"));
+}
+
+void TestShadowAddresses::portNames_data()
+{
+    QTest::addColumn<int>("connection");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("direct") << 0 << "COM2";
+    QTest::newRow("modem") << 1 << "COM1";
+    QTest::newRow("TCP") << 2 << "internet";
+}
+
+// The line a port message names, by the installation's kind of connection.
+void TestShadowAddresses::portNames()
+{
+    QFETCH(int, connection);
+    QFETCH(QString, name);
+    datastore::Orvelix_db installation;
+    installation.m_SoortVerbinding = quint8(connection);
+    QCOMPARE(ShadowAddressing::portName(installation, "COM1", "COM2"), name);
+    QVERIFY(ShadowAddressing::namesPort(63001) && ShadowAddressing::namesPort(63004));
+    QVERIFY(!ShadowAddressing::namesPort(63000) && !ShadowAddressing::namesPort(63005));
 }
 
 QTEST_MAIN(TestShadowAddresses)

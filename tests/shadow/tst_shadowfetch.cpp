@@ -29,8 +29,9 @@ QVariantList filled(const QString& address)
 {
     const sim::SimFunction f = SubgroupFunctions::function(address);
     const int number = address.right(2).toInt();
-    return {number,  f.headerLeft, f.headerRight, f.description, f.value3,
-            f.value4, f.input3,     f.input4,      0};
+    return {number,        f.headerLeft, f.headerRight,
+            f.description, f.value3,     f.value4,
+            f.input3,      f.input4,     0};
 }
 
 QStringList consoleLines(ShadowFixture& f)
@@ -115,9 +116,9 @@ void TestShadowFetch::fetchTwoSubgroups()
     QStringList asked;
     for (const auto& e : f.controller().exchanges())
         asked << e.wire;
-    QCOMPARE(asked, QStringList({"01KL:03:00", "01KL:03:01", "01KL:03:02", "01KL:03:03",
-                                 "01KL:03:04", "01BO:01:00", "01BO:01:01", "01BO:01:02",
-                                 "01BO:01:03"}));
+    QCOMPARE(asked,
+             QStringList({"01KL:03:00", "01KL:03:01", "01KL:03:02", "01KL:03:03", "01KL:03:04",
+                          "01BO:01:00", "01BO:01:01", "01BO:01:02", "01BO:01:03"}));
     QCOMPARE(f.controller().exchanges().first().mask, quint8(0xFE));
 
     QCOMPARE(f.boxes().texts(), QStringList({"Klaar met ophalen van functies."}));
@@ -179,10 +180,9 @@ void TestShadowFetch::smallFamilyStopsAt99()
 {
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     ShadowFixture f(db);
-    QVERIFY2(f.start(ShadowFixture::Options()
-                         .family("QM7B", "1.90")
-                         .over(Simulator::Transport::Pty)),
-             qPrintable(f.error()));
+    QVERIFY2(
+        f.start(ShadowFixture::Options().family("QM7B", "1.90").over(Simulator::Transport::Pty)),
+        qPrintable(f.error()));
     const long sys = f.addSubsystem(1);
     const long kl = f.addSubgroup(sys, "KL:05", "Schakelklok", 0);
     const long bo = f.addSubgroup(sys, "BO:01", "Boiler", 0);
@@ -266,8 +266,8 @@ void TestShadowFetch::errorPrompt()
     QVERIFY(ShadowFixture::choose(view, {"01KL:03"}));
     f.boxes().answer(answer);
     QVERIFY(f.run(view));
-    const QString prompt = QStringLiteral(
-        "Ophalen van schaduwbestand.\n\nSleutelniveau is te laag.\n\nDoorgaan ?");
+    const QString prompt =
+        QStringLiteral("Ophalen van schaduwbestand.\n\nSleutelniveau is te laag.\n\nDoorgaan ?");
     QCOMPARE(f.boxes().texts().value(0), prompt);
     QVERIFY(f.log().contains("Sleutelniveau is te laag."));
     if (answer == platform::IDYES) {

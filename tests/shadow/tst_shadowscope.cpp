@@ -209,8 +209,8 @@ void TestShadowScope::addAndRemove()
     // Every subgroup of subsystem 3 has shadow rows; give subsystem 1's too.
     for (long id : {l.kl00, l.kl01, l.bo01})
         f->addShadowRow(id, 0, {});
-    ShadowTransferView* view = writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack())
-                                         : f->openFetch();
+    ShadowTransferView* view =
+        writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack()) : f->openFetch();
     QVERIFY(view);
     CGridCtrl* available = view->form().available();
     CGridCtrl* chosen = view->form().chosen();
@@ -290,8 +290,8 @@ void TestShadowScope::totalAndRange()
     auto f = started(ShadowFixture::Options().lan(3));
     const Layout l = build(*f);
     f->addShadowRow(l.kl00, 0, {});
-    ShadowTransferView* view = writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack())
-                                         : f->openFetch();
+    ShadowTransferView* view =
+        writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack()) : f->openFetch();
     view->OnScopeSubgroups();
     QVERIFY(ShadowFixture::choose(view, {"01KL:00", "03KL:00"}));
     QCOMPARE(view->form().total()->text(), QString("45"));
@@ -411,11 +411,16 @@ void TestShadowScope::groupNames_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
-    QTest::newRow("KL") << "KL" << "Schakelklokken";
-    QTest::newRow("PI") << "PI" << "Proportioneel integrerende regeling";
-    QTest::newRow("I0") << "I0" << "Sleutel/Graaddagen";
-    QTest::newRow("MK") << "MK" << "MK";
-    QTest::newRow("unknown") << "XX" << "";
+    QTest::newRow("KL") << "KL"
+                        << "Schakelklokken";
+    QTest::newRow("PI") << "PI"
+                        << "Proportioneel integrerende regeling";
+    QTest::newRow("I0") << "I0"
+                        << "Sleutel/Graaddagen";
+    QTest::newRow("MK") << "MK"
+                        << "MK";
+    QTest::newRow("unknown") << "XX"
+                             << "";
 }
 
 void TestShadowScope::groupNames()

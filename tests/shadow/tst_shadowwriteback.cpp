@@ -92,8 +92,8 @@ void TestShadowWriteBack::writeChangedValues_data()
         << QString(DatabaseFixture::kSqlite) << Simulator::Transport::Tcp << true;
     QTest::newRow("pty, keep current")
         << QString(DatabaseFixture::kSqlite) << Simulator::Transport::Pty << true;
-    QTest::newRow("tcp, marks left") << QString(DatabaseFixture::kSqlite)
-                                     << Simulator::Transport::Tcp << false;
+    QTest::newRow("tcp, marks left")
+        << QString(DatabaseFixture::kSqlite) << Simulator::Transport::Tcp << false;
     QTest::newRow("postgresql, keep current")
         << QString(DatabaseFixture::kPostgres) << Simulator::Transport::Tcp << true;
 }
@@ -156,12 +156,13 @@ void TestShadowWriteBack::writeChangedValues()
     QCOMPARE(stored->input3, QString("AI:01:02"));
 
     const int visited = keepCurrent ? kMarksCleared : kAllMarks;
-    QCOMPARE(marks(f, kl), (QMap<int, int>{{0, visited}, {1, visited}, {2, visited}, {3, visited}}));
+    QCOMPARE(marks(f, kl),
+             (QMap<int, int>{{0, visited}, {1, visited}, {2, visited}, {3, visited}}));
     QCOMPARE(marks(f, se).value(3), visited);
-    QCOMPARE(marks(f, bo), (QMap<int, int>{{0, visited}, {1, visited}, {2, visited},
-                                           {4, kAllMarks}}));
-    QCOMPARE(marks(f, kl2), (QMap<int, int>{{0, kAllMarks}, {1, kAllMarks}, {2, kAllMarks},
-                                            {3, kAllMarks}}));
+    QCOMPARE(marks(f, bo),
+             (QMap<int, int>{{0, visited}, {1, visited}, {2, visited}, {4, kAllMarks}}));
+    QCOMPARE(marks(f, kl2),
+             (QMap<int, int>{{0, kAllMarks}, {1, kAllMarks}, {2, kAllMarks}, {3, kAllMarks}}));
 
     QCOMPARE(f.boxes().texts(), QStringList({"Klaar met wegschrijven van functies"}));
     const QString log = f.log();
@@ -177,8 +178,8 @@ void TestShadowWriteBack::refusals_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("goesOn");
-    QTest::newRow("key level too low") << "01KL:03:01" << int(SubgroupController::kKeyLevelTooLow)
-                                       << true;
+    QTest::newRow("key level too low")
+        << "01KL:03:01" << int(SubgroupController::kKeyLevelTooLow) << true;
     QTest::newRow("another refusal of a value") << "01KL:03:01" << -2100 << true;
     // With its description the function cannot be passed over.
     QTest::newRow("another refusal of an input") << "01AI:01:01" << -2100 << false;
@@ -211,8 +212,8 @@ void TestShadowWriteBack::refusals()
     const QString key = address.left(8);
     if (goesOn) {
         QCOMPARE(written(f), QStringList({key + "00", key + "01", key + "02"}));
-        QCOMPARE(marks(f, subgroup), (QMap<int, int>{{0, kMarksCleared}, {1, kAllMarks},
-                                                     {2, kMarksCleared}}));
+        QCOMPARE(marks(f, subgroup),
+                 (QMap<int, int>{{0, kMarksCleared}, {1, kAllMarks}, {2, kMarksCleared}}));
         QCOMPARE(f.boxes().texts(),
                  QStringList({"Klaar met wegschrijven van functies\nNiet alle functies zijn "
                               "weggeschreven: de regelaar heeft er 1 geweigerd."}));
@@ -224,8 +225,8 @@ void TestShadowWriteBack::refusals()
         QVERIFY(f.log().contains("Onbekende fout 60900 bij functie 01AI:01:01."));
         QTRY_VERIFY(!view);
         QCOMPARE(*f.frame()->GetShadowWriteOpen(), 0);
-        QCOMPARE(marks(f, subgroup), (QMap<int, int>{{0, kMarksCleared}, {1, kAllMarks},
-                                                     {2, kAllMarks}}));
+        QCOMPARE(marks(f, subgroup),
+                 (QMap<int, int>{{0, kMarksCleared}, {1, kAllMarks}, {2, kAllMarks}}));
     }
 }
 
@@ -255,7 +256,7 @@ void TestShadowWriteBack::subsystemRefusesSubgroup()
     QCOMPARE(marks(f, kl2), (QMap<int, int>{{0, kAllMarks}, {1, kAllMarks}, {2, kAllMarks}}));
     const QString log = f.log();
     QVERIFY2(log.contains("Subgroep KL:03 Schakelklok is niet weggeschreven: Subsysteem is "
-                          "(tijdelijk) niet actief (-2170)"),
+                          "(tijdelijk) niet actief (-2170) (melding 60830)"),
              qPrintable(log));
     QVERIFY(!log.contains("Subgroep KL:03 Schakelklok is weggeschreven."));
     QVERIFY(log.contains("Subgroep BO:01 Boiler is weggeschreven."));
@@ -293,10 +294,9 @@ void TestShadowWriteBack::droppedLine()
     QCOMPARE(*f.frame()->GetShadowWriteOpen(), 0);
     QCOMPARE(f.boxes().texts().size(), 1);
     const QString message = f.boxes().texts().first();
-    const QStringList transportMessages = {"Schrijven naar internet poort mislukt.",
-                                           "Schrijven naar COM2 poort mislukt.",
-                                           "Lezen van poort mislukt.",
-                                           "Lezen van aantal karakters van poort mislukt."};
+    const QStringList transportMessages = {
+        "Schrijven naar internet poort mislukt.", "Schrijven naar COM2 poort mislukt.",
+        "Lezen van poort mislukt.", "Lezen van aantal karakters van poort mislukt."};
     QVERIFY2(transportMessages.contains(message), qPrintable(message));
     QVERIFY(f.log().contains(message));
     QVERIFY(!f.boxes().texts().join(' ').contains("Klaar"));
@@ -313,10 +313,9 @@ void TestShadowWriteBack::consoleWritesCarryIdZero()
 {
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     ShadowFixture f(db);
-    QVERIFY2(f.start(ShadowFixture::Options()
-                         .family("QM7B", "1.90")
-                         .over(Simulator::Transport::Pty)),
-             qPrintable(f.error()));
+    QVERIFY2(
+        f.start(ShadowFixture::Options().family("QM7B", "1.90").over(Simulator::Transport::Pty)),
+        qPrintable(f.error()));
     f.frame()->GetSetup()->m_KeepShadowCurrent = 1;
     const long sys = f.addSubsystem(1);
     const long kl = f.addSubgroup(sys, "KL:00", "Klok", 0);

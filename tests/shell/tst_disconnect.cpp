@@ -11,6 +11,7 @@
 #include "shell/Verbreek_verb.h"
 #include "simulator/ClockScale.h"
 #include "simulator/HayesModem.h"
+#include "simulator/SorvaneDevice.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -158,6 +159,38 @@ private Q_SLOTS:
         QCOMPARE(rig->codesTaken().size(), codesAtConnect + (carrier ? 1 : 0));
         QVERIFY(!theLink.HasPort());
         QVERIFY(program->logText().contains(QStringLiteral("Verbinding verbroken met installatie")));
+        checkRestored(program->frame);
+    }
+
+    // A dial-up alarm reporter is left with its words before the modem hangs up; one that
+    // answers "CODE?" every time gets "code" five times.
+    void alarmReporterIsLeft()
+    {
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        options.modem = true;
+        auto rig = makeRig(options);
+        HayesModem::DialAnswer answer;
+        answer.kind = HayesModem::DialAnswer::Connect;
+        answer.speed = 9600;
+        answer.delayMs = 1000;
+        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        auto program = Program::start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        program->frame->GetInstallation()->m_TypeModemKiezer = QStringLiteral("Sorvane");
+        auto reporter = std::make_shared<sim::SorvaneDevice>(sim::SorvaneDevice::Options{});
+        rig->simulator->withController([&](sim::ControllerSim& c) { c.addHandler(reporter); });
+
+        QVERIFY(program->disconnect(20000));
+
+        QList<QByteArray> words;
+        QStringList commands;
+        rig->simulator->withController([&](sim::ControllerSim&) { words = reporter->words(); });
+        rig->simulator->withModem([&](HayesModem& modem) { commands = modem.commands(); });
+        QCOMPARE(words, QList<QByteArray>({"stop", "code", "code", "code", "code", "code"}));
+        QVERIFY(commands.contains(QStringLiteral("ATH0")));
+        QVERIFY(!theLink.HasPort());
         checkRestored(program->frame);
     }
 

@@ -162,6 +162,33 @@ private Q_SLOTS:
         checkRestored(program->frame);
     }
 
+    // The modem status cannot be read (the far side of the cable is dead): that counts as a
+    // carrier, is logged, and the procedure still ends with the line closed.
+    void failedCarrierQueryCountsAsPresent()
+    {
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        options.modem = true;
+        auto rig = makeRig(options);
+        HayesModem::DialAnswer answer;
+        answer.kind = HayesModem::DialAnswer::Connect;
+        answer.speed = 9600;
+        answer.delayMs = 1000;
+        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        auto program = Program::start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        rig->simulator->stop();
+
+        QVERIFY(program->disconnect(20000));
+
+        const QString log = program->logText();
+        QVERIFY2(log.contains(LoadString(63317)), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("Verbinding verbroken met installatie")));
+        QVERIFY(!theLink.HasPort());
+        checkRestored(program->frame);
+    }
+
     // A dial-up alarm reporter is left with its words before the modem hangs up; one that
     // answers "CODE?" every time gets "code" five times.
     void alarmReporterIsLeft()

@@ -2,6 +2,8 @@
 
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
+#include "installations/shadow/Schaduw_oph.h"
+#include "installations/shadow/Schaduw_wegsch.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CChildFrame.h"
@@ -50,6 +52,14 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
             [] { return new database; },
             [] { return new CChildFrame([] { return new Inst_geg; }); },
             [] { return new Inst_kz; });
+    case 10:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Schaduw_oph; });
+    case 11:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Schaduw_wegsch; });
     case 22:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

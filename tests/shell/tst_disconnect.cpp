@@ -12,6 +12,8 @@
 #include "simulator/ClockScale.h"
 #include "simulator/HayesModem.h"
 #include "simulator/SorvaneDevice.h"
+#include "simulator/SeraloDevice.h"
+#include "link/OmschakToSeralo.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -186,6 +188,35 @@ private Q_SLOTS:
         QVERIFY2(log.contains(LoadString(63317)), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("Verbinding verbroken met installatie")));
         QVERIFY(!theLink.HasPort());
+        checkRestored(program->frame);
+    }
+
+    // After a switch-over to the Seralo in front: no key-level or password words to the
+    // Brixor, the Seralo mode ends and the socket is closed.
+    void afterSwitchOverToTheSeralo()
+    {
+        RigOptions options;
+        auto rig = makeRig(options);
+        auto program = Program::start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        auto seralo = std::make_shared<sim::SeraloDevice>(sim::SeraloDevice::Options{});
+        rig->simulator->withController([&](sim::ControllerSim& c) { c.addHandler(seralo); });
+        program->frame->GetSetup()->m_ClockCheck = 0;
+        {
+            DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+            OmschakToSeralo dialog(program->frame->LinkMembers(), theLink);
+            QCOMPARE(dialog.DoModal(), int(IDOK));
+        }
+        QCOMPARE(*program->frame->GetSeraloMode(), 1);
+        const int codesBefore = static_cast<int>(rig->codesTaken().size());
+        const int linesBefore = static_cast<int>(consoleLines(*rig).size());
+
+        QVERIFY(program->disconnect());
+
+        QCOMPARE(rig->codesTaken().size(), codesBefore);
+        QCOMPARE(consoleLines(*rig).size(), linesBefore);
+        QVERIFY(!theLink.HasSocket());
         checkRestored(program->frame);
     }
 

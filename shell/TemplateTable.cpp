@@ -7,6 +7,8 @@
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CChildFrame.h"
+#include "shell/Verbreek_verb.h"
+#include "shell/VerbrkTimeOut.h"
 #include "shell/Vorozi.h"
 #include "shell/database.h"
 
@@ -52,6 +54,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
             [] { return new database; },
             [] { return new CChildFrame([] { return new Inst_geg; }); },
             [] { return new Inst_kz; });
+    case 8:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Verbreek_verb; });
     case 10:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
@@ -60,6 +66,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new Schaduw_wegsch; });
+    case 15:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new VerbrkTimeOut; });
     case 22:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -2,6 +2,7 @@
 
 #include "link/Invoer_sleutel.h"
 #include "link/Maak_verbinding.h"
+#include "link/OmschakToSeralo.h"
 #include "link/ModelFamily.h"
 #include "link/TheLinks.h"
 #include "platform/CMultiDocTemplate.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr unsigned kConnect = 32782;
 constexpr unsigned kKeyLevel = 32800;
 constexpr unsigned kCurrentAlarms = 32793;
+constexpr unsigned kSeralo = 32805;
 constexpr unsigned kDisconnect = 32783;
 constexpr unsigned kFetchConfig = 32791;
 constexpr unsigned kKeyboardDisplay = 32776;
@@ -194,6 +196,9 @@ void database::RegisterCommands()
     rule(kConnect);
     OnCommand(kKeyLevel, [this] { OnKeyLevel(); });
     rule(kKeyLevel);
+    // The switch-over leads to the Seralo table; without that screen it stays disabled.
+    OnCommand(kSeralo, [this] { OnSeralo(); });
+    rule(kSeralo, &app->m_pSeraloTableTemplate);
     OnCommand(kDisconnect, [this] { OnDisconnect(); });
     OnUpdateCommand(kDisconnect, [this](CCmdUI& ui) { OnUpdateDisconnect(ui); });
 
@@ -309,6 +314,14 @@ void database::OnKeyLevel()
 {
     Invoer_sleutel dialog(m_pFrame->LinkMembers(), theLink, m_pFrame);
     dialog.DoModal();
+}
+
+void database::OnSeralo()
+{
+    RestartIdleCountdown();
+    OmschakToSeralo dialog(m_pFrame->LinkMembers(), theLink, m_pFrame);
+    if (dialog.DoModal() == IDOK)
+        OpenScreen(GetApp()->m_pSeraloTableTemplate);
 }
 
 void database::OnDisconnect()

@@ -62,6 +62,7 @@ private:
 
     void OnConnect();
     void OnKeyLevel();
+    void OnSeralo();
     void OnDisconnect();
     void OnUpdateDisconnect(platform::CCmdUI& ui);
     void OnFetchConfig();

@@ -38,7 +38,10 @@ struct Program
     CMainFrame* frame = nullptr;
     platform::CMultiDocTemplate* panels = nullptr;
 
-    static std::unique_ptr<Program> start(connect_rig::Rig& rig)
+    // `documentView` is the view of the installation document's window the commands go to.
+    static std::unique_ptr<Program> start(connect_rig::Rig& rig,
+                                          std::function<platform::CView*()> documentView =
+                                              [] { return new platform::CView; })
     {
         using platform::CMultiDocTemplate;
         datastore::DataSource::setCurrent(rig.bench.db);
@@ -52,7 +55,7 @@ struct Program
         auto frameOf = [] { return new platform::CMDIChildWnd; };
         p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
                                    129, QString(), [] { return new database; }, frameOf,
-                                   [] { return new platform::CView; }))
+                                   std::move(documentView)))
             ->OpenDocumentFile();
         p->app->m_pDisconnectTemplate = p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
             281, QString(), [] { return new platform::CDocument; }, frameOf, [] { return new Verbreek_verb; }));

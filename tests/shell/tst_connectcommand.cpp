@@ -1,4 +1,4 @@
-#include "link/ConnectRig.h"
+#include "ConnectedProgram.h"
 
 #include "datastore/DataSource.h"
 #include "platform/CMDIChildWnd.h"
@@ -57,27 +57,10 @@ class TestConnectCommand : public QObject
 
     std::unique_ptr<sim::ClockScale> m_scale;
 
-    // The program's main window and a document window, on the rig's database.
-    struct Program
+    using Program = connected_program::Program;
+    static std::unique_ptr<Program> start(Rig& rig)
     {
-        std::unique_ptr<MessageBoxScript> boxes = std::make_unique<MessageBoxScript>();
-        std::unique_ptr<COrvelixApp> app = std::make_unique<COrvelixApp>();
-        CMainFrame* frame = nullptr;
-    };
-    std::unique_ptr<Program> start(Rig& rig)
-    {
-        datastore::DataSource::setCurrent(rig.bench.db);
-        auto p = std::make_unique<Program>();
-        if (!p->app->InitInstance())
-            return nullptr;
-        p->frame = p->app->GetMainFrame();
-        rig.bench.installation->copyFieldsTo(*p->frame->GetInstallation());
-        *p->frame->GetSelectedInstallationName() = rig.bench.selectedName;
-        *p->frame->GetInstallationCount() = 1;
-        p->app->AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-                                   129, QString(), [] { return new database; }, [] { return new CMDIChildWnd; },
-                                   [] { return new HintView; }))
-            ->OpenDocumentFile();
+        auto p = Program::start(rig, [] { return new HintView; });
         g_hints.clear();
         return p;
     }

@@ -104,11 +104,6 @@ private:
     void HideGroup(int group);
     void EmptyGrid();
     void FillShadowGrid();
-    void FitShadowColumns();
-    void OnGridBeginEdit(int row, int column, int* result);
-    void OnGridEndEdit(int row, int column, int* result);
-    // The log line of message 63324 for the form's installation, shown with an exclamation.
-    void ReportShadowFailure(unsigned msgId, const QString& address);
 
     // Saving.
     Written SaveInstallation(long hint, Update_param& param);
@@ -171,5 +166,4 @@ private:
     std::array<int, 5> m_ColumnWeights = {20, 10, 10, 10, 10};
     int m_ScrollWidth = 0;
     int m_ScrollHeight = 0;
-    bool m_IoGroup = false;
 };

@@ -52,6 +52,21 @@ class TestDisconnect : public QObject
         QCOMPARE(disconnectScreens(), 0);
     }
 
+    // A controller behind the simulator's modem, which answers the dial with CONNECT 9600.
+    static std::unique_ptr<Rig> modemRig()
+    {
+        RigOptions options;
+        options.transport = Simulator::Transport::Pty;
+        options.modem = true;
+        auto rig = makeRig(options);
+        HayesModem::DialAnswer answer;
+        answer.kind = HayesModem::DialAnswer::Connect;
+        answer.speed = 9600;
+        answer.delayMs = 1000;
+        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        return rig;
+    }
+
 private Q_SLOTS:
     void init() { m_scale = std::make_unique<sim::ClockScale>(0.05); }
     void cleanup()
@@ -130,15 +145,7 @@ private Q_SLOTS:
     void modemLine()
     {
         QFETCH(bool, carrier);
-        RigOptions options;
-        options.transport = Simulator::Transport::Pty;
-        options.modem = true;
-        auto rig = makeRig(options);
-        HayesModem::DialAnswer answer;
-        answer.kind = HayesModem::DialAnswer::Connect;
-        answer.speed = 9600;
-        answer.delayMs = 1000;
-        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        auto rig = modemRig();
         auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());
@@ -168,15 +175,7 @@ private Q_SLOTS:
     // carrier, is logged, and the procedure still ends with the line closed.
     void failedCarrierQueryCountsAsPresent()
     {
-        RigOptions options;
-        options.transport = Simulator::Transport::Pty;
-        options.modem = true;
-        auto rig = makeRig(options);
-        HayesModem::DialAnswer answer;
-        answer.kind = HayesModem::DialAnswer::Connect;
-        answer.speed = 9600;
-        answer.delayMs = 1000;
-        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        auto rig = modemRig();
         auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());
@@ -224,15 +223,7 @@ private Q_SLOTS:
     // answers "CODE?" every time gets "code" five times.
     void alarmReporterIsLeft()
     {
-        RigOptions options;
-        options.transport = Simulator::Transport::Pty;
-        options.modem = true;
-        auto rig = makeRig(options);
-        HayesModem::DialAnswer answer;
-        answer.kind = HayesModem::DialAnswer::Connect;
-        answer.speed = 9600;
-        answer.delayMs = 1000;
-        rig->simulator->withModem([&](HayesModem& modem) { modem.setDialAnswer(answer); });
+        auto rig = modemRig();
         auto program = Program::start(*rig);
         QVERIFY(program);
         QVERIFY(program->connect());

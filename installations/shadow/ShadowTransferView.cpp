@@ -14,6 +14,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "shell/Logfile.h"
+#include "shell/ModemCarrierCheck.h"
+#include "shell/TableFailureReport.h"
 #include "shell/setup.h"
 
 #include <QButtonGroup>
@@ -32,7 +34,6 @@ constexpr unsigned kIdWriteBackTitle = 63412;
 constexpr unsigned kIdStop = 63393;
 constexpr unsigned kIdStart = 63394;
 constexpr unsigned kIdNoSeraloShadow = 63415;
-constexpr unsigned kIdCarrierFailed = 63317;
 constexpr unsigned kIdUnknownFailure = 64412;
 
 constexpr COLORREF kDone = RGB(0, 0, 255);
@@ -406,19 +407,9 @@ bool ShadowTransferView::SuperviseConnection()
 {
     if (!m_pInstallation)
         return true;
-    if (m_pInstallation->m_SoortVerbinding == 1 && !m_pInstallation->m_Modemnummer.isEmpty()) {
-        bool carrier = true;
-        unsigned error = 0;
-        if (!theLink.IsCarrierPresent(&carrier, &error)) {
-            // The status cannot be read: the line is taken to be there.
-            carrier = true;
-            QString text;
-            m_pLogfile->WriteLog(-1, -1, QString(), QString(), &text, QString(), kIdCarrierFailed);
-        }
-        if (!carrier) {
-            CloseFrame();
-            return false;
-        }
+    if (!ModemCarrierCheck::Present(*m_pInstallation, *m_pLogfile)) {
+        CloseFrame();
+        return false;
     }
     if (m_SeraloAtOpening == 1 && *m_pSeraloMode == 0) {
         CloseFrame();
@@ -440,11 +431,7 @@ void ShadowTransferView::ReportDatabaseFailure(int messageId, const QString& tab
 {
     if (m_FailureReported)
         return;
-    QString text;
-    m_pLogfile->WriteLog(-1, -1, table, QString(), &text, QString(), unsigned(messageId));
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n\n") + detail;
-    MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ReportTableFailure(*m_pLogfile, messageId, table, detail);
 }
 
 QString ShadowTransferView::LogLinkFailure(unsigned messageId, const QString& address)

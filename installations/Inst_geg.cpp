@@ -39,6 +39,8 @@ constexpr unsigned kAdd = 32797;
 constexpr unsigned kDelete = 32798;
 constexpr unsigned kShadowPage = 32863;
 constexpr unsigned kInstallationPage = 32864;
+constexpr unsigned kPrint = 32869;
+constexpr unsigned kExport = 32916;
 
 QString versionText(const QString& version)
 {
@@ -117,6 +119,8 @@ void Inst_geg::RegisterCommands()
     OnUpdateCommand(kInstallationPage, [=](CCmdUI& ui) { ui.Enable(page() == 1 && count() >= 1); });
     OnCommand(kShadowPage, [this] { OnShadowPage(); });
     OnUpdateCommand(kShadowPage, [=](CCmdUI& ui) { ui.Enable(page() == 0 && count() >= 1); });
+    OnCommand(kPrint, [this] { OnPrintShadowFile(); });
+    OnCommand(kExport, [this] { OnExportFunctions(); });
 }
 
 void Inst_geg::WireChangeHandlers()
@@ -206,7 +210,8 @@ void Inst_geg::OnInitialUpdate()
     m_grid->SetAutoRedraw(true);
     m_grid->EnableSelection(false);
     m_grid->SetEditable(true);
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_grid, 1);
+    connect(m_grid, &CGridCtrl::beginLabelEdit, this, &Inst_geg::OnGridBeginEdit);
+    connect(m_grid, &CGridCtrl::endLabelEdit, this, &Inst_geg::OnGridEndEdit);
     CView::OnInitialUpdate();
 
     // The modem list was read when the form was made; the lengths were set with the controls.
@@ -553,21 +558,6 @@ void Inst_geg::EmptyGrid()
 {
     if (m_grid)
         m_grid->SetRowCount(0);
-}
-
-void Inst_geg::FillShadowGrid()
-{
-    // The shadow-file rows of the subgroup come with the shadow page of the form.
-}
-
-void Inst_geg::OnPrintShadowFile()
-{
-    // Printing the shadow grid comes with the shadow page of the form.
-}
-
-void Inst_geg::OnExportFunctions()
-{
-    // The export of the installation's functions comes with the shadow page of the form.
 }
 
 void Inst_geg::OnFieldChange(int* modifiedFlag)

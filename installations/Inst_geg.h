@@ -14,6 +14,7 @@
 
 class CGridCtrl;
 class InstFormControls;
+class QResizeEvent;
 class QScrollArea;
 class Update_param;
 class database;
@@ -56,12 +57,17 @@ public:
     void OnShadowPage();
     void OnPrintShadowFile();
     void OnExportFunctions();
+    // Fits the columns and the grid to the form's new client size.
+    void OnSize(int cx, int cy);
 
     const InstFormControls& controls() const { return *m_c; }
     CGridCtrl* grid() const { return m_grid; }
     const std::vector<CIniKeyValue>& modemList() const { return m_ModemList; }
     // The add-installation dialog while it is open.
     Inst_add* addDialog() const { return m_AddDialog; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The values of the controls, as the value exchange moves them.
@@ -104,6 +110,12 @@ private:
     void HideGroup(int group);
     void EmptyGrid();
     void FillShadowGrid();
+    // Two columns for a Seralo subsystem, five for any other.
+    void FitShadowColumns();
+    void OnGridBeginEdit(int row, int column, int* result);
+    void OnGridEndEdit(int row, int column, int* result);
+    // The log line of message 63324 for the form's installation, shown with an exclamation.
+    void ReportShadowFailure(int msgId, const QString& address);
 
     // Saving.
     Written SaveInstallation(long hint, Update_param& param);
@@ -166,4 +178,6 @@ private:
     std::array<int, 5> m_ColumnWeights = {20, 10, 10, 10, 10};
     int m_ScrollWidth = 0;
     int m_ScrollHeight = 0;
+    int m_Resizes = 0;
+    bool m_IoGroup = false;
 };

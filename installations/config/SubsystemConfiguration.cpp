@@ -110,6 +110,20 @@ int SubsystemConfiguration::CountSum() const
     return sum;
 }
 
+int SubsystemConfiguration::FirstSubgroup(int group)
+{
+    return group == 0 || group == 4 || group == 10 || group == 12 ? 0 : 1;
+}
+
+int SubsystemConfiguration::NextCountedGroup(int group) const
+{
+    for (int g = std::max(group + 1, 0); g < m_counts.size(); ++g) {
+        if (m_counts[g] != 0)
+            return g;
+    }
+    return -1;
+}
+
 bool SubsystemConfiguration::HasSubgroup(int group, int subgroup) const
 {
     if (group < 0 || group >= m_flags.size() || subgroup < 0)

@@ -33,6 +33,12 @@ public:
     // Counts form: the number of subgroups of group 0 to 22; 0 outside or in the other form.
     int Count(int group) const;
     int CountSum() const;
+    // Groups 0 (KL), 4 (AL), 10 (SE) and 12 (AI) number their subgroups from 0, the others
+    // from 1; the last subgroup follows from the count.
+    static int FirstSubgroup(int group);
+    int LastSubgroup(int group) const { return FirstSubgroup(group) + Count(group) - 1; }
+    // The first group after `group` whose count is not 0; -1 when none is left.
+    int NextCountedGroup(int group) const;
 
     // Bit records: whether subgroup s of group g is present.
     bool HasSubgroup(int group, int subgroup) const;

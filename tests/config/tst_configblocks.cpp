@@ -366,24 +366,31 @@ void TestConfigBlocks::counts_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<bool>("wellFormed");
     QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<QStringList>("expected"); // group:first-last of the groups with subgroups
 
     QList<int> counts(SubsystemConfiguration::kCountGroups, 0);
     counts[0] = 2;
     counts[4] = 10;
+    counts[10] = 1;
+    counts[12] = 3;
     counts[22] = 255;
     QString pairs;
     for (int count : counts)
         pairs += QStringLiteral("%1").arg(count, 2, 16, QLatin1Char('0')).toUpper();
     const QList<int> none(SubsystemConfiguration::kCountGroups, 0);
 
-    QTest::newRow("counts") << "0001" + pairs << true << true << counts;
-    QTest::newRow("more after the counts") << "0001" + pairs + "FFFF" << true << true << counts;
-    QTest::newRow("status 00") << "0000" + pairs << false << true << none;
-    QTest::newRow("one pair short") << "0001" + pairs.left(44) << true << false << none;
+    const QStringList ranges = {"0:0-1", "4:0-9", "10:0-0", "12:0-2", "22:1-255"};
+
+    QTest::newRow("counts") << "0001" + pairs << true << true << counts << ranges;
+    QTest::newRow("more after the counts") << "0001" + pairs + "FFFF" << true << true << counts
+                                           << ranges;
+    QTest::newRow("status 00") << "0000" + pairs << false << true << none << QStringList{};
+    QTest::newRow("one pair short") << "0001" + pairs.left(44) << true << false << none
+                                    << QStringList{};
     QTest::newRow("not hexadecimal") << "0001" + pairs.left(40) + "X1" + pairs.mid(42) << true
-                                     << false << none;
-    QTest::newRow("status only") << "0001" << true << false << none;
-    QTest::newRow("status cut") << "000" << false << true << none;
+                                     << false << none << QStringList{};
+    QTest::newRow("status only") << "0001" << true << false << none << QStringList{};
+    QTest::newRow("status cut") << "000" << false << true << none << QStringList{};
 }
 
 void TestConfigBlocks::counts()
@@ -392,6 +399,7 @@ void TestConfigBlocks::counts()
     QFETCH(bool, present);
     QFETCH(bool, wellFormed);
     QFETCH(QList<int>, counts);
+    QFETCH(QStringList, expected);
     const SubsystemConfiguration configuration(text);
     QCOMPARE(configuration.IsPresent(), present);
     QVERIFY(!configuration.HasBitRecords());
@@ -408,6 +416,19 @@ void TestConfigBlocks::counts()
     QCOMPARE(configuration.Count(23), 0);
     QCOMPARE(configuration.FlagCount(), 0);
     QVERIFY(!configuration.HasSubgroup(0, 0));
+
+    // The groups with subgroups, in order, each with its range.
+    QStringList ranges;
+    for (int group = configuration.NextCountedGroup(-1); group >= 0;
+         group = configuration.NextCountedGroup(group)) {
+        ranges << QStringLiteral("%1:%2-%3")
+                      .arg(group)
+                      .arg(SubsystemConfiguration::FirstSubgroup(group))
+                      .arg(configuration.LastSubgroup(group));
+    }
+    QCOMPARE(ranges, expected);
+    QCOMPARE(SubsystemConfiguration::FirstSubgroup(1), 1);
+    QCOMPARE(SubsystemConfiguration::FirstSubgroup(11), 1);
 }
 
 void TestConfigBlocks::keptText()

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -230,8 +229,8 @@ void Inst_geg::OnInitialUpdate()
     m_GridCellColour = m_grid->GetTextBkColor();
     m_grid->hide();
     m_ColumnWeights = {20, 10, 10, 10, 10};
-    m_ScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_ScrollHeight = m_ScrollWidth;
+    // The form had its size before the grid was there.
+    OnSize(width(), height());
 
     if (*m_state.installationCount < 1)
         OnAddInstallation();

@@ -176,8 +176,5 @@ private:
     COLORREF m_GridTextColour = 0;
     COLORREF m_GridCellColour = 0;
     std::array<int, 5> m_ColumnWeights = {20, 10, 10, 10, 10};
-    int m_ScrollWidth = 0;
-    int m_ScrollHeight = 0;
-    int m_Resizes = 0;
     bool m_IoGroup = false;
 };

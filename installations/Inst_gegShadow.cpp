@@ -107,7 +107,7 @@ void Inst_geg::FitShadowColumns()
         const double a = m_grid->GetColumnWidth(0);
         const double b = m_grid->GetColumnWidth(1);
         std::array<double, 5> w = {2 * a / 3, a / 3, b / 3, b / 3, b / 3};
-        ShrinkToFit(w, double(m_grid->width() + m_ScrollWidth - 18));
+        ShrinkToFit(w, double(m_grid->width() - 18));
         // A width of 0 would hide the column and read as the two-column form.
         for (int c = 0; c < 5; ++c)
             m_grid->SetColumnWidth(c, std::max(1, int(w[c] + 1)));
@@ -271,27 +271,24 @@ void Inst_geg::OnSize(int cx, int cy)
     if (!m_grid)
         return;
     const int total = std::accumulate(m_ColumnWeights.begin(), m_ColumnWeights.end(), 0);
-    const int x = cx + m_ScrollWidth;
-    const auto share = [&](int weight) { return int(double(x) / total * weight); };
+    // The grid covers the form, which has no scroll bars of its own, so the grid's own
+    // vertical scroll bar is all the widths make room for.
+    const auto share = [&](int weight) { return int(double(cx) / total * weight); };
     if (m_grid->GetColumnWidth(2) > 0) {
         std::array<int, 5> w{};
         for (int c = 0; c < 5; ++c)
             w[c] = share(m_ColumnWeights[c]);
-        ShrinkToFit(w, x - 18);
+        ShrinkToFit(w, cx - 18);
         for (int c = 0; c < 5; ++c)
             m_grid->SetColumnWidth(c, std::max(1, w[c]));
     } else {
         std::array<int, 2> w = {share(30), share(30)};
-        ShrinkToFit(w, x - 20);
+        ShrinkToFit(w, cx - 20);
         for (int c = 0; c < 2; ++c)
             m_grid->SetColumnWidth(c, std::max(1, w[c]));
     }
-    m_grid->setGeometry(0, 0, x, cy + m_ScrollHeight);
+    // Sized on either page, so a fill on the installation page fits the columns too.
+    m_grid->setGeometry(0, 0, cx, cy);
     m_grid->raise();
     m_grid->setVisible(*m_state.installationPage == 1);
-    // The first sizes come while the form may still show its scroll bars.
-    if (++m_Resizes >= 3) {
-        m_ScrollWidth = 0;
-        m_ScrollHeight = 0;
-    }
 }

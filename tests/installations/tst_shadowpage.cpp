@@ -150,6 +150,8 @@ private Q_SLOTS:
     {
         START_SEEDED(w, kKetel);
         CGridCtrl* g = w.form()->grid();
+        // From the start the grid covers the form, not the rectangle it was made with.
+        QCOMPARE(g->geometry(), QRect(QPoint(0, 0), w.form()->size()));
         QCOMPARE(g->GetRowCount(), 9);
         QCOMPARE(g->GetItemText(0, 0), QString("KL:00:00"));
         QCOMPARE(g->GetItemText(0, 1), QString("Links 0"));
@@ -232,9 +234,7 @@ private Q_SLOTS:
     {
         START_SEEDED(w, kKetel);
         CGridCtrl* g = w.form()->grid();
-        // Past the first sizes, so the fit has no scroll-bar allowance.
-        for (int i = 0; i < 4; ++i)
-            w.form()->OnSize(700, 500);
+        w.form()->resize(700, 500);
         w.select(kKetel);
         QVERIFY(g->GetColumnWidth(2) > 0);
         const int wide = g->GetColumnWidth(0) + g->GetColumnWidth(1) + 1;
@@ -500,36 +500,44 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entry");
         QTest::addColumn<int>("cx");
         QTest::addColumn<QList<int>>("widths");
-        QTest::newRow("five columns") << kKetel << 600 << QList<int>{196, 96, 96, 97, 97};
-        QTest::newRow("five columns, odd width")
-            << kKetel << 601 << QList<int>{196, 96, 97, 97, 97};
-        QTest::newRow("two columns") << kSeralo << 600 << QList<int>{290, 290, 0, 0, 0};
+        QTest::addColumn<QList<int>>("wider"); // at 60 more
+        QTest::newRow("five columns") << kKetel << 600 << QList<int>{196, 96, 96, 97, 97}
+                                      << QList<int>{216, 106, 106, 107, 107};
+        QTest::newRow("five columns, odd width") << kKetel << 601 << QList<int>{196, 96, 97, 97, 97}
+                                                 << QList<int>{216, 106, 107, 107, 107};
+        QTest::newRow("two columns")
+            << kSeralo << 600 << QList<int>{290, 290, 0, 0, 0} << QList<int>{320, 320, 0, 0, 0};
     }
     void sizeFitsTheColumns()
     {
         QFETCH(QStringList, entry);
         QFETCH(int, cx);
         QFETCH(QList<int>, widths);
+        QFETCH(QList<int>, wider);
         START_SEEDED(w, entry);
         Inst_geg* form = w.form();
         CGridCtrl* g = form->grid();
-        // The first three sizes allow for scroll bars of the form; from then on the grid
-        // covers the form exactly.
-        for (int i = 0; i < 3; ++i)
-            form->OnSize(cx, 400);
         w.frame()->GetSetup()->m_AutoDisconnectMinutes = 7;
         *w.frame()->GetIdleCountdown() = 5;
-        form->OnSize(cx, 400);
+        form->resize(cx, 400);
         QCOMPARE(*w.frame()->GetIdleCountdown(), 420);
-        QList<int> shown;
-        for (int c = 0; c < 5; ++c)
-            shown << g->GetColumnWidth(c);
-        QCOMPARE(shown, widths);
+        const auto shown = [g] {
+            QList<int> out;
+            for (int c = 0; c < 5; ++c)
+                out << g->GetColumnWidth(c);
+            return out;
+        };
+        QCOMPARE(shown(), widths);
         QCOMPARE(g->geometry(), QRect(0, 0, cx, 400));
         QVERIFY(g->isHidden());
+        // On the shadow page the grid covers the form.
         QVERIFY(w.tree()->OnCmdMsg(32863));
-        form->OnSize(cx, 400);
+        form->resize(cx + 60, 300);
+        QCOMPARE(g->geometry(), QRect(0, 0, cx + 60, 300));
+        QCOMPARE(shown(), wider);
         QVERIFY(!g->isHidden());
+        QVERIFY(w.tree()->OnCmdMsg(32864));
+        QVERIFY(g->isHidden());
     }
 };
 

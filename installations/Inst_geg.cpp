@@ -114,12 +114,15 @@ void Inst_geg::RegisterCommands()
     OnUpdateCommand(kDelete, [=, this](CCmdUI& ui) {
         ui.Enable(page() == 0 && !m_state.connected() && count() >= 1);
     });
+    // The commands of the shadow page.
+    const auto shadowCommands = [=](CCmdUI& ui) { ui.Enable(page() == 1 && count() >= 1); };
     OnCommand(kInstallationPage, [this] { OnInstallationPage(); });
-    OnUpdateCommand(kInstallationPage, [=](CCmdUI& ui) { ui.Enable(page() == 1 && count() >= 1); });
+    OnUpdateCommand(kInstallationPage, shadowCommands);
     OnCommand(kShadowPage, [this] { OnShadowPage(); });
     OnUpdateCommand(kShadowPage, [=](CCmdUI& ui) { ui.Enable(page() == 0 && count() >= 1); });
     OnCommand(kPrint, [this] { OnPrintShadowFile(); });
     OnCommand(kExport, [this] { OnExportFunctions(); });
+    OnUpdateCommand(kExport, shadowCommands);
 }
 
 void Inst_geg::WireChangeHandlers()

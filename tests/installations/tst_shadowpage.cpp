@@ -437,7 +437,15 @@ private Q_SLOTS:
     void exportWritesTheChosenFile()
     {
         START_SEEDED(w, kKetel);
+        // The form offers the export on the shadow page only.
+        const auto enabled = [&] {
+            platform::CCmdUI ui(32916);
+            w.form()->OnUpdateCmdMsg(ui);
+            return ui.m_enabled;
+        };
+        QVERIFY(!enabled());
         w.form()->OnShadowPage();
+        QVERIFY(enabled());
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath("ketelhuis.txt");
         const QString folder = QDir::currentPath();

@@ -32,7 +32,8 @@ constexpr unsigned kMaster = 63404;
 long longAt(const QString& reply, qsizetype at, qsizetype length)
 {
     const QString field = Blanks::trimmed(reply.mid(at, length));
-    qsizetype end = field.startsWith(QLatin1Char('-')) || field.startsWith(QLatin1Char('+')) ? 1 : 0;
+    qsizetype end =
+        field.startsWith(QLatin1Char('-')) || field.startsWith(QLatin1Char('+')) ? 1 : 0;
     while (TextNumber::isDigit(field, end))
         ++end;
     return field.left(end).toLong();

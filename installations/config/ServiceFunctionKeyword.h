@@ -8,7 +8,8 @@ class ServiceFunctionKeyword
 {
 public:
     // In the order they are tried: the first that matches decides.
-    enum Keyword {
+    enum Keyword
+    {
         None,
         ControlCycles,  // "REGELCYCLI"
         Service,        // "SERVICE": the firmware version

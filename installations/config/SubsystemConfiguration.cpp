@@ -48,8 +48,7 @@ QString SubsystemConfiguration::KeptText(const QString& reply, bool qm5)
     return qm5 ? reply : reply.left(reply.size() - 1);
 }
 
-SubsystemConfiguration::SubsystemConfiguration(const QString& text)
-    : m_text(text)
+SubsystemConfiguration::SubsystemConfiguration(const QString& text) : m_text(text)
 {
     m_status = TextNumber::decimalAt(m_text, kStatusAt, 2);
     if (!IsPresent())

@@ -8,10 +8,7 @@ constexpr int kEntryLength = 4;
 
 } // namespace
 
-TotalConfiguration::TotalConfiguration(const QString& text)
-    : m_text(text)
-{
-}
+TotalConfiguration::TotalConfiguration(const QString& text) : m_text(text) {}
 
 int TotalConfiguration::EntryCount() const
 {

@@ -257,8 +257,10 @@ void TestConfigBlocks::typeNames_data()
         {"CASC", "Cascade"},
         {"EXFN", "Externe functies"},
     };
-    for (const auto& [code, name] : rules)
-        QTest::addRow("%s", code) << QString::fromLatin1(code) << "1.00" << QString::fromLatin1(name);
+    for (const auto& [code, name] : rules) {
+        QTest::addRow("%s", code)
+            << QString::fromLatin1(code) << "1.00" << QString::fromLatin1(name);
+    }
 
     QTest::newRow("RAMP 1.99") << "RAMP" << "1.99" << "Ramplotter (8 functies, 100 plots)";
     QTest::newRow("RAMP 2.00") << "RAMP" << "2.00" << "Ramplotter (16 functies, 100 plots)";

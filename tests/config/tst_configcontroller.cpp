@@ -85,6 +85,8 @@ private Q_SLOTS:
     void lastFunction();
     void functionsOfEverySubsystem_data();
     void functionsOfEverySubsystem();
+    void refusals_data();
+    void refusals();
 
 private:
     std::unique_ptr<sim::ClockScale> m_scale;
@@ -118,7 +120,8 @@ void TestConfigController::identification()
     QFETCH(QString, role);
 
     Rig rig(model);
-    const bool shifted = model.startsWith(QLatin1String("QM5")) || firmware >= QLatin1String("5.00");
+    const bool qm5 = model.startsWith(QLatin1String("QM5"));
+    const bool shifted = qm5 || firmware >= QLatin1String("5.00");
     for (int number : {1, 2, 3}) {
         Identity identity;
         identity.version = firmware;
@@ -128,8 +131,8 @@ void TestConfigController::identification()
         identity.startUps = 100 + number;
         identity.qm8bUnits = number;
         identity.lanRole = number == 1 ? QStringLiteral("S") : QStringLiteral("M");
-        rig.controller->setSubsystem(number, {ConfigurationController::identityText(identity, shifted),
-                                              QString(), number != 2});
+        const QString text = ConfigurationController::identityText(identity, shifted);
+        rig.controller->setSubsystem(number, {text, QString(), number != 2});
     }
     rig.controller->setConnectedSubsystem(3);
 
@@ -140,7 +143,7 @@ void TestConfigController::identification()
     QCOMPARE(int(asked[0].mask), mask);
     if (result != 1)
         return;
-    const IdentificationReply identity(r.TEKST, firmware, model.startsWith(QLatin1String("QM5")));
+    const IdentificationReply identity(r.TEKST, firmware, qm5);
     const int number = project.mid(1).toInt();
     QCOMPARE(identity.Version(), firmware.leftJustified(shifted ? 5 : 4));
     QCOMPARE(identity.Model(), number == 3 ? QStringLiteral("QM9A") : QStringLiteral("QM8A"));
@@ -161,10 +164,9 @@ void TestConfigController::configurationTexts_data()
     QTest::addColumn<QList<int>>("counts");
 
     const QList<int> counts = {2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 1, 0, 12};
-    QTest::newRow("bit records") << "QM8A" << true
-                                 << QStringList{"0:0", "0:2", "4:1", "4:11", "23:0"} << QList<int>{};
-    QTest::newRow("QM5 bit records") << "QM5A" << true << QStringList{"0:0", "0:2", "4:1", "4:11", "23:0"}
-                                     << QList<int>{};
+    const QStringList flags = {"0:0", "0:2", "4:1", "4:11", "23:0"};
+    QTest::newRow("bit records") << "QM8A" << true << flags << QList<int>{};
+    QTest::newRow("QM5 bit records") << "QM5A" << true << flags << QList<int>{};
     QTest::newRow("counts") << "QM8A" << false << QStringList{} << counts;
     QTest::newRow("QM5 counts") << "QM5B" << false << QStringList{} << counts;
 }
@@ -226,7 +228,8 @@ void TestConfigController::builtLayout()
     QCOMPARE(text.mid(48, 10), QStringLiteral("0000000042"));
     QCOMPARE(text.mid(60, 8), QStringLiteral("    7  3"));
     QCOMPARE(text.mid(75), QStringLiteral("S "));
-    QCOMPARE(ConfigurationController::identityText(identity, true), text.left(4) + " " + text.mid(4));
+    QCOMPARE(ConfigurationController::identityText(identity, true),
+             text.left(4) + " " + text.mid(4));
 }
 
 void TestConfigController::lastFunction_data()
@@ -325,6 +328,53 @@ void TestConfigController::functionsOfEverySubsystem()
     QCOMPARE(r.OMSCH, QStringLiteral("Omschr ") + sim::FunctionStore::key(address).mid(2));
     QCOMPARE(r.KOP_L, QStringLiteral("Links 01"));
     QCOMPARE(r.INV_3, QStringLiteral("11"));
+}
+
+void TestConfigController::refusals_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QList<unsigned>>("results"); // three requests in a row
+
+    QTest::newRow("27 once") << 27 << 2 << "" << 1 << QList<unsigned>{60988, 1, 1};
+    QTest::newRow("27 of another subsystem") << 27 << 1 << "" << -1 << QList<unsigned>{1, 1, 1};
+    QTest::newRow("29 twice") << 29 << 2 << "" << 2 << QList<unsigned>{60988, 60988, 1};
+    QTest::newRow("31 always") << 31 << 0x0D << "02KL:03:00" << -1
+                               << QList<unsigned>{60988, 60988, 60988};
+    QTest::newRow("31 of another subgroup")
+        << 31 << 0x0D << "02KL:04:00" << -1 << QList<unsigned>{1, 1, 1};
+}
+
+void TestConfigController::refusals()
+{
+    QFETCH(int, command);
+    QFETCH(int, mask);
+    QFETCH(QString, address);
+    QFETCH(int, times);
+    QFETCH(QList<unsigned>, results);
+
+    Rig rig;
+    rig.controller->setSubsystem(1,
+                                 {QStringLiteral("5.00 QM8A-1-"), QStringLiteral("0000\r"), true});
+    rig.controller->setSubsystem(2,
+                                 {QStringLiteral("5.00 QM8A-2-"), QStringLiteral("0000\r"), true});
+    ConfigurationController::fillSubgroup(rig.store(), "02KL:03", 4, "KPI1", "1.00");
+    ConfigurationController::fillSubgroup(rig.store(), "02KL:04", 4, "KPI1", "1.00");
+    constexpr int kKeyLevelTooLow = sim::SubgroupController::kKeyLevelTooLow; // 60988
+    rig.controller->refuse(27, 2, kKeyLevelTooLow, times);
+    rig.controller->refuse(29, 2, kKeyLevelTooLow, times);
+    rig.controller->refuseLastFunction("02KL:03:00", kKeyLevelTooLow, times);
+
+    QList<unsigned> got;
+    for (int i = 0; i < 3; ++i) {
+        FunctionRecord r;
+        r.FUNCTIE = address;
+        got << rig.ask(static_cast<quint8>(command), static_cast<quint8>(mask), &r, "5.00");
+    }
+    QCOMPARE(got, results);
+    QCOMPARE(rig.controller->exchanges(command).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestConfigController)

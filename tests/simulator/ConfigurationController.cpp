@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kGroupRecords = 24;
 constexpr int kCountedGroups = 23;
-constexpr int kFlagOffset = 4;   // the low half of a record's first byte is its length
+constexpr int kFlagOffset = 4; // the low half of a record's first byte is its length
 constexpr int kLongestRecord = 15;
 
 FrameAnswer textReply(const QString& text)
@@ -56,6 +56,29 @@ void ConfigurationController::setConnectedSubsystem(int number)
     m_connected = number;
 }
 
+void ConfigurationController::refuse(int command, int subsystem, int status, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refused.insert({command, QString::number(subsystem)}, Refusal{status, times});
+}
+
+void ConfigurationController::refuseLastFunction(const QString& address, int status, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refused.insert({31, FunctionStore::key(address)}, Refusal{status, times});
+}
+
+int ConfigurationController::refusal(int command, const QString& target)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_refused.find({command, target});
+    if (it == m_refused.end() || it->times == 0)
+        return 0;
+    if (it->times > 0)
+        --it->times;
+    return it->status;
+}
+
 QList<int> ConfigurationController::requestCodes() const
 {
     return m_binary.requestCodes() + QList<int>{27, 29};
@@ -91,6 +114,12 @@ FrameAnswer ConfigurationController::answerFrame(const QByteArray& payload,
     {
         QMutexLocker lock(&m_mutex);
         m_exchanges << e;
+    }
+    const bool bySubsystem = e.command == 27 || e.command == 29;
+    if (bySubsystem || e.command == 31) {
+        const QString target = bySubsystem ? QString::number(e.mask) : e.function;
+        if (const int status = refusal(e.command, target))
+            return FrameAnswer::statusCode(status);
     }
     switch (e.command) {
     case 27:
@@ -150,8 +179,8 @@ QString ConfigurationController::identityText(const Identity& identity, bool shi
     put(&text, 4 + d, identity.model + QLatin1Char('-') + identity.project + QLatin1Char('-'), 20);
     put(&text, 24 + d, identity.freeRam, 7);
     put(&text, 31 + d, identity.freeEeprom, 7);
-    put(&text, 48 + d, QString::number(identity.identification).rightJustified(10, QLatin1Char('0')),
-        10);
+    put(&text, 48 + d,
+        QString::number(identity.identification).rightJustified(10, QLatin1Char('0')), 10);
     put(&text, 60 + d, QString::number(identity.startUps).rightJustified(5), 5);
     put(&text, 66 + d, QString::number(identity.qm8bUnits).rightJustified(2), 2);
     put(&text, 75 + d, identity.lanRole, 2);
@@ -174,7 +203,8 @@ QString ConfigurationController::bitRecordConfiguration(const QMap<int, QList<in
     QString pairs;
     for (int group = 0; group < kGroupRecords; ++group) {
         const QList<int> present = subgroups.value(group);
-        const int highest = present.isEmpty() ? -1 : *std::max_element(present.begin(), present.end());
+        const int highest =
+            present.isEmpty() ? -1 : *std::max_element(present.begin(), present.end());
         const int length = std::min(kLongestRecord, (highest + kFlagOffset) / 8 + 1);
         QList<int> bytes(length, 0);
         bytes[0] = length;

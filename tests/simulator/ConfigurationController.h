@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <utility>
 
 namespace sim {
 
@@ -53,6 +54,11 @@ public:
     void setActive(int number, bool active);
     void setConnectedSubsystem(int number);
 
+    // The next `times` requests (-1: every one) get this status: command 27 or 29 for a
+    // subsystem, or command 31 for a subgroup (the address of its function 00).
+    void refuse(int command, int subsystem, int status, int times = -1);
+    void refuseLastFunction(const QString& address, int status, int times = -1);
+
     QList<int> requestCodes() const override;
     FrameAnswer answerFrame(const QByteArray& payload, ControllerSim& controller) override;
 
@@ -82,6 +88,8 @@ private:
     FrameAnswer subsystemText(int number, QString Subsystem::*text) const;
     FrameAnswer lastFunction(const QByteArray& payload, ControllerSim& controller);
     static QString closed(const QString& pairs, int status, bool qm5);
+    // The status a refusal gives this request, or 0 for none; counts the refusal down.
+    int refusal(int command, const QString& target);
 
     mutable QMutex m_mutex;
     QMap<int, Subsystem> m_subsystems;
@@ -89,6 +97,12 @@ private:
     BinaryController m_binary;
     SubgroupController m_functions;
     QList<Exchange> m_exchanges;
+    struct Refusal
+    {
+        int status;
+        int times;
+    };
+    QMap<std::pair<int, QString>, Refusal> m_refused; // by command and subsystem or address
 };
 
 } // namespace sim

@@ -537,6 +537,26 @@ private Q_SLOTS:
         QCOMPARE(f.subsystems().size(), 1);
     }
 
+    // On a modem line without carrier the fetch asks nothing and ends with the modem's message.
+    void modemCarrierLost()
+    {
+        FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+        ConfigFetchFixture f(db);
+        ConfigFetchFixture::Options o = options();
+        o.transport = Simulator::Transport::Pty;
+        o.modem = true;
+        QVERIFY2(f.start(o), qPrintable(f.error()));
+        f.simulator().store().set(subgroup("KL:00:00"));
+        QVERIFY(runFetch(f));
+        QCOMPARE(f.boxes().texts(),
+                 QStringList{"Modemverbinding is weggevallen.\nVerbreek de verbinding en probeer "
+                             "opnieuw verbinding te maken."});
+        QVERIFY(requests(f.simulator()).isEmpty());
+        QVERIFY(f.subgroups().isEmpty());
+        QVERIFY(!f.log().contains(kDone));
+        QCOMPARE(f.fetched(), 0);
+    }
+
     void stop()
     {
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);

@@ -74,8 +74,13 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
     if (g_mdiArea)
         g_mdiArea->addSubWindow(frame);
     frame->show();
-    for (CView* view : frame->views())
-        view->OnInitialUpdate();
+    // In the order the panes were made, as the document lists them: a pane may rely on what
+    // the one before it set up (the installation form on the tree's count).
+    const QList<CView*> panes = frame->views();
+    for (CView* view : document->views()) {
+        if (panes.contains(view))
+            view->OnInitialUpdate();
+    }
     return document;
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/CMDIFrameWnd.h"
 #include "platform/CMultiDocTemplate.h"
+#include "platform/FileDialog.h"
 #include "platform/PrivateProfile.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -134,7 +134,7 @@ CDocument* CWinApp::OpenDocumentFile(const QString& path)
 
 void CWinApp::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(m_pMainWnd);
+    const QString path = GetOpenFileName(QString(), QString(), QString(), m_pMainWnd);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

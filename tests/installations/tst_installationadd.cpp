@@ -51,6 +51,25 @@ class TestInstallationAdd : public QObject
     }
 
 private Q_SLOTS:
+    // The add dialog opens at start only when there is no installation yet.
+    void addDialogAtStart_data()
+    {
+        QTest::addColumn<bool>("installations");
+        QTest::newRow("empty database") << false;
+        QTest::newRow("with installations") << true;
+    }
+    void addDialogAtStart()
+    {
+        QFETCH(bool, installations);
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
+        if (installations)
+            seed(db);
+        WindowFixture w(db);
+        QVERIFY(w.start());
+        QCOMPARE(w.form()->addDialog() != nullptr, !installations);
+        QCOMPARE(*w.frame()->GetInstallationCount(), installations ? 2 : 0);
+    }
+
     void proposal_data()
     {
         QTest::addColumn<QList<int>>("numbers");

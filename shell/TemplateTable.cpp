@@ -2,6 +2,8 @@
 
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
+#include "installations/config/Cnf_ophl.h"
+#include "installations/config/Cnf_ophlQM7A.h"
 #include "installations/shadow/Schaduw_oph.h"
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "platform/CMDIChildWnd.h"
@@ -54,6 +56,14 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
             [] { return new database; },
             [] { return new CChildFrame([] { return new Inst_geg; }); },
             [] { return new Inst_kz; });
+    case 4:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Cnf_ophl; });
+    case 5:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Cnf_ophlQM7A; });
     case 8:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

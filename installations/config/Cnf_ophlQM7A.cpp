@@ -9,7 +9,6 @@
 #include "datastore/subsys_db.h"
 #include "installations/Inst_kz.h"
 #include "installations/config/SmallFamilySubgroupNames.h"
-#include "installations/shadow/ShadowAddressing.h"
 #include "link/ControllerCommand.h"
 #include "link/ControllerProtocol.h"
 #include "link/FieldMask.h"
@@ -37,7 +36,6 @@ constexpr unsigned kIdOverviewName = 63598;
 constexpr unsigned kIdOverviewFunction = 63599;
 constexpr unsigned kIdOverviewLibrary = 63600;
 constexpr unsigned kIdOverviewCreated = 63601;
-constexpr unsigned kIdUnknownFailure = 64412;
 
 constexpr unsigned kNoSuchFunction = 60990;
 constexpr unsigned kConsoleRefused = 63054;
@@ -330,18 +328,7 @@ void Cnf_ophlQM7A::AddFirstOverview()
 
 void Cnf_ophlQM7A::ShowLinkFailure(unsigned messageId, const QString& address)
 {
-    const QString subject =
-        ShadowAddressing::namesPort(messageId)
-            ? ShadowAddressing::portName(*m_pInstallation, m_pSetup->m_ModemPort,
-                                         m_pSetup->m_DirectPort)
-            : address;
-    QString text;
-    if (StringTable::instance().contains(messageId))
-        m_pLogfile->WriteLog(-1, -1, subject, QString(), &text, QString(), messageId);
-    else
-        m_pLogfile->WriteLog(int(messageId), -1, subject, QString(), &text, QString(),
-                             kIdUnknownFailure);
-    MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(LogLinkFailure(messageId, address), MB_OK | MB_ICONEXCLAMATION);
 }
 
 QTreeWidgetItem* Cnf_ophlQM7A::SubsystemItem() const

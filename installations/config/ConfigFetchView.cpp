@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
+#include "shell/LinkFailureLog.h"
 #include "shell/Logfile.h"
 #include "shell/ModemCarrierCheck.h"
 #include "shell/TableFailureReport.h"
@@ -160,4 +161,9 @@ QString ConfigFetchView::Log(unsigned msgId, const QString& text1, int num2)
     QString text;
     m_pLogfile->WriteLog(-1, num2, text1, QString(), &text, QString(), msgId);
     return text;
+}
+
+QString ConfigFetchView::LogLinkFailure(unsigned messageId, const QString& address)
+{
+    return LinkFailureLog::Write(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId, address);
 }

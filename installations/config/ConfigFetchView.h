@@ -75,6 +75,8 @@ protected:
     // stops it.
     void HaltOnDatabaseFailure(int messageId, const QString& table, const QString& detail);
 
+    // Logs a failed request (the port or the address in its text) and gives the text.
+    QString LogLinkFailure(unsigned messageId, const QString& address);
     // Logs `msgId` with the view's usual arguments and gives the text.
     QString Log(unsigned msgId, const QString& text1 = QString(), int num2 = -1);
 

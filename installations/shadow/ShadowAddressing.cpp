@@ -135,16 +135,3 @@ bool ShadowAddressing::isPassedOver(const QString& address) const
     }
     return containsOneOf(address, kSmallPassedOver);
 }
-
-QString ShadowAddressing::portName(const datastore::Orvelix_db& installation,
-                                   const QString& modemPort, const QString& directPort)
-{
-    switch (installation.m_SoortVerbinding) {
-    case 0:
-        return directPort;
-    case 1:
-        return modemPort;
-    default:
-        return QStringLiteral("internet");
-    }
-}

@@ -56,13 +56,6 @@ public:
     // The value of a list cell: its leading decimal digits, 0 when there are none.
     static int leadingNumber(const QString& text);
 
-    // The name of the line a transport message names: the modem port, the direct port, or
-    // "internet" for a TCP installation.
-    static QString portName(const datastore::Orvelix_db& installation, const QString& modemPort,
-                            const QString& directPort);
-    // The ids of the messages that name the port in their text.
-    static bool namesPort(unsigned messageId) { return messageId >= 63001 && messageId <= 63004; }
-
 private:
     static Kind kindOf(const QString& model);
 

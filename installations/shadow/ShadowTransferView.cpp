@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
+#include "shell/LinkFailureLog.h"
 #include "shell/Logfile.h"
 #include "shell/ModemCarrierCheck.h"
 #include "shell/TableFailureReport.h"
@@ -34,7 +35,6 @@ constexpr unsigned kIdWriteBackTitle = 63412;
 constexpr unsigned kIdStop = 63393;
 constexpr unsigned kIdStart = 63394;
 constexpr unsigned kIdNoSeraloShadow = 63415;
-constexpr unsigned kIdUnknownFailure = 64412;
 
 constexpr COLORREF kDone = RGB(0, 0, 255);
 constexpr int kMinimumRunSeconds = 31;
@@ -436,16 +436,5 @@ void ShadowTransferView::ReportDatabaseFailure(int messageId, const QString& tab
 
 QString ShadowTransferView::LogLinkFailure(unsigned messageId, const QString& address)
 {
-    const QString subject =
-        ShadowAddressing::namesPort(messageId)
-            ? ShadowAddressing::portName(*m_pInstallation, m_pSetup->m_ModemPort,
-                                         m_pSetup->m_DirectPort)
-            : address;
-    QString text;
-    if (StringTable::instance().contains(messageId))
-        m_pLogfile->WriteLog(-1, -1, subject, QString(), &text, QString(), messageId);
-    else
-        m_pLogfile->WriteLog(int(messageId), -1, subject, QString(), &text, QString(),
-                             kIdUnknownFailure);
-    return text;
+    return LinkFailureLog::Write(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId, address);
 }

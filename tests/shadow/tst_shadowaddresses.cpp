@@ -9,6 +9,7 @@
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "installations/shadow/ShadowAddressing.h"
 #include "link/ModelFamily.h"
+#include "shell/LinkFailureLog.h"
 #include "simulator/SubgroupFunctions.h"
 
 #include <QPointer>
@@ -155,9 +156,9 @@ void TestShadowAddresses::portNames()
     QFETCH(QString, name);
     datastore::Orvelix_db installation;
     installation.m_SoortVerbinding = quint8(connection);
-    QCOMPARE(ShadowAddressing::portName(installation, "COM1", "COM2"), name);
-    QVERIFY(ShadowAddressing::namesPort(63001) && ShadowAddressing::namesPort(63004));
-    QVERIFY(!ShadowAddressing::namesPort(63000) && !ShadowAddressing::namesPort(63005));
+    QCOMPARE(LinkFailureLog::PortName(installation, "COM1", "COM2"), name);
+    QVERIFY(LinkFailureLog::NamesPort(63001) && LinkFailureLog::NamesPort(63004));
+    QVERIFY(!LinkFailureLog::NamesPort(63000) && !LinkFailureLog::NamesPort(63005));
 }
 
 QTEST_MAIN(TestShadowAddresses)

@@ -13,6 +13,7 @@
 #include "simulator/FunctionStore.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -124,6 +125,13 @@ struct Scenario
 inline Cnf_ophl* openFetch(ConfigFetchFixture& f)
 {
     return dynamic_cast<Cnf_ophl*>(f.openFetch());
+}
+
+// The fetch from opening to its end; false when the view did not open or did not close.
+inline bool runFetch(ConfigFetchFixture& f)
+{
+    QPointer<Cnf_ophl> view = openFetch(f);
+    return view && ConfigFetchFixture::waitClosed(view);
 }
 
 // The store addresses the controllers were asked for with a command, in order.

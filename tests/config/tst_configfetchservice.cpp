@@ -17,13 +17,6 @@ using namespace fetchtest;
 
 namespace {
 
-// The fetch from opening to its end; false when the view did not open or close.
-bool runFetch(ConfigFetchFixture& f)
-{
-    QPointer<Cnf_ophl> view = openFetch(f);
-    return view && ConfigFetchFixture::waitClosed(view);
-}
-
 QStringList childTexts(const QTreeWidgetItem* item)
 {
     QStringList texts;

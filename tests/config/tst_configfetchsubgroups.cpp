@@ -17,12 +17,6 @@ using namespace fetchtest;
 
 namespace {
 
-bool runFetch(ConfigFetchFixture& f)
-{
-    QPointer<Cnf_ophl> view = openFetch(f);
-    return view && ConfigFetchFixture::waitClosed(view);
-}
-
 // The function numbers read of one subgroup (store address "00KL:01"), header left out.
 QList<int> probesOf(const ConfigurationController& controller, const QString& subgroup)
 {

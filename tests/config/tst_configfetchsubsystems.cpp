@@ -64,9 +64,7 @@ private Q_SLOTS:
             s.plainServiceList(f.simulator().store(), n);
             s.subgroup(f.simulator().store(), n, QStringLiteral("KL:00"), 3);
         }
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
 
         QCOMPARE(masksOf(*s.controller, 27), identified);
         QStringList firstReads;
@@ -197,9 +195,7 @@ private Q_SLOTS:
         s.subsystem(1, identity, ConfigurationController::countConfiguration({1}));
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
         s.plainServiceList(f.simulator().store(), 1);
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(*f.frame()->GetOutdatedConfig(), 1);
         QCOMPARE(!s.controller->exchanges(2).isEmpty(), full);
         QCOMPARE(f.boxes().texts().size(), full ? 1 : 0);
@@ -231,9 +227,7 @@ private Q_SLOTS:
         s.subsystem(2, s.identity());
         s.controller->setActive(2, false);
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(masksOf(*s.controller, 27), (QList<int>{1, 2}));
         QCOMPARE(s.controller->exchanges().size(), 2);
         QVERIFY(f.boxes().texts().isEmpty());
@@ -272,9 +266,7 @@ private Q_SLOTS:
         identity.identification = 555;
         s.subsystem(1, identity);
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(f.boxes().texts(),
                  QStringList{QStringLiteral("Projectnummer (was %1 is %2) van subsysteem 1 is gewijzigd.\n "
                                             "Verwijder huidige installatie en voeg daarna een nieuwe "
@@ -305,9 +297,7 @@ private Q_SLOTS:
         s.plainServiceList(f.simulator().store(), 1);
         s.subgroup(f.simulator().store(), 1, QStringLiteral("KL:00"), 2);
         s.subgroup(f.simulator().store(), 1, QStringLiteral("KL:01"), 2);
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(masksOf(*s.controller, 27), (QList<int>{1, 1}));
         QCOMPARE(f.subgroups().size(), 2);
         QCOMPARE(f.subsystems()[0][10].toString(), now.chopped(1));
@@ -341,9 +331,7 @@ private Q_SLOTS:
         Scenario s(firmware, QStringLiteral("QM8A"), highestLan, 1, total);
         s.subsystem(1);
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(f.boxes().texts(), QStringList{message});
         QVERIFY(s.controller->exchanges().isEmpty());
         QVERIFY(f.subsystems().isEmpty());
@@ -359,9 +347,7 @@ private Q_SLOTS:
         s.subsystem(1);
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
         QVERIFY(DatabaseFixture::exec(db, "DELETE FROM Installaties WHERE InstalNr = 7", {}));
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(f.boxes().texts(),
                  QStringList{"Installatie 7 staat niet in de database; de configuratie kan niet "
                              "opgehaald worden."});
@@ -415,6 +401,26 @@ private Q_SLOTS:
         QCOMPARE(f.fetched(), 0);
     }
 
+    // On a modem line whose carrier has gone the service list is not read.
+    void modemCarrierLost()
+    {
+        FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+        ConfigFetchFixture f(db);
+        Scenario s(QStringLiteral("5.00"));
+        s.options.transport = sim::Simulator::Transport::Pty;
+        s.options.modem = true;
+        s.subsystem(1, ConfigurationController::bitRecordConfiguration({{0, {0}}}));
+        QVERIFY2(f.start(s.options), qPrintable(f.error()));
+        s.plainServiceList(f.simulator().store(), 1);
+        QVERIFY(runFetch(f));
+        QCOMPARE(f.boxes().texts(),
+                 QStringList{"Modemverbinding is weggevallen.\nVerbreek de verbinding en probeer "
+                             "opnieuw verbinding te maken."});
+        QCOMPARE(masksOf(*s.controller, 27), QList<int>{1});
+        QVERIFY(s.controller->exchanges(2).isEmpty());
+        QVERIFY(f.subsystems().isEmpty());
+    }
+
     // The same fetch over a pseudo-terminal.
     void overPseudoTerminal()
     {
@@ -427,9 +433,7 @@ private Q_SLOTS:
         s.plainServiceList(f.simulator().store(), 1);
         s.subgroup(f.simulator().store(), 1, QStringLiteral("KL:00"), 4);
         s.subgroup(f.simulator().store(), 1, QStringLiteral("AI:01"), 7, QStringLiteral("AI8I"));
-        QPointer<Cnf_ophl> view = openFetch(f);
-        QVERIFY(view);
-        QVERIFY(ConfigFetchFixture::waitClosed(view));
+        QVERIFY(runFetch(f));
         QCOMPARE(f.subgroups(),
                  (QList<QVariantList>{{1, "AI:01", "Analoge ingangen (8)", "AI8I", "1.00", 7},
                                       {1, "KL:00", "Klok algemeen", "KLOK", "1.00", 4}}));

@@ -138,9 +138,11 @@ private Q_SLOTS:
 
     // Below "5.00" on several subsystems a subgroup stored under another subsystem is left to
     // it; every read of a subsystem, probes included, goes to that subsystem.
+    void subgroupsOfOtherSubsystems_data() { DatabaseFixture::backendsOnly(); }
     void subgroupsOfOtherSubsystems()
     {
-        FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_databases, backend);
         ConfigFetchFixture f(db);
         Scenario s(QStringLiteral("4.80"), QStringLiteral("QM8A"), 3, 3, QStringLiteral("KL04"));
         for (int n = 1; n <= 3; ++n)
@@ -190,6 +192,13 @@ private Q_SLOTS:
                                 << QStringList{"KL:01", "DI:01"}
                                 << QStringList{"00KL:00:00", "00KL:01:00", "00DI:01:00"}
                                 << QStringList{"1 DI:01", "1 KL:01"};
+        // A record that gives no length is one byte long; one that runs past the text ends
+        // with it.
+        QTest::newRow("record without length")
+            << "0003" "10" + QString("01").repeated(23) + "FF\r" << QStringList{"KL:00", "ZO:01"}
+            << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
+        QTest::newRow("record past the end") << "0003" "1F" "FF\r" << QStringList{"KL:00", "KL:04"}
+                                             << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
         QTest::newRow("nothing present")
             << ConfigurationController::countConfiguration(counts, 0) << QStringList{"KL:00"}
             << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
@@ -318,9 +327,11 @@ private Q_SLOTS:
 
     // Stored subgroups keep the operator's names and get the new values; new ones get an
     // entry in the tree, in order under their subsystem.
+    void storedSubgroupsAndEntries_data() { DatabaseFixture::backendsOnly(); }
     void storedSubgroupsAndEntries()
     {
-        FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_databases, backend);
         ConfigFetchFixture f(db);
         const long subsystem = f.addSubsystem(1, QStringLiteral("Ketel links"));
         f.addSubgroup(subsystem, "KL:00", "Mijn klok", "OUD", 1);

@@ -26,7 +26,8 @@ class Cnf_ophl : public ConfigFetchView
     Q_OBJECT
 
 public:
-    enum State {
+    enum State
+    {
         Start = 40,
         RefreshRow = 41,
         RefreshController = 42,

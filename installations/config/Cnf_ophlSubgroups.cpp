@@ -353,8 +353,7 @@ bool Cnf_ophl::ReadQM5SubgroupName()
     FunctionRecord record;
     record.FUNCTIE = Prefix(true) + values.m_SubGroepVlmID + QStringLiteral(":00");
     unsigned messageId = 0;
-    const bool read =
-        Request(OUTP_M_RET, kNameMask, record, kSubgroupAttempts, false, &messageId);
+    const bool read = Request(OUTP_M_RET, kNameMask, record, kSubgroupAttempts, false, &messageId);
     values.m_SubGroepNaam = read ? record.OMSCH : QString();
     if (values.m_SubGroepNaam.isEmpty())
         values.m_SubGroepNaam = values.m_SubGroepVlmID;

@@ -295,11 +295,10 @@ void Cnf_ophl::StepServiceList()
                          .arg(Prefix(byPosition), m_Mnemonics[2])
                          .arg(c.functionNumber, 2, 10, QLatin1Char('0'));
     unsigned messageId = 0;
-    const bool read = byPosition
-                          ? Request(OUTP_M_RET, kServiceMask, record, kServiceAttemptsByPosition,
-                                    false, &messageId)
-                          : Request(OUTP_M_RET, kServiceMask, record, kServiceAttemptsSelected,
-                                    true, &messageId);
+    const bool read = byPosition ? Request(OUTP_M_RET, kServiceMask, record,
+                                           kServiceAttemptsByPosition, false, &messageId)
+                                 : Request(OUTP_M_RET, kServiceMask, record,
+                                           kServiceAttemptsSelected, true, &messageId);
     if (!read) {
         if (messageId == kWrongSubsystem) {
             m_SubsystemValues.reset();
@@ -323,8 +322,8 @@ void Cnf_ophl::ApplyServiceFunction(const FunctionRecord& record)
     FetchCursor& c = m_Cursor;
     datastore::subsys_db& values = *m_SubsystemValues;
     const QString joined = ServiceFunctionKeyword::JoinedText(record.OMSCH, record.KOP_L);
-    const ServiceFunctionKeyword::Keyword keyword = ServiceFunctionKeyword::Match(
-        joined, c.functionNumber, m_pInstallation->m_Versie, IsQM5());
+    const ServiceFunctionKeyword::Keyword keyword =
+        ServiceFunctionKeyword::Match(joined, c.functionNumber, m_pInstallation->m_Versie, IsQM5());
     switch (keyword) {
     case ServiceFunctionKeyword::ControlCycles: {
         const QString value = Blanks::trimmed(record.INV_3);
@@ -339,8 +338,8 @@ void Cnf_ophl::ApplyServiceFunction(const FunctionRecord& record)
         // Rate over the time that really went by (the clock may run scaled in tests).
         const double seconds = double(c.cycleTimer.elapsed()) / 1000.0 / Clock::scale();
         if (!value.isEmpty() && c.firstCycleValue > 0 && seconds > 0)
-            values.m_Regelcycli_per_sec =
-                QString::asprintf("%5.2f", (TextNumber::decimal(value) - c.firstCycleValue) / seconds);
+            values.m_Regelcycli_per_sec = QString::asprintf(
+                "%5.2f", (TextNumber::decimal(value) - c.firstCycleValue) / seconds);
         else
             values.m_Regelcycli_per_sec = QStringLiteral("?");
         c.cycleCounter = FetchCursor::kNoMeasurement;
@@ -372,8 +371,9 @@ void Cnf_ophl::ApplyServiceFunction(const FunctionRecord& record)
         break;
     case ServiceFunctionKeyword::Controller:
         if (!c.identificationRead)
-            values.m_Brix_type = record.INV_3 == LoadString(kIdServiceModel) ? QStringLiteral("QM9A")
-                                                                           : QStringLiteral("QM8A");
+            values.m_Brix_type = record.INV_3 == LoadString(kIdServiceModel)
+                                     ? QStringLiteral("QM9A")
+                                     : QStringLiteral("QM8A");
         break;
     case ServiceFunctionKeyword::None:
         break;

@@ -39,7 +39,8 @@ inline sim::SimFunction fn(const QString& description, const QString& value3 = Q
 struct Scenario
 {
     ConfigFetchFixture::Options options;
-    std::shared_ptr<ConfigurationController> controller = std::make_shared<ConfigurationController>();
+    std::shared_ptr<ConfigurationController> controller =
+        std::make_shared<ConfigurationController>();
 
     explicit Scenario(const QString& firmware, const QString& model = QStringLiteral("QM8A"),
                       int highestLan = 1, int connectedTo = 1,

@@ -63,8 +63,8 @@ private Q_SLOTS:
         for (const Exchange& e : s.controller->exchanges(2))
             QCOMPARE(e.mask, quint8(0x4E));
         QCOMPARE(f.subsystems(),
-                 (QList<QVariantList>{{1, "Ketelhuis noord QM9A", "QM9A", "5.12", "8821", 4711, 2, "",
-                                       1, "Onbekend", configuration.chopped(1)}}));
+                 (QList<QVariantList>{{1, "Ketelhuis noord QM9A", "QM9A", "5.12", "8821", 4711, 2,
+                                       "", 1, "Onbekend", configuration.chopped(1)}}));
         QCOMPARE(DatabaseFixture::rows(db, "SELECT Aantal_QM8B, Aantal_startups, Vrije_ram, "
                                            "Vrije_eeprom, Taal FROM Subsystems"),
                  (QList<QVariantList>{{2, 17, "1200", "300", "NL"}}));
@@ -80,9 +80,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("measured");
-        QTest::newRow("counted") << "1000" << "1600" << true;
-        QTest::newRow("first count 0") << "0" << "600" << false;
-        QTest::newRow("no second count") << "1000" << "" << false;
+        QTest::newRow("counted") << "1000"
+                                 << "1600" << true;
+        QTest::newRow("first count 0") << "0"
+                                       << "600" << false;
+        QTest::newRow("no second count") << "1000"
+                                         << "" << false;
     }
     void controlCycles()
     {
@@ -94,8 +97,8 @@ private Q_SLOTS:
         Scenario s(QStringLiteral("5.00"));
         s.subsystem(1, ConfigurationController::bitRecordConfiguration({}));
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
-        s.serviceList(f.simulator().store(), 1, {fn("SERVICE", "", "5.00"), fn("NAAM"),
-                                                 fn("REGELCYCLI", " " + first + " ")});
+        s.serviceList(f.simulator().store(), 1,
+                      {fn("SERVICE", "", "5.00"), fn("NAAM"), fn("REGELCYCLI", " " + first + " ")});
         QPointer<Cnf_ophl> view = openFetch(f);
         QVERIFY(view);
         QTRY_VERIFY(functionsAsked(*s.controller, 2).contains("00SE:00:02"));
@@ -132,8 +135,8 @@ private Q_SLOTS:
         Scenario s(QStringLiteral("5.00"));
         s.subsystem(1, ConfigurationController::bitRecordConfiguration({}));
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
-        s.serviceList(f.simulator().store(), 1, {fn("SERVICE", "", "5.00"), fn("NAAM"),
-                                                 fn("HAYES MODEM", value)});
+        s.serviceList(f.simulator().store(), 1,
+                      {fn("SERVICE", "", "5.00"), fn("NAAM"), fn("HAYES MODEM", value)});
         QVERIFY(runFetch(f));
         QCOMPARE(f.subsystems()[0][8].toBool(), present);
     }
@@ -146,9 +149,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("identified");
         QTest::addColumn<QString>("regelaar");
         QTest::addColumn<QString>("model");
-        QTest::newRow("4.20, SERV") << "4.20" << "" << "SERV" << "QM9A";
-        QTest::newRow("4.20, other") << "4.20" << "" << "SER4" << "QM8A";
-        QTest::newRow("4.80, identified") << "4.80" << "QM8C" << "SERV" << "QM8C";
+        QTest::newRow("4.20, SERV") << "4.20"
+                                    << ""
+                                    << "SERV"
+                                    << "QM9A";
+        QTest::newRow("4.20, other") << "4.20"
+                                     << ""
+                                     << "SER4"
+                                     << "QM8A";
+        QTest::newRow("4.80, identified") << "4.80"
+                                          << "QM8C"
+                                          << "SERV"
+                                          << "QM8C";
     }
     void controllerModel()
     {
@@ -237,7 +249,8 @@ private Q_SLOTS:
         QCOMPARE(f.subsystems().size(), 3);
         QCOMPARE(f.subsystems()[0][1].toString(), QString("Ketel links"));
         QCOMPARE(f.subsystems()[1][1].toString(), QString("Luchtbehandeling QM8A"));
-        QCOMPARE(f.subsystems()[2][1].toString(), QString("Zuidvleugel met een heel lange naam QM8A"));
+        QCOMPARE(f.subsystems()[2][1].toString(),
+                 QString("Zuidvleugel met een heel lange naam QM8A"));
         QCOMPARE(childTexts(theConnectedItem),
                  (QStringList{"Ketel links   1", "Luchtbehandeling QM8A   2",
                               QString("Zuidvleugel met een heel lange naam QM8A   3").left(40)}));

@@ -73,21 +73,30 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("probes");
         QTest::addColumn<int>("found");
 
-        QTest::newRow("KL to 35") << "KL02" << "KL:01" << 35 << "" << "QM8A"
-                                  << intList({92, 64, 32, 48, 40, 36, 34, 35}) << 35;
-        QTest::newRow("KL to 92") << "KL02" << "KL:01" << 92 << "" << "QM8A" << intList({92}) << 92;
-        QTest::newRow("KL subgroup 0") << "KL01" << "KL:00" << 40 << "" << "QM8A" << intList({35})
-                                       << 35;
-        QTest::newRow("GD to 3") << "GD01" << "GD:01" << 3 << "" << "QM8A"
-                                 << intList({6, 64, 32, 16, 8, 4, 2, 3}) << 3;
-        QTest::newRow("DI header only") << "DI01" << "DI:01" << 0 << "" << "QM8A"
-                                        << intList({21, 16, 8, 4, 2, 1}) << 0;
-        QTest::newRow("ZO to 30") << "ZO01" << "ZO:01" << 30 << "Zone lucht" << "QM8A"
-                                  << intList({97, 64, 32, 16, 24, 28, 30, 31, 30}) << 30;
-        QTest::newRow("ZO water") << "ZO01" << "ZO:01" << 30 << "Zone water" << "QM8A"
-                                  << intList({30}) << 30;
-        QTest::newRow("DI of a QM9A") << "DI01" << "DI:01" << 21 << "" << "QM9A" << intList({10})
-                                      << 10;
+        QTest::newRow("KL to 35") << "KL02"
+                                  << "KL:01" << 35 << ""
+                                  << "QM8A" << intList({92, 64, 32, 48, 40, 36, 34, 35}) << 35;
+        QTest::newRow("KL to 92") << "KL02"
+                                  << "KL:01" << 92 << ""
+                                  << "QM8A" << intList({92}) << 92;
+        QTest::newRow("KL subgroup 0") << "KL01"
+                                       << "KL:00" << 40 << ""
+                                       << "QM8A" << intList({35}) << 35;
+        QTest::newRow("GD to 3") << "GD01"
+                                 << "GD:01" << 3 << ""
+                                 << "QM8A" << intList({6, 64, 32, 16, 8, 4, 2, 3}) << 3;
+        QTest::newRow("DI header only") << "DI01"
+                                        << "DI:01" << 0 << ""
+                                        << "QM8A" << intList({21, 16, 8, 4, 2, 1}) << 0;
+        QTest::newRow("ZO to 30") << "ZO01"
+                                  << "ZO:01" << 30 << "Zone lucht"
+                                  << "QM8A" << intList({97, 64, 32, 16, 24, 28, 30, 31, 30}) << 30;
+        QTest::newRow("ZO water") << "ZO01"
+                                  << "ZO:01" << 30 << "Zone water"
+                                  << "QM8A" << intList({30}) << 30;
+        QTest::newRow("DI of a QM9A") << "DI01"
+                                      << "DI:01" << 21 << ""
+                                      << "QM9A" << intList({10}) << 10;
     }
     void probes()
     {
@@ -115,8 +124,8 @@ private Q_SLOTS:
             if (e.function.startsWith("00" + subgroup))
                 QCOMPARE(e.mask, quint8(e.function.endsWith(QLatin1String(":00")) ? 0x0E : 0x0C));
         }
-        QCOMPARE(f.subgroups(),
-                 (QList<QVariantList>{{1, subgroup, "Digitale ingangen (8)", "DI8I", "1.20", found}}));
+        QCOMPARE(f.subgroups(), (QList<QVariantList>{{1, subgroup, "Digitale ingangen (8)", "DI8I",
+                                                      "1.20", found}}));
     }
 
     // An entry KL02 is subgroups KL:00 and KL:01 only.
@@ -124,7 +133,8 @@ private Q_SLOTS:
     {
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
         ConfigFetchFixture f(db);
-        Scenario s(QStringLiteral("4.80"), QStringLiteral("QM8A"), 1, 1, QStringLiteral("KL02DI01"));
+        Scenario s(QStringLiteral("4.80"), QStringLiteral("QM8A"), 1, 1,
+                   QStringLiteral("KL02DI01"));
         s.subsystem(1);
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
         s.plainServiceList(f.simulator().store(), 1);
@@ -195,10 +205,15 @@ private Q_SLOTS:
         // A record that gives no length is one byte long; one that runs past the text ends
         // with it.
         QTest::newRow("record without length")
-            << "0003" "10" + QString("01").repeated(23) + "FF\r" << QStringList{"KL:00", "ZO:01"}
-            << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
-        QTest::newRow("record past the end") << "0003" "1F" "FF\r" << QStringList{"KL:00", "KL:04"}
-                                             << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
+            << "0003"
+               "10" +
+                   QString("01").repeated(23) + "FF\r"
+            << QStringList{"KL:00", "ZO:01"} << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
+        QTest::newRow("record past the end")
+            << "0003"
+               "1F"
+               "FF\r"
+            << QStringList{"KL:00", "KL:04"} << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
         QTest::newRow("nothing present")
             << ConfigurationController::countConfiguration(counts, 0) << QStringList{"KL:00"}
             << QStringList{"00KL:00:00"} << QStringList{"1 KL:00"};
@@ -226,7 +241,8 @@ private Q_SLOTS:
             QCOMPARE(row[5].toInt(), 7);
         }
         // No header is read but an alarm group's.
-        QVERIFY(functionsAsked(*s.controller, 2, "00SE").size() == s.controller->exchanges(2).size());
+        QVERIFY(functionsAsked(*s.controller, 2, "00SE").size() ==
+                s.controller->exchanges(2).size());
     }
 
     // From "5.00" an alarm group from 1 up is named by its priority, when the installation
@@ -235,8 +251,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("name");
-        QTest::newRow("alarm groups") << "KL01AL02" << "Alarm verzamelaar prio 3";
-        QTest::newRow("none in the total") << "KL01" << "Alarmgroep algemeen";
+        QTest::newRow("alarm groups") << "KL01AL02"
+                                      << "Alarm verzamelaar prio 3";
+        QTest::newRow("none in the total") << "KL01"
+                                           << "Alarmgroep algemeen";
     }
     void alarmPriority()
     {
@@ -252,8 +270,9 @@ private Q_SLOTS:
         s.subgroup(f.simulator().store(), 1, "AL:00", 4, "ALAL", "2");
         s.subgroup(f.simulator().store(), 1, "AL:01", 5, "ALAL", "3");
         QVERIFY(runFetch(f));
-        QCOMPARE(f.subgroups(), (QList<QVariantList>{{1, "AL:00", "Alarmgroep algemeen", "ALAL", "2", 4},
-                                                     {1, "AL:01", name, "ALAL", "3", 5}}));
+        QCOMPARE(f.subgroups(),
+                 (QList<QVariantList>{{1, "AL:00", "Alarmgroep algemeen", "ALAL", "2", 4},
+                                      {1, "AL:01", name, "ALAL", "3", 5}}));
         const bool priority = total.contains("AL");
         QCOMPARE(functionsAsked(*s.controller, 2, "00AL"),
                  priority ? QStringList{"00AL:01:00"} : QStringList{});
@@ -284,9 +303,10 @@ private Q_SLOTS:
         QVERIFY(runFetch(f));
         QCOMPARE(functionsAsked(*s.controller, 31),
                  (QStringList{"00SK:01:00", "00SK:02:00", "00AI:01:00"}));
-        QCOMPARE(f.subgroups(), (QList<QVariantList>{{1, "AI:01", "Temperaturen", "AI8I", "2.00", 8},
-                                                     {1, "SK:01", "Schakelklok hal", "SKL1", "1.00", 14},
-                                                     {1, "SK:02", "SK:02", "SKL1", "1.00", 9}}));
+        QCOMPARE(f.subgroups(),
+                 (QList<QVariantList>{{1, "AI:01", "Temperaturen", "AI8I", "2.00", 8},
+                                      {1, "SK:01", "Schakelklok hal", "SKL1", "1.00", 14},
+                                      {1, "SK:02", "SK:02", "SKL1", "1.00", 9}}));
         for (const Exchange& e : s.controller->exchanges(2)) {
             if (!e.function.contains("SE:"))
                 QCOMPARE(e.mask, quint8(0x02));
@@ -301,11 +321,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("name");
-        QTest::newRow("ZAC1") << "ZAC1" << "1.00" << "Zone airconditioning";
-        QTest::newRow("RAMP 1.90") << "RAMP" << "1.90" << "Ramplotter (8 functies, 100 plots)";
-        QTest::newRow("RAMP 2.50") << "RAMP" << "2.50" << "Ramplotter (16 functies, 100 plots)";
-        QTest::newRow("AOFO") << "AOFO" << "1.00" << "Analoge uitgangen  (16)";
-        QTest::newRow("unknown") << "XYZ9" << "1.00" << "XYZ9";
+        QTest::newRow("ZAC1") << "ZAC1"
+                              << "1.00"
+                              << "Zone airconditioning";
+        QTest::newRow("RAMP 1.90") << "RAMP"
+                                   << "1.90"
+                                   << "Ramplotter (8 functies, 100 plots)";
+        QTest::newRow("RAMP 2.50") << "RAMP"
+                                   << "2.50"
+                                   << "Ramplotter (16 functies, 100 plots)";
+        QTest::newRow("AOFO") << "AOFO"
+                              << "1.00"
+                              << "Analoge uitgangen  (16)";
+        QTest::newRow("unknown") << "XYZ9"
+                                 << "1.00"
+                                 << "XYZ9";
     }
     void typeNames()
     {
@@ -336,7 +366,8 @@ private Q_SLOTS:
         const long subsystem = f.addSubsystem(1, QStringLiteral("Ketel links"));
         f.addSubgroup(subsystem, "KL:00", "Mijn klok", "OUD", 1);
         f.addSubgroup(subsystem, "KL:01", QString(), "OUD", 1);
-        Scenario s = from500(ConfigurationController::bitRecordConfiguration({{0, {0, 1, 2}}, {12, {1}}}));
+        Scenario s =
+            from500(ConfigurationController::bitRecordConfiguration({{0, {0, 1, 2}}, {12, {1}}}));
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
         QTreeWidgetItem* node = f.window().entry({"Ketelhuis", "Ketel links   1"});
         QVERIFY(node);
@@ -346,10 +377,11 @@ private Q_SLOTS:
             s.subgroup(f.simulator().store(), 1, code, 6);
         s.subgroup(f.simulator().store(), 1, "AI:01", 7, "AI8I");
         QVERIFY(runFetch(f));
-        QCOMPARE(f.subgroups(), (QList<QVariantList>{{1, "AI:01", "Analoge ingangen (8)", "AI8I", "1.00", 7},
-                                                     {1, "KL:00", "Mijn klok", "KLOK", "1.00", 6},
-                                                     {1, "KL:01", "Klok algemeen", "KLOK", "1.00", 6},
-                                                     {1, "KL:02", "Klok algemeen", "KLOK", "1.00", 6}}));
+        QCOMPARE(f.subgroups(),
+                 (QList<QVariantList>{{1, "AI:01", "Analoge ingangen (8)", "AI8I", "1.00", 7},
+                                      {1, "KL:00", "Mijn klok", "KLOK", "1.00", 6},
+                                      {1, "KL:01", "Klok algemeen", "KLOK", "1.00", 6},
+                                      {1, "KL:02", "Klok algemeen", "KLOK", "1.00", 6}}));
         QStringList children;
         for (int i = 0; i < node->childCount(); ++i)
             children << node->child(i)->text(0).trimmed();
@@ -376,7 +408,8 @@ private Q_SLOTS:
         ConfigFetchFixture f(db);
         const bool qm5 = model == QLatin1String("QM5A");
         Scenario s(QStringLiteral("5.00"), model);
-        s.subsystem(1, qm5 ? ConfigurationController::countConfiguration({0, 0, 0, 0, 0, 0, 0, 0, 1}, 1, true)
+        s.subsystem(1, qm5 ? ConfigurationController::countConfiguration(
+                                 {0, 0, 0, 0, 0, 0, 0, 0, 1}, 1, true)
                            : ConfigurationController::bitRecordConfiguration({{12, {1}}}));
         const QString address = QStringLiteral("00AI:01:00");
         s.controller->refuseLastFunction(address, sim::SubgroupController::kKeyLevelTooLow, 1);
@@ -387,8 +420,10 @@ private Q_SLOTS:
         QVERIFY(runFetch(f));
         const QStringList texts = f.boxes().texts();
         QVERIFY(!texts.isEmpty());
-        QCOMPARE(texts.first(), QString("Ophalen van configuratie.\n\nSleutelniveau is te laag.\n\nDoorgaan ?"));
-        QCOMPARE(f.boxes().shown().first().type, unsigned(platform::MB_YESNO | platform::MB_ICONQUESTION));
+        QCOMPARE(texts.first(),
+                 QString("Ophalen van configuratie.\n\nSleutelniveau is te laag.\n\nDoorgaan ?"));
+        QCOMPARE(f.boxes().shown().first().type,
+                 unsigned(platform::MB_YESNO | platform::MB_ICONQUESTION));
         QVERIFY(f.log().contains("Sleutelniveau is te laag."));
         if (answer == platform::IDNO) {
             QCOMPARE(texts.size(), 1);

@@ -4,11 +4,11 @@
 #include "FetchScenario.h"
 
 #include "datastore/DatabaseFixture.h"
+#include "datastore/Orvelix_db.h"
 #include "installations/config/Cnf_ophl.h"
+#include "link/FirmwareVersion.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CProgressCtrl.h"
-#include "link/FirmwareVersion.h"
-#include "datastore/Orvelix_db.h"
 #include "shell/CMainFrame.h"
 
 #include <QPointer>
@@ -37,15 +37,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("firstServiceRead");
         QTest::addColumn<QList<int>>("selected");
 
-        QTest::newRow("4.80, connected to 2") << "4.80" << 2 << QList<int>{1, 3, 2}
-                                              << QStringList{"01SE:00:00", "03SE:00:00", "00SE:00:00"}
-                                              << QList<int>{1, 3, 0};
-        QTest::newRow("5.00, connected to 2") << "5.00" << 2 << QList<int>{1, 2, 3}
-                                              << QStringList{"01SE:00:00", "02SE:00:00", "03SE:00:00"}
-                                              << QList<int>{0, 0, 0};
-        QTest::newRow("4.80, connected to 7") << "4.80" << 7 << QList<int>{1, 2, 3}
-                                              << QStringList{"01SE:00:00", "02SE:00:00", "03SE:00:00"}
-                                              << QList<int>{1, 2, 3};
+        QTest::newRow("4.80, connected to 2")
+            << "4.80" << 2 << QList<int>{1, 3, 2}
+            << QStringList{"01SE:00:00", "03SE:00:00", "00SE:00:00"} << QList<int>{1, 3, 0};
+        QTest::newRow("5.00, connected to 2")
+            << "5.00" << 2 << QList<int>{1, 2, 3}
+            << QStringList{"01SE:00:00", "02SE:00:00", "03SE:00:00"} << QList<int>{0, 0, 0};
+        QTest::newRow("4.80, connected to 7")
+            << "4.80" << 7 << QList<int>{1, 2, 3}
+            << QStringList{"01SE:00:00", "02SE:00:00", "03SE:00:00"} << QList<int>{1, 2, 3};
     }
     void subsystemOrder()
     {
@@ -83,7 +83,8 @@ private Q_SLOTS:
             QCOMPARE(rows[n - 1][0].toInt(), n);
         QCOMPARE(f.subgroups().size(), 3);
         QCOMPARE(f.fetched(), 3);
-        QCOMPARE(f.boxes().texts(), QStringList{"De configuratie van installatie 7 Ketelhuis is opgehaald."});
+        QCOMPARE(f.boxes().texts(),
+                 QStringList{"De configuratie van installatie 7 Ketelhuis is opgehaald."});
         QVERIFY(f.log().contains("De configuratie van installatie 7 Ketelhuis is opgehaald."));
         QCOMPARE(*f.frame()->GetFetchConfigOpen(), 0);
     }
@@ -96,12 +97,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("highestLan");
         QTest::addColumn<int>("maximum");
-        QTest::newRow("4.80, one subsystem") << "4.80" << "QM8A" << 1 << 13;
-        QTest::newRow("4.80, three subsystems") << "4.80" << "QM8A" << 3 << 38;
-        QTest::newRow("2.00") << "2.00" << "QM9A" << 1 << 13;
-        QTest::newRow("1.90") << "1.90" << "QM8A" << 1 << 10;
-        QTest::newRow("5.00") << "5.00" << "QM8A" << 1 << 10;
-        QTest::newRow("QM5 family") << "4.80" << "QM5A" << 1 << 10;
+        QTest::newRow("4.80, one subsystem") << "4.80"
+                                             << "QM8A" << 1 << 13;
+        QTest::newRow("4.80, three subsystems") << "4.80"
+                                                << "QM8A" << 3 << 38;
+        QTest::newRow("2.00") << "2.00"
+                              << "QM9A" << 1 << 13;
+        QTest::newRow("1.90") << "1.90"
+                              << "QM8A" << 1 << 10;
+        QTest::newRow("5.00") << "5.00"
+                              << "QM8A" << 1 << 10;
+        QTest::newRow("QM5 family") << "4.80"
+                                    << "QM5A" << 1 << 10;
     }
     void progressRange()
     {
@@ -185,8 +192,10 @@ private Q_SLOTS:
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
         ConfigFetchFixture f(db);
         const long id = f.addSubsystem(1, QStringLiteral("Ketel links"));
-        QVERIFY(DatabaseFixture::exec(db, "UPDATE Subsystems SET Projectnr = '1234', Iden_nr = 1 "
-                                          "WHERE SubsysID = ?", {QVariant::fromValue(id)}));
+        QVERIFY(DatabaseFixture::exec(db,
+                                      "UPDATE Subsystems SET Projectnr = '1234', Iden_nr = 1 "
+                                      "WHERE SubsysID = ?",
+                                      {QVariant::fromValue(id)}));
         Scenario s(firmware, QStringLiteral("QM8A"), 1, 1, QStringLiteral("KL01"));
         s.options.fetched = 1;
         s.options.outdated = outdated;
@@ -213,8 +222,9 @@ private Q_SLOTS:
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
         ConfigFetchFixture f(db);
         const long id = f.addSubsystem(1, QStringLiteral("Ketel links"));
-        QVERIFY(DatabaseFixture::exec(db, "UPDATE Subsystems SET Projectnr = '1234', Iden_nr = 1, "
-                                          "Aantal_startups = 2 WHERE SubsysID = ?",
+        QVERIFY(DatabaseFixture::exec(db,
+                                      "UPDATE Subsystems SET Projectnr = '1234', Iden_nr = 1, "
+                                      "Aantal_startups = 2 WHERE SubsysID = ?",
                                       {QVariant::fromValue(id)}));
         Scenario s(QStringLiteral("5.11"), QStringLiteral("QM8A"), 2, 1);
         s.options.fetched = 2;
@@ -232,8 +242,9 @@ private Q_SLOTS:
         QCOMPARE(s.controller->exchanges().size(), 2);
         QVERIFY(f.boxes().texts().isEmpty());
         QCOMPARE(f.subsystems().size(), 1);
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT Iden_nr, Aantal_startups, Lan_type, Projectnr "
-                                           "FROM Subsystems WHERE SubsysID = ?",
+        QCOMPARE(DatabaseFixture::rows(db,
+                                       "SELECT Iden_nr, Aantal_startups, Lan_type, Projectnr "
+                                       "FROM Subsystems WHERE SubsysID = ?",
                                        {QVariant::fromValue(id)}),
                  (QList<QVariantList>{{555, 12, "Slave", "1234"}}));
         QCOMPARE(f.fetched(), 2);
@@ -245,8 +256,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("reported");
-        QTest::newRow("changed") << "1234" << "9999";
-        QTest::newRow("none stored") << "" << "1234";
+        QTest::newRow("changed") << "1234"
+                                 << "9999";
+        QTest::newRow("none stored") << ""
+                                     << "1234";
     }
     void projectNumberChanged()
     {
@@ -255,10 +268,11 @@ private Q_SLOTS:
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
         ConfigFetchFixture f(db);
         const long id = f.addSubsystem(1, QStringLiteral("Ketel links"));
-        QVERIFY(DatabaseFixture::exec(db, "UPDATE Subsystems SET Projectnr = ?, Iden_nr = 1 "
-                                          "WHERE SubsysID = ?",
-                                      {stored.isEmpty() ? QVariant() : QVariant(stored),
-                                       QVariant::fromValue(id)}));
+        QVERIFY(DatabaseFixture::exec(
+            db,
+            "UPDATE Subsystems SET Projectnr = ?, Iden_nr = 1 "
+            "WHERE SubsysID = ?",
+            {stored.isEmpty() ? QVariant() : QVariant(stored), QVariant::fromValue(id)}));
         Scenario s(QStringLiteral("4.80"), QStringLiteral("QM8A"), 1, 1, QStringLiteral("KL01"));
         s.options.fetched = 1;
         s.options.outdated = 0;
@@ -268,11 +282,12 @@ private Q_SLOTS:
         QVERIFY2(f.start(s.options), qPrintable(f.error()));
         QVERIFY(runFetch(f));
         QCOMPARE(f.boxes().texts(),
-                 QStringList{QStringLiteral("Projectnummer (was %1 is %2) van subsysteem 1 is gewijzigd.\n "
-                                            "Verwijder huidige installatie en voeg daarna een nieuwe "
-                                            "installatie toe. \nHierna kan de configuratie weer "
-                                            "opgehaald worden.")
-                                 .arg(stored, reported)});
+                 QStringList{
+                     QStringLiteral("Projectnummer (was %1 is %2) van subsysteem 1 is gewijzigd.\n "
+                                    "Verwijder huidige installatie en voeg daarna een nieuwe "
+                                    "installatie toe. \nHierna kan de configuratie weer "
+                                    "opgehaald worden.")
+                         .arg(stored, reported)});
         QCOMPARE(f.subsystems()[0][5].toInt(), 1);
         QCOMPARE(s.controller->exchanges().size(), 1);
     }
@@ -282,11 +297,13 @@ private Q_SLOTS:
     {
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
         ConfigFetchFixture f(db);
-        const QString before = ConfigurationController::bitRecordConfiguration({{0, {0}}}).chopped(1);
+        const QString before =
+            ConfigurationController::bitRecordConfiguration({{0, {0}}}).chopped(1);
         const QString now = ConfigurationController::bitRecordConfiguration({{0, {0, 1}}});
         const long id = f.addSubsystem(1, QStringLiteral("Ketel links"));
-        QVERIFY(DatabaseFixture::exec(db, "UPDATE Subsystems SET Projectnr = '1234', Subsys_cnf = ? "
-                                          "WHERE SubsysID = ?",
+        QVERIFY(DatabaseFixture::exec(db,
+                                      "UPDATE Subsystems SET Projectnr = '1234', Subsys_cnf = ? "
+                                      "WHERE SubsysID = ?",
                                       {before, QVariant::fromValue(id)}));
         Scenario s(QStringLiteral("5.00"));
         s.options.fetched = 1;

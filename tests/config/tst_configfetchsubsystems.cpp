@@ -216,6 +216,32 @@ private Q_SLOTS:
         QCOMPARE(rows[0][5].toInt(), full ? 4711 : identified ? 555 : 1);
     }
 
+    // Opening a fetch marks the configuration outdated: the next one in the same connection
+    // fetches everything again.
+    void secondFetchIsFull()
+    {
+        FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+        ConfigFetchFixture f(db);
+        const long id = f.addSubsystem(1, QStringLiteral("Ketel links"));
+        QVERIFY(DatabaseFixture::exec(db,
+                                      "UPDATE Subsystems SET Projectnr = '1234' WHERE SubsysID = ?",
+                                      {QVariant::fromValue(id)}));
+        Scenario s(QStringLiteral("4.80"), QStringLiteral("QM8A"), 1, 1, QStringLiteral("KL01"));
+        s.options.fetched = 1;
+        s.options.outdated = 0;
+        s.subsystem(1);
+        QVERIFY2(f.start(s.options), qPrintable(f.error()));
+        s.plainServiceList(f.simulator().store(), 1);
+        s.subgroup(f.simulator().store(), 1, QStringLiteral("KL:00"), 3);
+        QVERIFY(runFetch(f));
+        QVERIFY(s.controller->exchanges(2).isEmpty());
+        QVERIFY(f.subgroups().isEmpty());
+        QVERIFY(runFetch(f));
+        QCOMPARE(masksOf(*s.controller, 27), (QList<int>{1, 1}));
+        QCOMPARE(f.subgroups().size(), 1);
+        QCOMPARE(f.fetched(), 1);
+    }
+
     // The refresh changes the rows it finds and adds none: an inactive subsystem is passed.
     void refreshAddsNoRow()
     {

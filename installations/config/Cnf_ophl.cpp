@@ -30,7 +30,6 @@ constexpr unsigned kIdStopped = 63087;
 constexpr unsigned kIdFetched = 63088;
 constexpr unsigned kIdNoInstallationRow = 64430;
 constexpr unsigned kIdNothingToFetch = 64431;
-constexpr unsigned kIdUnknownFailure = 64412;
 
 constexpr std::array<unsigned, 7> kMnemonicIds = {63255, 63267, 63265, 63259, 63266, 63268, 63269};
 
@@ -187,17 +186,6 @@ bool Cnf_ophl::TableFailed(const QString& table, const QString& detail)
 {
     HaltOnDatabaseFailure(datastore::MessageFamily::general().open, table, detail);
     return false;
-}
-
-QString Cnf_ophl::LinkFailureText(unsigned messageId, const QString& address)
-{
-    QString text;
-    if (StringTable::instance().contains(messageId))
-        m_pLogfile->WriteLog(-1, -1, address, QString(), &text, QString(), messageId);
-    else
-        m_pLogfile->WriteLog(int(messageId), -1, address, QString(), &text, QString(),
-                             kIdUnknownFailure);
-    return text;
 }
 
 bool Cnf_ophl::WriteProgressMarker(int finished)

@@ -122,7 +122,6 @@ private:
     bool WriteProgressMarker(int finished);
 
     bool TableFailed(const QString& table, const QString& detail);
-    QString LinkFailureText(unsigned messageId, const QString& address);
     static QString TreeText(const QString& text);
     void AddSubsystemNode(const QString& name, const QString& model, int number);
     void AddSubgroupNode(int subsystem, const QString& code, const QString& name);

@@ -336,7 +336,7 @@ void Cnf_ophl::SubgroupMissing()
 void Cnf_ophl::AskAfterError(unsigned messageId, const QString& address)
 {
     const QString text =
-        LoadString(kIdPromptTitle) + LinkFailureText(messageId, address) + LoadString(kIdGoOn);
+        LoadString(kIdPromptTitle) + LogLinkFailure(messageId, address) + LoadString(kIdGoOn);
     if (MessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDNO) {
         Next(Close);
         return;

@@ -19,7 +19,7 @@ using platform::MessageBoxScript;
 
 namespace {
 
-constexpr double kScale = 0.15;
+constexpr double kScale = 0.25;
 
 RigOptions modemRig(const QString& device, const QString& storedVersion = QString(),
                     const QString& port = QStringLiteral("rs2"))

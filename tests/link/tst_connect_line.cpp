@@ -18,7 +18,7 @@ using sim::HayesModem;
 
 namespace {
 
-constexpr double kScale = 0.05;
+constexpr double kScale = 0.1;
 
 RigOptions modemRig(const QString& init = QStringLiteral("V1X4"))
 {

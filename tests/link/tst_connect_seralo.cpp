@@ -23,7 +23,7 @@ using platform::MessageBoxScript;
 
 namespace {
 
-constexpr double kScale = 0.15;
+constexpr double kScale = 0.25;
 
 // An identity line with the clock fields given, in the Seralo's columns.
 QString identityLine(const QString& clock)

@@ -15,7 +15,7 @@ using sim::Simulator;
 namespace {
 
 // The modem's pauses and guard times run at a twentieth of their length.
-constexpr double kScale = 0.05;
+constexpr double kScale = 0.1;
 
 struct ModemLine
 {

@@ -68,7 +68,7 @@ class TestDisconnect : public QObject
     }
 
 private Q_SLOTS:
-    void init() { m_scale = std::make_unique<sim::ClockScale>(0.05); }
+    void init() { m_scale = std::make_unique<sim::ClockScale>(0.1); }
     void cleanup()
     {
         unsigned error = 0;

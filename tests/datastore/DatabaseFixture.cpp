@@ -3,6 +3,7 @@
 #include "datastore/Connection.h"
 #include "datastore/Orvelix_db.h"
 #include "datastore/Schema.h"
+#include "datastore/functies_db.h"
 #include "datastore/subgrp_db.h"
 #include "datastore/subsys_db.h"
 
@@ -339,5 +340,25 @@ long DatabaseFixture::addSubgroup(const std::shared_ptr<DataSource>& db, long su
     set.m_SubGroepNaam = name;
     set.m_SubGroepType = type;
     set.m_SubGroepLaatsteFunctie = last;
+    return set.Update() ? set.LastInsertId() : -1;
+}
+
+long DatabaseFixture::addFunction(const std::shared_ptr<DataSource>& db, long subGroepId,
+                                  int number, const FunctionTexts& texts, quint8 changed)
+{
+    datastore::functies_db set(db);
+    set.m_strFilter = QStringLiteral("FunID = 0");
+    if (!set.Open() || !set.AddNew())
+        return -1;
+    set.m_SubGroepID = subGroepId;
+    set.m_FunctieNr = number;
+    set.m_Koptekst_l = texts.headerLeft;
+    set.m_Koptekst_r = texts.headerRight;
+    set.m_Omschrijving = texts.description;
+    set.m_Invoer_3 = texts.value3;
+    set.m_Invoer_4 = texts.value4;
+    set.m_Ingfun_3 = texts.input3;
+    set.m_Ingfun_4 = texts.input4;
+    set.m_Veranderd = changed;
     return set.Update() ? set.LastInsertId() : -1;
 }

@@ -80,6 +80,14 @@ public:
     static long addSubgroup(const std::shared_ptr<datastore::DataSource>& db, long subsysId,
                             const QString& code, const QString& name = QString(),
                             const QString& type = QString(), int last = 0);
+    // The texts of a shadow-file row.
+    struct FunctionTexts
+    {
+        QString headerLeft, headerRight, description, value3, value4, input3, input4;
+    };
+    // A Functies row; its FunID, or -1.
+    static long addFunction(const std::shared_ptr<datastore::DataSource>& db, long subGroepId,
+                            int number, const FunctionTexts& texts, quint8 changed = 0);
 
 private:
     platform::DatabaseSettings postgresSettings(const QString& database) const;

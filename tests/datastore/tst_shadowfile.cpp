@@ -3,7 +3,6 @@
 #include "datastore/FunctiesGebruikersOmsch.h"
 #include "datastore/FunctiesGebruikersOmschQuery.h"
 #include "datastore/FunctiesQuery.h"
-#include "datastore/functies_db.h"
 #include "link/FunctionRecord.h"
 #include "platform/Clock.h"
 
@@ -18,22 +17,11 @@ namespace {
 long addFunction(const std::shared_ptr<datastore::DataSource>& db, long subgroup, int nr,
                  quint8 changed = 0, const QString& text = QString())
 {
-    datastore::functies_db set(db);
-    set.m_strFilter = "FunID = 0";
-    if (!set.Open() || !set.AddNew())
-        return -1;
-    set.m_SubGroepID = subgroup;
-    set.m_FunctieNr = nr;
     const QString t = text.isNull() ? QStringLiteral("%1").arg(nr) : text;
-    set.m_Omschrijving = "Omschrijving " + t;
-    set.m_Invoer_3 = "I3 " + t;
-    set.m_Invoer_4 = "I4 " + t;
-    set.m_Ingfun_3 = "G3 " + t;
-    set.m_Ingfun_4 = "G4 " + t;
-    set.m_Koptekst_l = "L " + t;
-    set.m_Koptekst_r = "R " + t;
-    set.m_Veranderd = changed;
-    return set.Update() ? set.LastInsertId() : -1;
+    return DatabaseFixture::addFunction(
+        db, subgroup, nr,
+        {"L " + t, "R " + t, "Omschrijving " + t, "I3 " + t, "I4 " + t, "G3 " + t, "G4 " + t},
+        changed);
 }
 
 int veranderd(const std::shared_ptr<datastore::DataSource>& db, long funId)

@@ -1,6 +1,5 @@
 #include "datastore/DataSource.h"
 #include "datastore/DatabaseFixture.h"
-#include "datastore/functies_db.h"
 #include "installations/FuncsExport.h"
 #include "platform/Clock.h"
 
@@ -17,20 +16,11 @@ namespace {
 long addFunction(const std::shared_ptr<datastore::DataSource>& db, long subgroup, int nr,
                  const QString& omsch)
 {
-    datastore::functies_db set(db);
-    set.m_strFilter = "FunID = 0";
-    if (!set.Open() || !set.AddNew())
-        return -1;
-    set.m_SubGroepID = subgroup;
-    set.m_FunctieNr = nr;
-    set.m_Omschrijving = omsch;
-    set.m_Invoer_3 = QStringLiteral("%1.5").arg(nr);
-    set.m_Invoer_4 = nr == 1 ? QString() : QStringLiteral("AAN");
-    set.m_Ingfun_3 = nr == 2 ? QStringLiteral("KL:00:01") : QString();
-    set.m_Ingfun_4 = QString();
-    set.m_Koptekst_l = nr == 0 ? QStringLiteral("Ketel") : QString();
-    set.m_Koptekst_r = nr == 0 ? QStringLiteral("Aanvoer") : QString();
-    return set.Update() ? set.LastInsertId() : -1;
+    return DatabaseFixture::addFunction(
+        db, subgroup, nr,
+        {nr == 0 ? QStringLiteral("Ketel") : QString(), nr == 0 ? QStringLiteral("Aanvoer") : QString(),
+         omsch, QStringLiteral("%1.5").arg(nr), nr == 1 ? QString() : QStringLiteral("AAN"),
+         nr == 2 ? QStringLiteral("KL:00:01") : QString(), QString()});
 }
 
 QByteArray golden(const QString& name)

@@ -2,7 +2,6 @@
 #include "datastore/DatabaseFixture.h"
 
 #include "common/CGridCtrl.h"
-#include "datastore/functies_db.h"
 #include "installations/FuncsExport.h"
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
@@ -41,21 +40,11 @@ class TestShadowPage : public QObject
                             quint8 changed, const QString& inv3, const QString& inv4,
                             const QString& ing3)
     {
-        datastore::functies_db set(db);
-        set.m_strFilter = "FunID = 0";
-        if (!set.Open() || !set.AddNew())
-            return -1;
-        set.m_SubGroepID = subgroup;
-        set.m_FunctieNr = nr;
-        set.m_Omschrijving = QStringLiteral("Functie %1").arg(nr);
-        set.m_Invoer_3 = inv3;
-        set.m_Invoer_4 = inv4;
-        set.m_Ingfun_3 = ing3;
-        set.m_Ingfun_4 = QString();
-        set.m_Koptekst_l = QStringLiteral("Links %1").arg(nr);
-        set.m_Koptekst_r = QStringLiteral("Rechts %1").arg(nr);
-        set.m_Veranderd = changed;
-        return set.Update() ? set.LastInsertId() : -1;
+        return DatabaseFixture::addFunction(
+            db, subgroup, nr,
+            {QStringLiteral("Links %1").arg(nr), QStringLiteral("Rechts %1").arg(nr),
+             QStringLiteral("Functie %1").arg(nr), inv3, inv4, ing3, QString()},
+            changed);
     }
 
     // Ketelhuis (QM8A, 12): subsystem 1 with KL:00 holding functions 0 to 2, DI:00 holding

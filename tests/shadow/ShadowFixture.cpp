@@ -3,7 +3,6 @@
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
 #include "datastore/Orvelix_db.h"
-#include "datastore/functies_db.h"
 #include "installations/shadow/Schaduw_oph.h"
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "link/TheLinks.h"
@@ -107,21 +106,12 @@ long ShadowFixture::addSubgroup(long subsysId, const QString& code, const QStrin
 bool ShadowFixture::addShadowRow(long subGroepId, int number, const QStringList& texts,
                                  int veranderd)
 {
-    datastore::functies_db set(m_db);
-    set.setFilter(QStringLiteral("SubGroepID = ?"), {-1});
-    if (!set.Open() || !set.AddNew())
-        return false;
-    set.m_SubGroepID = subGroepId;
-    set.m_FunctieNr = number;
-    set.m_Koptekst_l = texts.value(0);
-    set.m_Koptekst_r = texts.value(1);
-    set.m_Omschrijving = texts.value(2);
-    set.m_Invoer_3 = texts.value(3);
-    set.m_Invoer_4 = texts.value(4);
-    set.m_Ingfun_3 = texts.value(5);
-    set.m_Ingfun_4 = texts.value(6);
-    set.m_Veranderd = quint8(veranderd);
-    return set.Update();
+    return DatabaseFixture::addFunction(m_db, subGroepId, number,
+                                        {texts.value(0), texts.value(1), texts.value(2),
+                                         texts.value(3), texts.value(4), texts.value(5),
+                                         texts.value(6)},
+                                        quint8(veranderd))
+           > 0;
 }
 
 QList<QVariantList> ShadowFixture::shadowRows(long subGroepId) const

@@ -113,6 +113,16 @@ QTreeWidgetItem* Inst_kz::InstallationEntry(QTreeWidgetItem* item)
     return item;
 }
 
+QTreeWidgetItem* Inst_kz::InsertSorted(QTreeWidgetItem* parent, const QString& text)
+{
+    QTreeWidgetItem* item = newEntry(text);
+    int at = 0;
+    while (at < parent->childCount() && !(*item < *parent->child(at)))
+        ++at;
+    parent->insertChild(at, item);
+    return item;
+}
+
 QTreeWidgetItem* Inst_kz::SubsystemEntry(QTreeWidgetItem* item)
 {
     switch (level(item)) {
@@ -127,7 +137,9 @@ QTreeWidgetItem* Inst_kz::SubsystemEntry(QTreeWidgetItem* item)
 
 void Inst_kz::RegisterCommands()
 {
-    const auto sends = [this](unsigned id, long hint) { OnCommand(id, [this, hint] { SendToForm(hint); }); };
+    const auto sends = [this](unsigned id, long hint) {
+        OnCommand(id, [this, hint] { SendToForm(hint); });
+    };
     sends(kAdd, Hint::AddInstallation);
     sends(kDelete, Hint::DeleteInstallation);
     sends(kInstallationPage, Hint::ShowInstallationPage);
@@ -137,7 +149,8 @@ void Inst_kz::RegisterCommands()
 
     const auto page = [this] { return *m_state.installationPage; };
     const auto count = [this] { return *m_state.installationCount; };
-    OnUpdateCommand(kAdd, [=, this](CCmdUI& ui) { ui.Enable(page() == 0 && !m_state.connected()); });
+    OnUpdateCommand(kAdd,
+                    [=, this](CCmdUI& ui) { ui.Enable(page() == 0 && !m_state.connected()); });
     OnUpdateCommand(kDelete, [=, this](CCmdUI& ui) {
         ui.Enable(page() == 0 && !m_state.connected() && count() > 0);
     });
@@ -206,9 +219,11 @@ void Inst_kz::BuildTree(datastore::InstTree& q)
                 installation->insertChild(0, subsystem);
             }
             while (onRow && q.m_InstalNr == number && q.m_SubsysNr == subsysNr) {
-                const bool named = !q.m_SubGroepNaam.isEmpty() || (subsysNr >= 1 && subsysNr <= 999);
+                const bool named =
+                    !q.m_SubGroepNaam.isEmpty() || (subsysNr >= 1 && subsysNr <= 999);
                 if (named && subsystem)
-                    subsystem->addChild(newEntry(SubgroupText(q.m_SubGroepVlmID, q.m_SubGroepNaam)));
+                    subsystem->addChild(
+                        newEntry(SubgroupText(q.m_SubGroepVlmID, q.m_SubGroepNaam)));
                 onRow = q.MoveNext();
             }
         }
@@ -223,7 +238,8 @@ QTreeWidgetItem* Inst_kz::previousSelection() const
 void Inst_kz::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
     m_state.RestartIdleCountdown();
-    m_previous = previous ? QPersistentModelIndex(m_tree->indexFromItem(previous)) : QPersistentModelIndex();
+    m_previous =
+        previous ? QPersistentModelIndex(m_tree->indexFromItem(previous)) : QPersistentModelIndex();
     if (!current)
         return;
     QTreeWidgetItem* installation = InstallationEntry(current);

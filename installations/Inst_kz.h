@@ -50,6 +50,8 @@ public:
     // third); null when there is none.
     static QTreeWidgetItem* InstallationEntry(QTreeWidgetItem* item);
     static QTreeWidgetItem* SubsystemEntry(QTreeWidgetItem* item);
+    // A new child entry of `parent` where sorting the children would put it.
+    static QTreeWidgetItem* InsertSorted(QTreeWidgetItem* parent, const QString& text);
 
 private:
     database* document() const;

@@ -323,13 +323,6 @@ void Cnf_ophl::AddSubgroupNode(int subsystem, const QString& code, const QString
     }
     if (!parent)
         return;
-    const QString text = TreeText(Inst_kz::SubgroupText(code, name));
-    int at = 0;
-    while (at < parent->childCount() &&
-           QString::compare(parent->child(at)->text(0), text, Qt::CaseInsensitive) <= 0)
-        ++at;
-    auto* item = new QTreeWidgetItem(QStringList{text});
-    parent->insertChild(at, item);
     m_LastSubsystemItem = parent;
-    m_LastSubgroupItem = item;
+    m_LastSubgroupItem = Inst_kz::InsertSorted(parent, TreeText(Inst_kz::SubgroupText(code, name)));
 }

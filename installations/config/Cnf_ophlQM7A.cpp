@@ -51,18 +51,6 @@ const QString kSubsystemsTable = QStringLiteral("Subsystems");
 const QString kSubgroupsTable = QStringLiteral("Subgroepen");
 const QString kInstallationsTable = QStringLiteral("Installaties");
 
-// Inserts a child where a sort of the children would put it.
-QTreeWidgetItem* insertSorted(QTreeWidgetItem* parent, const QString& text)
-{
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text.left(Inst_kz::kMaxEntryText));
-    int at = 0;
-    while (at < parent->childCount() && !(*item < *parent->child(at)))
-        ++at;
-    parent->insertChild(at, item);
-    return item;
-}
-
 } // namespace
 
 Cnf_ophlQM7A::Cnf_ophlQM7A() = default;
@@ -138,8 +126,8 @@ void Cnf_ophlQM7A::StartRun()
         }
         m_SubsysID = set.m_SubsysID;
         if (theConnectedItem)
-            RememberSubsystemItem(
-                insertSorted(theConnectedItem, LoadString(kIdSubsystem) + QStringLiteral("  1")));
+            RememberSubsystemItem(Inst_kz::InsertSorted(
+                theConnectedItem, LoadString(kIdSubsystem) + QStringLiteral("  1")));
         Update_param param;
         param.a = m_pInstallation->m_Naam;
         if (theTreeDocument)
@@ -226,7 +214,7 @@ bool Cnf_ophlQM7A::StoreSubgroup(const QString& code, const QString& name)
         QTreeWidgetItem* child = theConnectedItem->child(i);
         if (child->text(0).right(2).trimmed().toInt() == 1) {
             RememberSubsystemItem(child);
-            insertSorted(child, Inst_kz::SubgroupText(code, name));
+            Inst_kz::InsertSorted(child, Inst_kz::SubgroupText(code, name));
             break;
         }
     }

@@ -55,6 +55,13 @@ public:
     static constexpr unsigned kWrongAlarmAnswer = 63407;
     static constexpr unsigned kNoAlarmAnswer = 63408;
     static constexpr unsigned kTerminalWriteTimeout = 63575;
+    // The controller's status for a function it does not have.
+    static constexpr unsigned kNoSuchFunction = 60990;
+    // The controller has no such function: its status in a frame, or '/' on the console.
+    static bool IsMissingFunction(unsigned messageId)
+    {
+        return messageId == kNoSuchFunction || messageId == kRefusedWithSlash;
+    }
     // A text with a CR or another control character is not sent: it would end the command
     // early and run the rest as a command of its own.
     static constexpr unsigned kControlCharacter = 63962;

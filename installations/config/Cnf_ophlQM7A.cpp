@@ -37,8 +37,6 @@ constexpr unsigned kIdOverviewFunction = 63599;
 constexpr unsigned kIdOverviewLibrary = 63600;
 constexpr unsigned kIdOverviewCreated = 63601;
 
-constexpr unsigned kNoSuchFunction = 60990;
-constexpr unsigned kConsoleRefused = 63054;
 const datastore::MessageFamily& kTable = datastore::MessageFamily::general();
 
 constexpr quint8 kReadMask = FieldMask::Omsch | FieldMask::Inv3 | FieldMask::Inv4;
@@ -171,7 +169,7 @@ void Cnf_ophlQM7A::ReadSubgroup()
             ArmTimer(kStepMs);
         return;
     }
-    if (messageId == kNoSuchFunction || messageId == kConsoleRefused) {
+    if (comm::IsMissingFunction(messageId)) {
         NextGroupOrFinish();
         return;
     }

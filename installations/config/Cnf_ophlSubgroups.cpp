@@ -15,6 +15,7 @@
 #include "link/FunctionRecord.h"
 #include "link/GroupTable.h"
 #include "link/TextNumber.h"
+#include "link/comm.h"
 #include "platform/CProgressCtrl.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -27,9 +28,6 @@ constexpr unsigned kIdAlarmPriority = 63136;
 constexpr unsigned kIdPromptTitle = 63500;
 constexpr unsigned kIdGoOn = 63499;
 
-constexpr unsigned kNoSuchFunction = 60990;
-constexpr unsigned kConsoleRefused = 63054;
-
 constexpr int kSubgroupAttempts = 3;
 constexpr quint8 kHeaderMask = 0x0E;
 constexpr quint8 kProbeMask = 0x0C;
@@ -39,11 +37,6 @@ constexpr quint8 kNameMask = 0x02;
 
 constexpr int kAlarmGroup = 4;
 constexpr int kQM5Groups = 21;
-
-bool isMissing(unsigned messageId)
-{
-    return messageId == kNoSuchFunction || messageId == kConsoleRefused;
-}
 
 QString twoDigits(int number)
 {
@@ -142,7 +135,7 @@ void Cnf_ophl::ReadSubgroupBelow500()
         return;
     }
     SetStatus(address);
-    if (!isMissing(messageId)) {
+    if (!comm::IsMissingFunction(messageId)) {
         AskAfterError(messageId, address);
         return;
     }
@@ -250,7 +243,7 @@ void Cnf_ophl::ReadSubgroupQM5()
         values.m_SubGroepVlmID = subgroupCode(mnemonic, c.subgroup);
         ++c.subgroupsDone;
         c.lastStepSucceeded = true;
-    } else if (messageId == kNoSuchFunction) {
+    } else if (messageId == comm::kNoSuchFunction) {
         c.lastStepSucceeded = false;
     } else {
         AskAfterError(messageId, address);
@@ -318,7 +311,7 @@ void Cnf_ophl::MoveToNextSubgroup()
 void Cnf_ophl::SubgroupReadFailed(unsigned messageId, const QString& address)
 {
     SetStatus(address);
-    if (isMissing(messageId))
+    if (comm::IsMissingFunction(messageId))
         SubgroupMissing();
     else
         AskAfterError(messageId, address);

@@ -13,6 +13,7 @@
 #include "link/FirmwareVersion.h"
 #include "link/FunctionRecord.h"
 #include "link/TextNumber.h"
+#include "link/comm.h"
 #include "platform/CProgressCtrl.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -31,8 +32,6 @@ constexpr unsigned kIdServiceModel = 63018;
 
 constexpr unsigned kSubsystemInactive = 60830;
 constexpr unsigned kWrongSubsystem = 60860;
-constexpr unsigned kNoSuchFunction = 60990;
-constexpr unsigned kConsoleRefused = 63054;
 
 constexpr quint8 kServiceMask = 0x4E;
 constexpr int kServiceAttemptsByPosition = 20;
@@ -304,7 +303,7 @@ void Cnf_ophl::StepServiceList()
             m_SubsystemValues.reset();
             NextPosition();
             Next(NextSubsystem);
-        } else if (messageId == kNoSuchFunction || messageId == kConsoleRefused) {
+        } else if (comm::IsMissingFunction(messageId)) {
             StoreSubsystem();
         } else {
             m_SubsystemValues.reset();

@@ -25,8 +25,6 @@ constexpr unsigned kIdSubgroupFetched = 63395;
 constexpr unsigned kIdPromptTitle = 63505;
 constexpr unsigned kIdGoOn = 63499;
 
-constexpr unsigned kConsoleRefused = 63054;
-constexpr unsigned kNoSuchFunction = 60990;
 constexpr unsigned kNotReturned = 63000;
 
 constexpr quint8 kSeraloMask = 7;
@@ -66,8 +64,7 @@ void Schaduw_oph::RunStep()
         OnRead(record);
         return;
     }
-    if (messageId == kConsoleRefused || messageId == kNoSuchFunction ||
-        (seralo && messageId == kNotReturned)) {
+    if (comm::IsMissingFunction(messageId) || (seralo && messageId == kNotReturned)) {
         FinishSubgroup();
         return;
     }

@@ -1,6 +1,7 @@
 #include "installations/shadow/ShadowWriteOutcome.h"
 
 #include "link/FieldMask.h"
+#include "link/comm.h"
 
 #include <array>
 
@@ -41,7 +42,7 @@ ShadowWriteOutcome::Kind ShadowWriteOutcome::of(bool done, unsigned messageId, q
 {
     if (done)
         return Written;
-    if (messageId == kNoSuchFunction || skipsSubgroup(messageId))
+    if (messageId == comm::kNoSuchFunction || skipsSubgroup(messageId))
         return EndOfSubgroup;
     if (isOneOf(messageId, kGoesOn))
         return Refused;

@@ -18,7 +18,6 @@ public:
         Failed,        // the run stops with a message
     };
 
-    static constexpr unsigned kNoSuchFunction = 60990;
     static constexpr unsigned kSubsystemInactive = 60830;
     static constexpr unsigned kWrongSubsystem = 60860;
 

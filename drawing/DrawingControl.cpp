@@ -1,0 +1,853 @@
+#include "drawing/DrawingControl.h"
+
+#include "drawing/DrawingItem.h"
+#include "drawing/DrawingMime.h"
+#include "drawing/PageFile.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace {
+
+// Hits and handles are this many pixels wide, whatever the page's scale.
+constexpr double kHitPixels = 3.0;
+constexpr double kHandlePixels = 7.0;
+// Pasted objects land this many units right of and below their originals.
+constexpr double kPasteOffset = 10.0;
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Takes the top-level objects out of a page read for merging or pasting.
+std::vector<std::unique_ptr<DrawingObject>> takeAll(DrawingPage& page)
+{
+    std::vector<std::unique_ptr<DrawingObject>> objects;
+    while (page.count() > 0)
+        objects.push_back(page.take(page.objects().front()->id()));
+    return objects;
+}
+
+} // namespace
+
+DrawingControl::DrawingControl(QWidget* parent)
+    : QGraphicsView(parent), m_scene(new QGraphicsScene(this)), m_painter(1.0, false)
+{
+    setScene(m_scene);
+    m_scene->setBackgroundBrush(Qt::white);
+    m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::TextAntialiasing);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setDragMode(QGraphicsView::NoDrag);
+    applyGeometry();
+}
+
+DrawingControl::~DrawingControl() = default;
+
+void DrawingControl::newPage(const QRectF& logical, const QSizeF& pixels)
+{
+    m_page = DrawingPage();
+    m_page.setLogicalRect(logical);
+    m_page.setPixelSize(pixels);
+    m_current = kNoObject;
+    m_lastHit = kNoObject;
+    m_selection.clear();
+    m_modified = false;
+    applyGeometry();
+}
+
+void DrawingControl::setLogicalRect(const QRectF& rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || rect == m_page.logicalRect())
+        return;
+    m_page.setLogicalRect(rect);
+    applyGeometry();
+    markChanged();
+}
+
+void DrawingControl::setPixelSize(const QSizeF& size)
+{
+    if (size.width() <= 0 || size.height() <= 0 || size == m_page.pixelSize())
+        return;
+    m_page.setPixelSize(size);
+    applyGeometry();
+    markChanged();
+}
+
+void DrawingControl::applyGeometry()
+{
+    m_scene->setSceneRect(m_page.logicalRect());
+    setTransform(QTransform::fromScale(1.0 / m_page.unitsPerPixelX(),
+                                       1.0 / m_page.unitsPerPixelY()));
+    m_painter = ObjectPainter(m_page.unitsPerPixelX(), m_showHidden);
+    rebuild();
+}
+
+void DrawingControl::rebuild()
+{
+    m_scene->clear();
+    m_items.clear();
+    for (int i = 0; i < m_page.count(); ++i) {
+        DrawingObject* object = m_page.objects()[std::size_t(i)].get();
+        auto* item = new DrawingItem(object, &m_painter);
+        item->setZValue(i);
+        m_scene->addItem(item);
+        m_items.insert(object->id(), item);
+    }
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
+                                     [&](int id) { return !m_items.contains(id); }),
+                      m_selection.end());
+    if (!m_page.find(m_current))
+        m_current = kNoObject;
+    viewport()->update();
+}
+
+void DrawingControl::refreshObject(int id)
+{
+    DrawingObject* top = m_page.topLevelOf(id);
+    if (!top)
+        return;
+    if (DrawingItem* item = m_items.value(top->id())) {
+        ++m_repaintRequests;
+        item->refresh();
+    }
+}
+
+void DrawingControl::markChanged()
+{
+    m_modified = true;
+    emit changed();
+}
+
+double DrawingControl::pixelToDrawingX(double x) const
+{
+    return m_page.logicalRect().left() + x * m_page.unitsPerPixelX();
+}
+
+double DrawingControl::pixelToDrawingY(double y) const
+{
+    return m_page.logicalRect().top() + y * m_page.unitsPerPixelY();
+}
+
+double DrawingControl::drawingToPixelX(double x) const
+{
+    return (x - m_page.logicalRect().left()) / m_page.unitsPerPixelX();
+}
+
+double DrawingControl::drawingToPixelY(double y) const
+{
+    return (y - m_page.logicalRect().top()) / m_page.unitsPerPixelY();
+}
+
+bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
+{
+    if (mode == LoadMode::Merge) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            setError(error, file.errorString());
+            return false;
+        }
+        const QByteArray head = file.peek(64);
+        file.close();
+        if (!PageFile::LooksLikePage(head))
+            return mergePicture(path, error);
+    }
+    DrawingPage read;
+    if (!PageFile::Read(path, read, error))
+        return false;
+    if (mode == LoadMode::Replace) {
+        m_page = std::move(read);
+        m_current = kNoObject;
+        m_lastHit = kNoObject;
+        m_selection.clear();
+        applyGeometry();
+        m_modified = false;
+        return true;
+    }
+    // A merged page comes in as one object, so the caller can move it and send it back.
+    std::vector<std::unique_ptr<DrawingObject>> objects = takeAll(read);
+    if (objects.size() > 1) {
+        auto group = std::make_unique<DrawingObject>(kNoObject, ObjectKind::Group);
+        for (auto& object : objects)
+            group->addChild(std::move(object));
+        objects.clear();
+        objects.push_back(std::move(group));
+    }
+    m_page.dropLive();
+    adopt(m_page.addAll(std::move(objects)));
+    return true;
+}
+
+bool DrawingControl::mergePicture(const QString& path, QString* error)
+{
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        setError(error, reader.errorString());
+        return false;
+    }
+    auto object = std::make_unique<DrawingObject>(kNoObject, ObjectKind::Picture);
+    const QPointF origin = m_page.logicalRect().topLeft();
+    object->setRect(QRectF(origin, QSizeF(picture.width() * m_page.unitsPerPixelX(),
+                                          picture.height() * m_page.unitsPerPixelY())));
+    object->setPicture(picture);
+    m_page.dropLive();
+    adopt({m_page.add(std::move(object))});
+    return true;
+}
+
+// Objects just added on top: shown, selected, the last one current.
+void DrawingControl::adopt(const QList<int>& ids)
+{
+    rebuild();
+    m_selection = ids;
+    if (!ids.isEmpty())
+        m_current = ids.last();
+    markChanged();
+}
+
+bool DrawingControl::save(const QString& path, QString* error)
+{
+    if (!PageFile::Write(path, m_page, error))
+        return false;
+    m_modified = false;
+    return true;
+}
+
+void DrawingControl::print(QPainter& painter, const QRectF& target) const
+{
+    m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
+}
+
+bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QString* error) const
+{
+    const QSize size = m_page.pixelSize().toSize();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == PictureFormat::Png) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHints(renderHints());
+            print(painter, image.rect());
+        }
+        if (!image.save(&buffer, "PNG")) {
+            setError(error, QStringLiteral("the picture could not be made"));
+            return false;
+        }
+    } else {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        QPainter painter(&generator);
+        print(painter, QRectF(QPointF(0, 0), size));
+        painter.end();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void DrawingControl::setMode(DrawingMode mode)
+{
+    m_mode = mode;
+    m_drag = Drag::None;
+    if (mode == DrawingMode::Run)
+        m_selection.clear();
+    viewport()->unsetCursor();
+    viewport()->update();
+}
+
+void DrawingControl::setShowHidden(bool show)
+{
+    if (show == m_showHidden)
+        return;
+    m_showHidden = show;
+    m_painter = ObjectPainter(m_page.unitsPerPixelX(), m_showHidden);
+    m_scene->update();
+}
+
+DrawingObject* DrawingControl::current() const
+{
+    return m_page.find(m_current);
+}
+
+bool DrawingControl::setCurrentObject(int id)
+{
+    if (id != kNoObject && !m_page.find(id))
+        return false;
+    m_current = id;
+    return true;
+}
+
+int DrawingControl::firstObject()
+{
+    m_current = m_page.count() > 0 ? m_page.objects().front()->id() : kNoObject;
+    return m_current;
+}
+
+int DrawingControl::nextObject()
+{
+    DrawingObject* top = m_page.topLevelOf(m_current);
+    const int index = top ? m_page.indexOf(top->id()) : -1;
+    m_current = index >= 0 && index + 1 < m_page.count()
+                    ? m_page.objects()[std::size_t(index + 1)]->id()
+                    : kNoObject;
+    return m_current;
+}
+
+int DrawingControl::objectAt(const QPointF& pixel) const
+{
+    return m_page.objectAt(QPointF(pixelToDrawingX(pixel.x()), pixelToDrawingY(pixel.y())),
+                           hitTolerance(), m_showHidden);
+}
+
+void DrawingControl::selectCurrent()
+{
+    DrawingObject* top = m_page.topLevelOf(m_current);
+    setSelection(top ? QList<int>{top->id()} : QList<int>{});
+}
+
+void DrawingControl::setSelection(const QList<int>& ids)
+{
+    m_selection.clear();
+    for (int id : ids) {
+        if (m_items.contains(id) && !m_selection.contains(id))
+            m_selection.append(id);
+    }
+    viewport()->update();
+}
+
+int DrawingControl::createObject(ObjectKind kind, double x1, double y1, double x2, double y2)
+{
+    const int id = m_page.create(kind, {x1, y1}, {x2, y2});
+    auto* item = new DrawingItem(m_page.find(id), &m_painter);
+    item->setZValue(m_page.count() - 1);
+    m_scene->addItem(item);
+    m_items.insert(id, item);
+    m_current = id;
+    markChanged();
+    return id;
+}
+
+bool DrawingControl::deleteCurrent()
+{
+    if (!m_page.take(m_current))
+        return false;
+    m_current = kNoObject;
+    rebuild();
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::toBack()
+{
+    if (!m_page.toBack(m_current))
+        return false;
+    for (int i = 0; i < m_page.count(); ++i)
+        m_items.value(m_page.objects()[std::size_t(i)]->id())->setZValue(i);
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::toFront()
+{
+    if (!m_page.toFront(m_current))
+        return false;
+    for (int i = 0; i < m_page.count(); ++i)
+        m_items.value(m_page.objects()[std::size_t(i)]->id())->setZValue(i);
+    markChanged();
+    return true;
+}
+
+int DrawingControl::groupSelection()
+{
+    if (m_selection.size() < 2)
+        return kNoObject;
+    const int id = m_page.group(m_selection);
+    rebuild();
+    m_selection = {id};
+    m_current = id;
+    markChanged();
+    return id;
+}
+
+QList<int> DrawingControl::ungroupCurrent()
+{
+    const QList<int> ids = m_page.ungroup(m_current);
+    if (ids.isEmpty())
+        return ids;
+    rebuild();
+    m_selection = ids;
+    m_current = ids.last();
+    markChanged();
+    return ids;
+}
+
+bool DrawingControl::moveCurrentTo(const QPointF& pixel)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    const QPointF target(pixelToDrawingX(pixel.x()), pixelToDrawingY(pixel.y()));
+    const QPointF delta = target - object->bounds().topLeft();
+    if (delta.isNull())
+        return true;
+    object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
+    refreshObject(object->id());
+    viewport()->update();
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::copy(CopySource source)
+{
+    QList<int> ids;
+    if (source == CopySource::Selection)
+        ids = m_selection;
+    else if (source == CopySource::LastHit)
+        ids = {m_lastHit};
+    else
+        ids = {m_current};
+    DrawingPage copied;
+    copied.setLogicalRect(m_page.logicalRect());
+    copied.setPixelSize(m_page.pixelSize());
+    std::vector<std::unique_ptr<DrawingObject>> clones;
+    for (const auto& object : m_page.objects()) {
+        if (ids.contains(object->id()))
+            clones.push_back(object->clone());
+    }
+    // A current object inside a group is copied on its own.
+    if (clones.empty() && ids.size() == 1) {
+        if (DrawingObject* object = m_page.find(ids.front()))
+            clones.push_back(object->clone());
+    }
+    if (clones.empty())
+        return false;
+    copied.addAll(std::move(clones));
+    auto* data = new QMimeData;
+    data->setData(DrawingMime::kObjects, PageFile::Serialize(copied));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool DrawingControl::paste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(DrawingMime::kObjects))
+        return false;
+    DrawingPage pasted;
+    if (!PageFile::Parse(data->data(DrawingMime::kObjects), pasted))
+        return false;
+    std::vector<std::unique_ptr<DrawingObject>> objects = takeAll(pasted);
+    if (objects.empty())
+        return false;
+    for (auto& object : objects)
+        object->applyTransform(QTransform::fromTranslate(kPasteOffset, kPasteOffset));
+    adopt(m_page.addRenumbered(std::move(objects)));
+    return true;
+}
+
+std::optional<ObjectKind> DrawingControl::objectKind() const
+{
+    if (DrawingObject* object = current())
+        return object->kind();
+    return std::nullopt;
+}
+
+QString DrawingControl::tag() const
+{
+    DrawingObject* object = current();
+    return object ? object->tag() : QString();
+}
+
+bool DrawingControl::setTag(const QString& tag)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    if (object->setTag(tag))
+        markChanged();
+    return true;
+}
+
+QString DrawingControl::text() const
+{
+    DrawingObject* object = current();
+    return object ? object->text() : QString();
+}
+
+bool DrawingControl::setText(const QString& text, Write write)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    const bool savedChange = write == Write::Saved && text != object->savedText();
+    if (object->setText(text, write))
+        refreshObject(object->id());
+    if (savedChange)
+        markChanged();
+    return true;
+}
+
+QVariant DrawingControl::property(ObjectProperty property) const
+{
+    DrawingObject* object = current();
+    return object ? object->property(property) : QVariant();
+}
+
+bool DrawingControl::setProperty(ObjectProperty property, const QVariant& value, Write write)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    const QVariant saved = object->savedProperty(property);
+    if (object->setProperty(property, value, write))
+        refreshObject(object->id());
+    if (write == Write::Saved && object->savedProperty(property) != saved)
+        markChanged();
+    return true;
+}
+
+QRectF DrawingControl::objectBounds() const
+{
+    DrawingObject* object = current();
+    return object ? object->bounds() : QRectF();
+}
+
+bool DrawingControl::setObjectBounds(const QRectF& bounds)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    if (object->bounds() == bounds.normalized())
+        return true;
+    object->setBounds(bounds);
+    refreshObject(object->id());
+    viewport()->update();
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::setPoints(const QVector<QPointF>& points)
+{
+    DrawingObject* object = current();
+    if (!object || !object->usesPoints())
+        return false;
+    object->setPoints(points);
+    refreshObject(object->id());
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::setPicture(const QImage& picture)
+{
+    DrawingObject* object = current();
+    if (!object || object->kind() != ObjectKind::Picture)
+        return false;
+    object->setPicture(picture);
+    refreshObject(object->id());
+    markChanged();
+    return true;
+}
+
+int DrawingControl::fieldCount() const
+{
+    DrawingObject* object = current();
+    return object ? int(object->fields().size()) : 0;
+}
+
+QString DrawingControl::fieldName(int index) const
+{
+    DrawingObject* object = current();
+    if (!object || index < 0 || index >= object->fields().size())
+        return {};
+    return object->fields()[index].name;
+}
+
+FieldValue DrawingControl::fieldValue(int index) const
+{
+    DrawingObject* object = current();
+    if (!object || index < 0 || index >= object->fields().size())
+        return {};
+    return object->fields()[index].value;
+}
+
+bool DrawingControl::setFieldCount(int count, Write write)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    if (object->setFieldCount(count, write) && write == Write::Saved)
+        markChanged();
+    return true;
+}
+
+bool DrawingControl::setField(const QString& name, const FieldValue& value, Write write)
+{
+    DrawingObject* object = current();
+    if (!object)
+        return false;
+    const QVector<NamedField> saved = object->savedFields();
+    object->setField(name, value, write);
+    if (write == Write::Saved && object->savedFields() != saved)
+        markChanged();
+    return true;
+}
+
+QPoint DrawingControl::eventPixel(const QPointF& scenePoint) const
+{
+    return {qRound(drawingToPixelX(scenePoint.x())), qRound(drawingToPixelY(scenePoint.y()))};
+}
+
+double DrawingControl::hitTolerance() const
+{
+    return kHitPixels * m_page.unitsPerPixelX();
+}
+
+QList<QRectF> DrawingControl::handles(const QRectF& bounds) const
+{
+    const double w = kHandlePixels * m_page.unitsPerPixelX();
+    const double h = kHandlePixels * m_page.unitsPerPixelY();
+    const QList<QPointF> centres{bounds.topLeft(),     {bounds.center().x(), bounds.top()},
+                                 bounds.topRight(),    {bounds.right(), bounds.center().y()},
+                                 bounds.bottomRight(), {bounds.center().x(), bounds.bottom()},
+                                 bounds.bottomLeft(),  {bounds.left(), bounds.center().y()}};
+    QList<QRectF> rects;
+    for (const QPointF& centre : centres)
+        rects.append(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h));
+    return rects;
+}
+
+int DrawingControl::handleAt(const QPointF& scenePoint) const
+{
+    if (m_selection.size() != 1)
+        return -1;
+    DrawingObject* object = m_page.find(m_selection.front());
+    if (!object)
+        return -1;
+    const QList<QRectF> rects = handles(object->bounds());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(scenePoint))
+            return i;
+    }
+    return -1;
+}
+
+void DrawingControl::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF point = mapToScene(event->position().toPoint());
+    const QPoint pixel = eventPixel(point);
+    const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
+    m_pressHit = hit;
+    if (hit != kNoObject)
+        m_lastHit = hit;
+    emit mousePressed(event->button(), event->modifiers(), pixel.x(), pixel.y());
+    if (m_mode != DrawingMode::Edit || event->button() != Qt::LeftButton)
+        return;
+
+    m_dragLast = point;
+    m_dragMoved = false;
+    m_handle = handleAt(point);
+    if (m_handle >= 0) {
+        m_drag = Drag::Resize;
+        return;
+    }
+    if (hit == kNoObject) {
+        m_drag = Drag::None;
+        setSelection({});
+        return;
+    }
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        QList<int> ids = m_selection;
+        if (ids.contains(hit))
+            ids.removeAll(hit);
+        else
+            ids.append(hit);
+        setSelection(ids);
+    } else if (!m_selection.contains(hit)) {
+        setSelection({hit});
+    }
+    m_current = hit;
+    m_drag = m_selection.contains(hit) ? Drag::Move : Drag::None;
+}
+
+void DrawingControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF point = mapToScene(event->position().toPoint());
+    if (m_drag == Drag::Move) {
+        const QPointF delta = point - m_dragLast;
+        if (delta.isNull())
+            return;
+        for (int id : std::as_const(m_selection)) {
+            if (DrawingObject* object = m_page.find(id)) {
+                object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
+                refreshObject(id);
+            }
+        }
+        m_dragLast = point;
+        m_dragMoved = true;
+        viewport()->update();
+        return;
+    }
+    if (m_drag == Drag::Resize) {
+        DrawingObject* object = m_page.find(m_selection.value(0));
+        if (!object)
+            return;
+        QRectF bounds = object->bounds();
+        switch (m_handle) {
+        case 0: bounds.setTopLeft(point); break;
+        case 1: bounds.setTop(point.y()); break;
+        case 2: bounds.setTopRight(point); break;
+        case 3: bounds.setRight(point.x()); break;
+        case 4: bounds.setBottomRight(point); break;
+        case 5: bounds.setBottom(point.y()); break;
+        case 6: bounds.setBottomLeft(point); break;
+        default: bounds.setLeft(point.x()); break;
+        }
+        object->setBounds(bounds.normalized());
+        refreshObject(object->id());
+        m_dragMoved = true;
+        viewport()->update();
+        return;
+    }
+    const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
+    DrawingObject* object = m_page.find(hit);
+    if (m_mode == DrawingMode::Run && object &&
+        object->property(ObjectProperty::MousePointer).toInt() == int(MousePointer::Hand))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+    if (object) {
+        const QPoint pixel = eventPixel(point);
+        emit activity(pixel.x(), pixel.y());
+    }
+}
+
+void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF point = mapToScene(event->position().toPoint());
+    if (m_drag != Drag::None) {
+        m_drag = Drag::None;
+        if (m_dragMoved)
+            markChanged();
+        return;
+    }
+    if (m_mode != DrawingMode::Run || event->button() != Qt::LeftButton ||
+        m_pressHit == kNoObject)
+        return;
+    if (m_page.objectAt(point, hitTolerance(), m_showHidden) != m_pressHit)
+        return;
+    m_current = m_pressHit;
+    const QPoint pixel = eventPixel(point);
+    emit objectClicked(pixel.x(), pixel.y());
+}
+
+void DrawingControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointF point = mapToScene(event->position().toPoint());
+    const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
+    if (hit != kNoObject) {
+        m_current = hit;
+        m_lastHit = hit;
+        const QPoint pixel = eventPixel(point);
+        emit objectDoubleHit(pixel.x(), pixel.y());
+    }
+    emit doubleClicked();
+}
+
+void DrawingControl::keyReleaseEvent(QKeyEvent* event)
+{
+    emit keyReleased(event->key(), event->modifiers());
+}
+
+void DrawingControl::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data->hasFormat(DrawingMime::kFunction) || data->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DrawingControl::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void DrawingControl::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+    emit dragEnded();
+}
+
+void DrawingControl::dropEvent(QDropEvent* event)
+{
+    const QPoint pixel = eventPixel(mapToScene(event->position().toPoint()));
+    const QMimeData* data = event->mimeData();
+    if (data->hasFormat(DrawingMime::kFunction)) {
+        event->acceptProposedAction();
+        emit functionDropped(data->data(DrawingMime::kFunction), pixel.x(), pixel.y());
+        emit dragEnded();
+        return;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            emit fileDropped(pixel.x(), pixel.y(), url.toLocalFile());
+    }
+    event->acceptProposedAction();
+}
+
+void DrawingControl::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    painter->fillRect(rect, QColor(0xa0, 0xa0, 0xa0));
+    painter->fillRect(rect.intersected(m_page.logicalRect()), Qt::white);
+}
+
+void DrawingControl::drawForeground(QPainter* painter, const QRectF&)
+{
+    if (m_mode != DrawingMode::Edit || m_selection.isEmpty())
+        return;
+    painter->save();
+    QPen pen(QColor(0, 0, 255));
+    pen.setCosmetic(true);
+    pen.setStyle(Qt::DashLine);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    for (int id : std::as_const(m_selection)) {
+        if (DrawingObject* object = m_page.find(id))
+            painter->drawRect(object->bounds());
+    }
+    if (m_selection.size() == 1) {
+        if (DrawingObject* object = m_page.find(m_selection.front())) {
+            pen.setStyle(Qt::SolidLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::white);
+            for (const QRectF& handle : handles(object->bounds()))
+                painter->drawRect(handle);
+        }
+    }
+    painter->restore();
+}

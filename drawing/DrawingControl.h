@@ -1,0 +1,167 @@
+#pragma once
+
+#include "drawing/DrawingPage.h"
+#include "drawing/ObjectPainter.h"
+
+#include <QGraphicsView>
+#include <QHash>
+#include <QList>
+#include <optional>
+
+class DrawingItem;
+class QGraphicsScene;
+class QPainter;
+
+// The drawing control: shows one page, lets the operator click objects (run mode) or select,
+// move and resize them (edit mode), and offers the page's objects to the program through the
+// current object. Positions of events are page pixels; object places are drawing units.
+class DrawingControl : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    enum class CopySource { Current, LastHit, Selection };
+
+    explicit DrawingControl(QWidget* parent = nullptr);
+    ~DrawingControl() override;
+
+    // Page.
+    void newPage(const QRectF& logical = DrawingPage::defaultLogicalRect(),
+                 const QSizeF& pixels = DrawingPage::defaultPixelSize());
+    // Replace: the page becomes the file's. Merge: the file (a page, or a picture Qt reads) is
+    // added on top as one object, selected and current. A file that cannot be read changes
+    // nothing; live writes are dropped by every load that succeeds.
+    bool load(const QString& path, LoadMode mode = LoadMode::Replace, QString* error = nullptr);
+    bool save(const QString& path, QString* error = nullptr);
+    // A picture of the page at its pixel size.
+    bool exportPicture(const QString& path, PictureFormat format, QString* error = nullptr) const;
+    // Draws the page into target (device coordinates of the painter).
+    void print(QPainter& painter, const QRectF& target) const;
+
+    const DrawingPage& page() const { return m_page; }
+    QRectF logicalRect() const { return m_page.logicalRect(); }
+    void setLogicalRect(const QRectF& rect);
+    QSizeF pixelSize() const { return m_page.pixelSize(); }
+    void setPixelSize(const QSizeF& size);
+
+    double pixelToDrawingX(double x) const;
+    double pixelToDrawingY(double y) const;
+    double drawingToPixelX(double x) const;
+    double drawingToPixelY(double y) const;
+
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+
+    DrawingMode mode() const { return m_mode; }
+    void setMode(DrawingMode mode);
+    // Hidden objects shown (and hit) while on.
+    bool showHidden() const { return m_showHidden; }
+    void setShowHidden(bool show);
+
+    // Current object and the walk over the top-level objects, bottom to top.
+    int currentObject() const { return m_current; }
+    bool setCurrentObject(int id);
+    int firstObject();
+    int nextObject();
+    int objectCount() const { return m_page.count(); }
+    // The topmost object at a page pixel, 0 when none.
+    int objectAt(const QPointF& pixel) const;
+
+    QList<int> selection() const { return m_selection; }
+    void selectCurrent();
+    void setSelection(const QList<int>& ids);
+
+    // Operations on objects; a new or added object becomes current.
+    int createObject(ObjectKind kind, double x1, double y1, double x2, double y2);
+    bool deleteCurrent();
+    bool toBack();
+    bool toFront();
+    int groupSelection();
+    QList<int> ungroupCurrent();
+    // Moves the current object's top left corner to a page pixel.
+    bool moveCurrentTo(const QPointF& pixel);
+
+    bool copy(CopySource source);
+    bool paste();
+
+    // The current object. Without one, readers give empty values and writers do nothing.
+    std::optional<ObjectKind> objectKind() const;
+    QString tag() const;
+    bool setTag(const QString& tag);
+    QString text() const;
+    bool setText(const QString& text, Write write = Write::Saved);
+    QVariant property(ObjectProperty property) const;
+    bool setProperty(ObjectProperty property, const QVariant& value, Write write = Write::Saved);
+    QRectF objectBounds() const;
+    bool setObjectBounds(const QRectF& bounds);
+    bool setPoints(const QVector<QPointF>& points);
+    bool setPicture(const QImage& picture);
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    FieldValue fieldValue(int index) const;
+    bool setFieldCount(int count, Write write = Write::Saved);
+    bool setField(const QString& name, const FieldValue& value, Write write = Write::Saved);
+
+    // Repaints asked for since the control was made; unchanged writes ask for none.
+    int repaintRequests() const { return m_repaintRequests; }
+
+signals:
+    void objectClicked(int x, int y);
+    void activity(int x, int y);
+    void fileDropped(int x, int y, const QString& file);
+    void functionDropped(const QByteArray& data, int x, int y);
+    void dragEnded();
+    void objectDoubleHit(int x, int y);
+    void doubleClicked();
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // A saved change of the page (not a live write).
+    void changed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+private:
+    enum class Drag { None, Move, Resize };
+
+    DrawingObject* current() const;
+    void rebuild();
+    void refreshObject(int id);
+    void markChanged();
+    void applyGeometry();
+    bool mergePicture(const QString& path, QString* error);
+    void adopt(const QList<int>& ids);
+    QPoint eventPixel(const QPointF& scenePoint) const;
+    double hitTolerance() const;
+    QList<QRectF> handles(const QRectF& bounds) const;
+    int handleAt(const QPointF& scenePoint) const;
+
+    DrawingPage m_page;
+    QGraphicsScene* m_scene;
+    ObjectPainter m_painter;
+    QHash<int, DrawingItem*> m_items;
+    DrawingMode m_mode = DrawingMode::Run;
+    bool m_showHidden = false;
+    bool m_modified = false;
+    int m_current = kNoObject;
+    int m_lastHit = kNoObject;
+    QList<int> m_selection;
+    int m_repaintRequests = 0;
+
+    Drag m_drag = Drag::None;
+    int m_handle = -1;
+    QPointF m_dragLast;
+    bool m_dragMoved = false;
+    int m_pressHit = kNoObject;
+};

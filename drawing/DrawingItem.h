@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QGraphicsItem>
+
+class DrawingObject;
+class ObjectPainter;
+
+// The scene's item of one top-level object; it paints through the control's painter, so the
+// screen and the print-out draw alike.
+class DrawingItem : public QGraphicsItem
+{
+public:
+    DrawingItem(DrawingObject* object, const ObjectPainter* painter);
+
+    DrawingObject* object() const { return m_object; }
+    // After the object changed: takes its new place and repaints.
+    void refresh();
+
+    QRectF boundingRect() const override { return m_bounds; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+
+private:
+    DrawingObject* m_object;
+    const ObjectPainter* m_painter;
+    QRectF m_bounds;
+};

@@ -1,0 +1,316 @@
+#include "drawing/DrawingObject.h"
+
+#include <QLineF>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+bool IsKnownObjectKind(int kind)
+{
+    switch (kind) {
+    case 0: case 1: case 2: case 3: case 4: case 8: case 9: case 10: case 12:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DrawingObject::DrawingObject(int id, ObjectKind kind) : m_id(id), m_kind(kind) {}
+
+bool DrawingObject::usesPoints() const
+{
+    return m_kind == ObjectKind::Line || m_kind == ObjectKind::Polyline ||
+           m_kind == ObjectKind::Polygon;
+}
+
+QRectF DrawingObject::bounds() const
+{
+    if (m_kind == ObjectKind::Group) {
+        QRectF united;
+        for (const auto& child : m_children)
+            united = united.isNull() ? child->bounds() : united.united(child->bounds());
+        return united;
+    }
+    if (usesPoints())
+        return QPolygonF(m_points).boundingRect();
+    return m_rect;
+}
+
+void DrawingObject::setBounds(const QRectF& target)
+{
+    const QRectF wanted = target.normalized();
+    const QRectF now = bounds();
+    // A side of length 0 (a level line) cannot be scaled: it only moves.
+    const double sx = now.width() > 0 ? wanted.width() / now.width() : 1.0;
+    const double sy = now.height() > 0 ? wanted.height() / now.height() : 1.0;
+    QTransform transform;
+    transform.translate(wanted.left(), wanted.top());
+    transform.scale(sx, sy);
+    transform.translate(-now.left(), -now.top());
+    applyTransform(transform);
+    if (!usesPoints() && m_kind != ObjectKind::Group)
+        m_rect = wanted;
+}
+
+void DrawingObject::applyTransform(const QTransform& transform)
+{
+    m_rect = transform.mapRect(m_rect);
+    for (QPointF& point : m_points)
+        point = transform.map(point);
+    for (auto& child : m_children)
+        child->applyTransform(transform);
+}
+
+bool DrawingObject::setTag(const QString& tag)
+{
+    if (tag == m_tag)
+        return false;
+    m_tag = tag;
+    return true;
+}
+
+bool DrawingObject::setText(const QString& text, Write write)
+{
+    const QString before = this->text();
+    if (write == Write::Live) {
+        m_liveText = text;
+    } else {
+        m_text = text;
+        m_liveText.reset();
+    }
+    return before != this->text();
+}
+
+bool DrawingObject::setFieldCount(int count, Write write)
+{
+    QVector<NamedField> fields = this->fields();
+    if (count < 0 || count >= fields.size())
+        return false;
+    fields.resize(count);
+    if (write == Write::Live) {
+        m_liveFields = fields;
+    } else {
+        m_fields = fields;
+        m_liveFields.reset();
+    }
+    return true;
+}
+
+bool DrawingObject::setField(const QString& name, const FieldValue& value, Write write)
+{
+    QVector<NamedField> fields = this->fields();
+    auto found = std::find_if(fields.begin(), fields.end(),
+                              [&](const NamedField& field) { return field.name == name; });
+    if (found != fields.end()) {
+        if (found->value == value)
+            return false;
+        found->value = value;
+    } else {
+        fields.append({name, value});
+    }
+    if (write == Write::Live) {
+        m_liveFields = fields;
+    } else {
+        m_fields = fields;
+        m_liveFields.reset();
+    }
+    return true;
+}
+
+QVariant DrawingObject::defaultValue(ObjectProperty property)
+{
+    switch (property) {
+    case ObjectProperty::TextColor:
+    case ObjectProperty::LineColor:
+        return QColor(Qt::black);
+    case ObjectProperty::BackgroundColor:
+    case ObjectProperty::FillColor:
+        return QColor(Qt::white);
+    case ObjectProperty::TextLayout:
+        return kTextOneLine;
+    case ObjectProperty::Alignment:
+        return int(TextAlignment::Left);
+    case ObjectProperty::LineStyle:
+        return kLineSolid;
+    case ObjectProperty::LineWidth:
+        return 1;
+    case ObjectProperty::FillStyle:
+        return kFillTransparent;
+    case ObjectProperty::MousePointer:
+        return int(MousePointer::Default);
+    case ObjectProperty::Visible:
+        return true;
+    case ObjectProperty::BackgroundOpaque:
+    case ObjectProperty::Bold:
+    case ObjectProperty::Italic:
+    case ObjectProperty::Strikethrough:
+    case ObjectProperty::Underline:
+        return false;
+    case ObjectProperty::Rotation:
+        return 0.0;
+    case ObjectProperty::FontSize:
+        return 10.0;
+    case ObjectProperty::FontName:
+        return QStringLiteral("DejaVu Sans");
+    }
+    return {};
+}
+
+namespace {
+
+// Values are kept in the type of their default, so equal values compare equal.
+QVariant normalised(ObjectProperty property, const QVariant& value)
+{
+    QVariant converted = value;
+    const QMetaType type = DrawingObject::defaultValue(property).metaType();
+    if (converted.metaType() != type && !converted.convert(type))
+        return DrawingObject::defaultValue(property);
+    return converted;
+}
+
+} // namespace
+
+QVariant DrawingObject::property(ObjectProperty property) const
+{
+    if (auto live = m_live.find(property); live != m_live.end())
+        return live->second;
+    return savedProperty(property);
+}
+
+QVariant DrawingObject::savedProperty(ObjectProperty property) const
+{
+    if (auto saved = m_saved.find(property); saved != m_saved.end())
+        return saved->second;
+    return defaultValue(property);
+}
+
+bool DrawingObject::setProperty(ObjectProperty property, const QVariant& value, Write write)
+{
+    const QVariant before = this->property(property);
+    const QVariant wanted = normalised(property, value);
+    if (write == Write::Live) {
+        m_live[property] = wanted;
+    } else {
+        m_live.erase(property);
+        if (wanted == defaultValue(property))
+            m_saved.erase(property);
+        else
+            m_saved[property] = wanted;
+    }
+    return before != this->property(property);
+}
+
+bool DrawingObject::hasLive() const
+{
+    if (m_liveText || m_liveFields || !m_live.empty())
+        return true;
+    return std::any_of(m_children.begin(), m_children.end(),
+                       [](const auto& child) { return child->hasLive(); });
+}
+
+void DrawingObject::dropLive()
+{
+    m_liveText.reset();
+    m_liveFields.reset();
+    m_live.clear();
+    for (auto& child : m_children)
+        child->dropLive();
+}
+
+void DrawingObject::addChild(std::unique_ptr<DrawingObject> child)
+{
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+}
+
+std::unique_ptr<DrawingObject> DrawingObject::takeChild(int index)
+{
+    auto child = std::move(m_children[std::size_t(index)]);
+    m_children.erase(m_children.begin() + index);
+    child->m_parent = nullptr;
+    return child;
+}
+
+QTransform DrawingObject::rotation() const
+{
+    const double degrees = property(ObjectProperty::Rotation).toDouble();
+    QTransform transform;
+    if (degrees == 0.0)
+        return transform;
+    const QPointF centre = bounds().center();
+    transform.translate(centre.x(), centre.y());
+    transform.rotate(degrees);
+    transform.translate(-centre.x(), -centre.y());
+    return transform;
+}
+
+bool DrawingObject::hits(const QPointF& point, double tolerance, bool showHidden) const
+{
+    if (!showHidden && !isVisible())
+        return false;
+    const QPointF local = rotation().inverted().map(point);
+    if (m_kind == ObjectKind::Group) {
+        return std::any_of(m_children.begin(), m_children.end(), [&](const auto& child) {
+            return child->hits(local, tolerance, showHidden);
+        });
+    }
+    return shapeHits(local, tolerance);
+}
+
+namespace {
+
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    double t = length2 > 0 ? QPointF::dotProduct(p - a, ab) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return QLineF(p, a + t * ab).length();
+}
+
+} // namespace
+
+bool DrawingObject::shapeHits(const QPointF& point, double tolerance) const
+{
+    switch (m_kind) {
+    case ObjectKind::Line:
+    case ObjectKind::Polyline:
+        for (int i = 1; i < m_points.size(); ++i) {
+            if (distanceToSegment(point, m_points[i - 1], m_points[i]) <= tolerance)
+                return true;
+        }
+        return m_points.size() == 1 && QLineF(point, m_points[0]).length() <= tolerance;
+    case ObjectKind::Polygon:
+        if (QPolygonF(m_points).containsPoint(point, Qt::OddEvenFill))
+            return true;
+        for (int i = 0; i < m_points.size(); ++i) {
+            if (distanceToSegment(point, m_points[i], m_points[(i + 1) % m_points.size()]) <=
+                tolerance)
+                return true;
+        }
+        return false;
+    case ObjectKind::Ellipse: {
+        QPainterPath path;
+        path.addEllipse(m_rect.adjusted(-tolerance, -tolerance, tolerance, tolerance));
+        return path.contains(point);
+    }
+    default:
+        return m_rect.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(point);
+    }
+}
+
+std::unique_ptr<DrawingObject> DrawingObject::clone() const
+{
+    auto copy = std::make_unique<DrawingObject>(m_id, m_kind);
+    copy->m_rect = m_rect;
+    copy->m_points = m_points;
+    copy->m_tag = m_tag;
+    copy->m_text = m_text;
+    copy->m_fields = m_fields;
+    copy->m_saved = m_saved;
+    copy->m_picture = m_picture;
+    copy->m_extra = m_extra;
+    for (const auto& child : m_children)
+        copy->addChild(child->clone());
+    return copy;
+}

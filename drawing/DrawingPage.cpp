@@ -1,0 +1,254 @@
+#include "drawing/DrawingPage.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+template <typename Visit>
+void forEachObject(const DrawingObject& object, Visit&& visit)
+{
+    visit(object);
+    for (const auto& child : object.children())
+        forEachObject(*child, visit);
+}
+
+DrawingObject* findIn(const DrawingObject& object, int id)
+{
+    if (object.id() == id)
+        return const_cast<DrawingObject*>(&object);
+    for (const auto& child : object.children()) {
+        if (DrawingObject* found = findIn(*child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+QSet<int> usedIds(const std::vector<std::unique_ptr<DrawingObject>>& objects)
+{
+    QSet<int> ids;
+    for (const auto& object : objects)
+        forEachObject(*object, [&](const DrawingObject& o) { ids.insert(o.id()); });
+    return ids;
+}
+
+int highest(const QSet<int>& ids)
+{
+    int top = kFirstObjectId - 1;
+    for (int id : ids)
+        top = std::max(top, id);
+    return top;
+}
+
+// Gives the object and its children ids that are not in used (or all new ones when renumber).
+void assignIds(DrawingObject& object, QSet<int>& used, int& next, bool renumber)
+{
+    if (renumber || object.id() < kFirstObjectId || used.contains(object.id())) {
+        while (used.contains(next))
+            ++next;
+        object.setId(next);
+    }
+    used.insert(object.id());
+    next = std::max(next, object.id() + 1);
+    for (const auto& child : object.children())
+        assignIds(*child, used, next, renumber);
+}
+
+} // namespace
+
+DrawingPage::DrawingPage() : m_logical(defaultLogicalRect()), m_pixels(defaultPixelSize()) {}
+
+double DrawingPage::unitsPerPixelX() const
+{
+    return m_pixels.width() > 0 ? m_logical.width() / m_pixels.width() : 1.0;
+}
+
+double DrawingPage::unitsPerPixelY() const
+{
+    return m_pixels.height() > 0 ? m_logical.height() / m_pixels.height() : 1.0;
+}
+
+int DrawingPage::indexOf(int id) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (m_objects[std::size_t(i)]->id() == id)
+            return i;
+    }
+    return -1;
+}
+
+DrawingObject* DrawingPage::find(int id) const
+{
+    if (id < kFirstObjectId)
+        return nullptr;
+    for (const auto& object : m_objects) {
+        if (DrawingObject* found = findIn(*object, id))
+            return found;
+    }
+    return nullptr;
+}
+
+DrawingObject* DrawingPage::topLevelOf(int id) const
+{
+    DrawingObject* object = find(id);
+    while (object && object->parent())
+        object = object->parent();
+    return object;
+}
+
+int DrawingPage::add(std::unique_ptr<DrawingObject> object)
+{
+    std::vector<std::unique_ptr<DrawingObject>> one;
+    one.push_back(std::move(object));
+    return addAll(std::move(one)).value(0, kNoObject);
+}
+
+QList<int> DrawingPage::addAll(std::vector<std::unique_ptr<DrawingObject>> objects)
+{
+    QSet<int> used = usedIds(m_objects);
+    int next = highest(used) + 1;
+    QList<int> ids;
+    for (auto& object : objects) {
+        assignIds(*object, used, next, false);
+        ids.append(object->id());
+        m_objects.push_back(std::move(object));
+    }
+    return ids;
+}
+
+QList<int> DrawingPage::addRenumbered(std::vector<std::unique_ptr<DrawingObject>> objects)
+{
+    QSet<int> used = usedIds(m_objects);
+    int next = highest(used) + 1;
+    QList<int> ids;
+    for (auto& object : objects) {
+        assignIds(*object, used, next, true);
+        ids.append(object->id());
+        m_objects.push_back(std::move(object));
+    }
+    return ids;
+}
+
+int DrawingPage::create(ObjectKind kind, const QPointF& from, const QPointF& to)
+{
+    auto object = std::make_unique<DrawingObject>(nextFreeId(), kind);
+    if (object->usesPoints())
+        object->setPoints({from, to});
+    else
+        object->setRect(QRectF(from, to));
+    return add(std::move(object));
+}
+
+std::unique_ptr<DrawingObject> DrawingPage::take(int id)
+{
+    DrawingObject* object = find(id);
+    if (!object)
+        return nullptr;
+    if (DrawingObject* parent = object->parent()) {
+        const auto& siblings = parent->children();
+        for (int i = 0; i < int(siblings.size()); ++i) {
+            if (siblings[std::size_t(i)].get() == object)
+                return parent->takeChild(i);
+        }
+        return nullptr;
+    }
+    const int index = indexOf(id);
+    auto taken = std::move(m_objects[std::size_t(index)]);
+    m_objects.erase(m_objects.begin() + index);
+    return taken;
+}
+
+bool DrawingPage::toBack(int id)
+{
+    const int index = indexOf(id);
+    if (index < 0)
+        return false;
+    std::rotate(m_objects.begin(), m_objects.begin() + index, m_objects.begin() + index + 1);
+    return index != 0;
+}
+
+bool DrawingPage::toFront(int id)
+{
+    const int index = indexOf(id);
+    if (index < 0)
+        return false;
+    std::rotate(m_objects.begin() + index, m_objects.begin() + index + 1, m_objects.end());
+    return index != count() - 1;
+}
+
+int DrawingPage::group(const QList<int>& ids)
+{
+    int place = -1;
+    std::vector<std::unique_ptr<DrawingObject>> members;
+    for (int i = 0; i < count();) {
+        if (ids.contains(m_objects[std::size_t(i)]->id())) {
+            place = i;
+            members.push_back(std::move(m_objects[std::size_t(i)]));
+            m_objects.erase(m_objects.begin() + i);
+        } else {
+            ++i;
+        }
+    }
+    if (members.empty())
+        return kNoObject;
+    auto group = std::make_unique<DrawingObject>(nextFreeId(), ObjectKind::Group);
+    for (auto& member : members)
+        group->addChild(std::move(member));
+    const int id = group->id();
+    m_objects.insert(m_objects.begin() + place, std::move(group));
+    return id;
+}
+
+QList<int> DrawingPage::ungroup(int id)
+{
+    const int index = indexOf(id);
+    QList<int> ids;
+    if (index < 0 || m_objects[std::size_t(index)]->kind() != ObjectKind::Group)
+        return ids;
+    std::unique_ptr<DrawingObject> group = std::move(m_objects[std::size_t(index)]);
+    m_objects.erase(m_objects.begin() + index);
+    // The group's rotation goes into its children's places; their own rotation stays.
+    const QTransform rotation = group->rotation();
+    int place = index;
+    while (!group->children().empty()) {
+        auto child = group->takeChild(0);
+        if (!rotation.isIdentity())
+            child->applyTransform(rotation);
+        ids.append(child->id());
+        m_objects.insert(m_objects.begin() + place++, std::move(child));
+    }
+    return ids;
+}
+
+void DrawingPage::clear()
+{
+    m_objects.clear();
+    m_extra = {};
+    m_pageExtra = {};
+}
+
+int DrawingPage::nextFreeId() const
+{
+    return highest(usedIds(m_objects)) + 1;
+}
+
+void DrawingPage::dropLive()
+{
+    for (auto& object : m_objects)
+        object->dropLive();
+}
+
+bool DrawingPage::hasLive() const
+{
+    return std::any_of(m_objects.begin(), m_objects.end(),
+                       [](const auto& object) { return object->hasLive(); });
+}
+
+int DrawingPage::objectAt(const QPointF& point, double tolerance, bool showHidden) const
+{
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        if ((*it)->hits(point, tolerance, showHidden))
+            return (*it)->id();
+    }
+    return kNoObject;
+}

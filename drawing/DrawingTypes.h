@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QtGlobal>
+#include <variant>
+
+// Kinds keep the editor's numbers, so files and callers agree on them.
+enum class ObjectKind {
+    Group = 0,
+    Line = 1,
+    Rectangle = 2,
+    RoundRectangle = 3,
+    Ellipse = 4,
+    Polyline = 8,
+    Polygon = 9,
+    Text = 10,
+    Picture = 12,
+};
+
+bool IsKnownObjectKind(int kind);
+
+// Object ids: 10 and up; 0 is "no object".
+constexpr int kNoObject = 0;
+constexpr int kFirstObjectId = 10;
+
+// A named field holds one typed value; the empty value is a field without a value.
+using FieldValue = std::variant<std::monostate, QString, qint16, qint32, float>;
+
+struct NamedField
+{
+    QString name;
+    FieldValue value;
+    bool operator==(const NamedField&) const = default;
+};
+
+// A live write is the refresh's: drawn and read back, never saved, dropped by a load, and it
+// does not mark the page modified.
+enum class Write { Saved, Live };
+
+enum class DrawingMode { Run, Edit };
+
+enum class LoadMode { Replace, Merge };
+
+enum class PictureFormat { Png, Svg };
+
+// Fill styles 0 to 8: solid, transparent, horizontal, vertical, upward and downward diagonal,
+// cross, diagonal cross, pattern.
+constexpr int kFillSolid = 0;
+constexpr int kFillTransparent = 1;
+constexpr int kFillPattern = 8;
+
+// Line styles: solid, dash, dot, dash-dot, dash-dot-dot, none.
+constexpr int kLineSolid = 0;
+constexpr int kLineNone = 5;
+
+// Text layout: one line or wrapped over lines.
+constexpr int kTextOneLine = 0;
+constexpr int kTextTwoLines = 2;
+
+enum class TextAlignment { Left = 0, Centre = 1, Right = 2 };
+
+enum class MousePointer { Default = 0, Hand = 7 };
+
+// The properties an object carries; each has a default, so a page stores only what differs.
+enum class ObjectProperty {
+    TextColor,
+    TextLayout,
+    Alignment,
+    BackgroundOpaque,
+    BackgroundColor,
+    LineColor,
+    LineStyle,
+    LineWidth,
+    FillStyle,
+    FillColor,
+    Visible,
+    MousePointer,
+    Rotation,
+    Bold,
+    Italic,
+    Strikethrough,
+    Underline,
+    FontSize,
+    FontName,
+};

@@ -1,0 +1,160 @@
+#include "drawing/ObjectPainter.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPolygonF>
+
+namespace {
+
+// Text is laid out this many times finer than a pixel, since fonts take whole pixel sizes.
+constexpr double kTextFineness = 16.0;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+Qt::BrushStyle brushStyle(int fillStyle)
+{
+    switch (fillStyle) {
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::BDiagPattern;
+    case 5: return Qt::FDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    case 8: return Qt::Dense4Pattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+Qt::PenStyle penStyle(int lineStyle)
+{
+    switch (lineStyle) {
+    case 0: return Qt::SolidLine;
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::NoPen;
+    }
+}
+
+} // namespace
+
+ObjectPainter::ObjectPainter(double unitsPerPixel, bool showHidden)
+    : m_unitsPerPixel(unitsPerPixel > 0 ? unitsPerPixel : 1.0), m_showHidden(showHidden)
+{
+}
+
+QRectF ObjectPainter::paintBounds(const DrawingObject& object) const
+{
+    const double pen =
+        (object.property(ObjectProperty::LineWidth).toInt() + 2) * m_unitsPerPixel;
+    return object.rotation().mapRect(object.bounds()).adjusted(-pen, -pen, pen, pen);
+}
+
+void ObjectPainter::paint(QPainter& painter, const DrawingObject& object) const
+{
+    if (!m_showHidden && !object.isVisible())
+        return;
+    painter.save();
+    painter.setTransform(object.rotation(), true);
+    if (object.kind() == ObjectKind::Group) {
+        for (const auto& child : object.children())
+            paint(painter, *child);
+    } else if (object.kind() == ObjectKind::Text) {
+        paintText(painter, object);
+    } else {
+        paintShape(painter, object);
+    }
+    painter.restore();
+}
+
+void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) const
+{
+    QPen pen(object.property(ObjectProperty::LineColor).value<QColor>());
+    pen.setStyle(penStyle(object.property(ObjectProperty::LineStyle).toInt()));
+    pen.setWidthF(object.property(ObjectProperty::LineWidth).toInt() * m_unitsPerPixel);
+    const int fill = object.property(ObjectProperty::FillStyle).toInt();
+    const QBrush brush(object.property(ObjectProperty::FillColor).value<QColor>(),
+                       brushStyle(fill));
+    const bool hatched = fill >= 2;
+    const QBrush background(object.property(ObjectProperty::BackgroundColor).value<QColor>());
+    const bool opaque = object.property(ObjectProperty::BackgroundOpaque).toBool();
+    const QRectF& rect = object.rect();
+
+    // A hatched fill on an opaque background fills the gaps first.
+    auto fillAndDraw = [&](auto&& drawShape) {
+        if (hatched && opaque) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(background);
+            drawShape();
+        }
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        drawShape();
+    };
+
+    switch (object.kind()) {
+    case ObjectKind::Line:
+    case ObjectKind::Polyline:
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF(object.points()));
+        break;
+    case ObjectKind::Polygon:
+        fillAndDraw([&] { painter.drawPolygon(QPolygonF(object.points())); });
+        break;
+    case ObjectKind::Ellipse:
+        fillAndDraw([&] { painter.drawEllipse(rect); });
+        break;
+    case ObjectKind::RoundRectangle:
+        fillAndDraw([&] { painter.drawRoundedRect(rect, 15.0, 15.0, Qt::RelativeSize); });
+        break;
+    case ObjectKind::Picture:
+        if (!object.picture().isNull())
+            painter.drawImage(rect, object.picture());
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        if (pen.style() != Qt::NoPen && object.picture().isNull())
+            painter.drawRect(rect);
+        break;
+    default:
+        fillAndDraw([&] { painter.drawRect(rect); });
+        break;
+    }
+}
+
+void ObjectPainter::paintText(QPainter& painter, const DrawingObject& object) const
+{
+    const QRectF& rect = object.rect();
+    if (object.property(ObjectProperty::BackgroundOpaque).toBool())
+        painter.fillRect(rect, object.property(ObjectProperty::BackgroundColor).value<QColor>());
+    const QString text = object.text();
+    if (text.isEmpty())
+        return;
+
+    QFont font(object.property(ObjectProperty::FontName).toString());
+    const double points = object.property(ObjectProperty::FontSize).toDouble();
+    font.setPixelSize(std::max(1, qRound(points * kPixelsPerPoint * kTextFineness)));
+    font.setBold(object.property(ObjectProperty::Bold).toBool());
+    font.setItalic(object.property(ObjectProperty::Italic).toBool());
+    font.setStrikeOut(object.property(ObjectProperty::Strikethrough).toBool());
+    font.setUnderline(object.property(ObjectProperty::Underline).toBool());
+
+    int flags = Qt::AlignVCenter;
+    switch (TextAlignment(object.property(ObjectProperty::Alignment).toInt())) {
+    case TextAlignment::Centre: flags |= Qt::AlignHCenter; break;
+    case TextAlignment::Right: flags |= Qt::AlignRight; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    if (object.property(ObjectProperty::TextLayout).toInt() == kTextTwoLines)
+        flags |= Qt::TextWordWrap;
+    else
+        flags |= Qt::TextSingleLine;
+
+    const double scale = m_unitsPerPixel / kTextFineness;
+    painter.translate(rect.topLeft());
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.setPen(object.property(ObjectProperty::TextColor).value<QColor>());
+    painter.drawText(QRectF(0, 0, rect.width() / scale, rect.height() / scale), flags, text);
+}

@@ -1,0 +1,447 @@
+#include "drawing/PageFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <array>
+
+namespace {
+
+struct PropertyKey
+{
+    ObjectProperty property;
+    const char* key;
+};
+
+constexpr std::array<PropertyKey, 19> kPropertyKeys{{
+    {ObjectProperty::TextColor, "textColor"},
+    {ObjectProperty::TextLayout, "textLayout"},
+    {ObjectProperty::Alignment, "alignment"},
+    {ObjectProperty::BackgroundOpaque, "backgroundOpaque"},
+    {ObjectProperty::BackgroundColor, "backgroundColor"},
+    {ObjectProperty::LineColor, "lineColor"},
+    {ObjectProperty::LineStyle, "lineStyle"},
+    {ObjectProperty::LineWidth, "lineWidth"},
+    {ObjectProperty::FillStyle, "fillStyle"},
+    {ObjectProperty::FillColor, "fillColor"},
+    {ObjectProperty::Visible, "visible"},
+    {ObjectProperty::MousePointer, "mousePointer"},
+    {ObjectProperty::Rotation, "rotation"},
+    {ObjectProperty::Bold, "bold"},
+    {ObjectProperty::Italic, "italic"},
+    {ObjectProperty::Strikethrough, "strikethrough"},
+    {ObjectProperty::Underline, "underline"},
+    {ObjectProperty::FontSize, "fontSize"},
+    {ObjectProperty::FontName, "fontName"},
+}};
+
+const QStringList kObjectKeys{"id", "kind", "rect", "points", "tag", "text",
+                              "fields", "picture", "children"};
+const QStringList kPageKeys{"left", "top", "width", "height", "pixelWidth", "pixelHeight"};
+const QStringList kRootKeys{"format", "version", "page", "objects"};
+
+QJsonValue propertyToJson(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QColor)
+        return value.value<QColor>().name(QColor::HexRgb);
+    return QJsonValue::fromVariant(value);
+}
+
+bool propertyFromJson(ObjectProperty property, const QJsonValue& json, QVariant& value)
+{
+    const QVariant fallback = DrawingObject::defaultValue(property);
+    switch (fallback.metaType().id()) {
+    case QMetaType::QColor: {
+        const QColor color(json.toString());
+        if (!json.isString() || !color.isValid())
+            return false;
+        value = color;
+        return true;
+    }
+    case QMetaType::Bool:
+        if (!json.isBool())
+            return false;
+        value = json.toBool();
+        return true;
+    case QMetaType::Int:
+        if (!json.isDouble())
+            return false;
+        value = json.toInt();
+        return true;
+    case QMetaType::Double:
+        if (!json.isDouble())
+            return false;
+        value = json.toDouble();
+        return true;
+    default:
+        if (!json.isString())
+            return false;
+        value = json.toString();
+        return true;
+    }
+}
+
+QJsonObject fieldToJson(const NamedField& field)
+{
+    QJsonObject json{{"name", field.name}};
+    struct Visitor
+    {
+        QJsonObject& json;
+        void operator()(std::monostate) const { json["type"] = "empty"; }
+        void operator()(const QString& text) const
+        {
+            json["type"] = "text";
+            json["value"] = text;
+        }
+        void operator()(qint16 number) const
+        {
+            json["type"] = "int16";
+            json["value"] = number;
+        }
+        void operator()(qint32 number) const
+        {
+            json["type"] = "int32";
+            json["value"] = number;
+        }
+        void operator()(float number) const
+        {
+            json["type"] = "float";
+            json["value"] = double(number);
+        }
+    };
+    std::visit(Visitor{json}, field.value);
+    return json;
+}
+
+bool fieldFromJson(const QJsonValue& json, NamedField& field)
+{
+    if (!json.isObject())
+        return false;
+    const QJsonObject object = json.toObject();
+    if (!object.value("name").isString())
+        return false;
+    field.name = object.value("name").toString();
+    const QString type = object.value("type").toString();
+    const QJsonValue value = object.value("value");
+    if (type == "empty") {
+        field.value = std::monostate{};
+    } else if (type == "text" && value.isString()) {
+        field.value = value.toString();
+    } else if (type == "int16" && value.isDouble() && value.toDouble() >= -32768 &&
+               value.toDouble() <= 32767) {
+        field.value = qint16(value.toInt());
+    } else if (type == "int32" && value.isDouble()) {
+        field.value = qint32(value.toInt());
+    } else if (type == "float" && value.isDouble()) {
+        field.value = float(value.toDouble());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QJsonArray pointToJson(const QPointF& point)
+{
+    return {point.x(), point.y()};
+}
+
+QJsonObject objectToJson(const DrawingObject& object)
+{
+    QJsonObject json = object.extra();
+    json["id"] = object.id();
+    json["kind"] = int(object.kind());
+    if (object.usesPoints()) {
+        QJsonArray points;
+        for (const QPointF& point : object.points())
+            points.append(pointToJson(point));
+        json["points"] = points;
+    } else if (object.kind() != ObjectKind::Group) {
+        const QRectF& r = object.rect();
+        json["rect"] = QJsonArray{r.left(), r.top(), r.right(), r.bottom()};
+    }
+    if (!object.tag().isEmpty())
+        json["tag"] = object.tag();
+    if (!object.savedText().isEmpty())
+        json["text"] = object.savedText();
+    if (!object.savedFields().isEmpty()) {
+        QJsonArray fields;
+        for (const NamedField& field : object.savedFields())
+            fields.append(fieldToJson(field));
+        json["fields"] = fields;
+    }
+    for (const auto& [property, value] : object.savedProperties()) {
+        for (const PropertyKey& key : kPropertyKeys) {
+            if (key.property == property)
+                json[key.key] = propertyToJson(value);
+        }
+    }
+    if (object.kind() == ObjectKind::Picture && !object.picture().isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        object.picture().save(&buffer, "PNG");
+        json["picture"] = QString::fromLatin1(png.toBase64());
+    }
+    if (object.kind() == ObjectKind::Group) {
+        QJsonArray children;
+        for (const auto& child : object.children())
+            children.append(objectToJson(*child));
+        json["children"] = children;
+    }
+    return json;
+}
+
+bool readNumbers(const QJsonValue& json, int count, std::vector<double>& numbers)
+{
+    if (!json.isArray() || json.toArray().size() != count)
+        return false;
+    numbers.clear();
+    for (const QJsonValue& value : json.toArray()) {
+        if (!value.isDouble())
+            return false;
+        numbers.push_back(value.toDouble());
+    }
+    return true;
+}
+
+std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth, QString& error)
+{
+    if (depth > PageFile::kMaxDepth) {
+        error = QStringLiteral("groups nested deeper than %1 levels").arg(PageFile::kMaxDepth);
+        return nullptr;
+    }
+    if (!value.isObject()) {
+        error = QStringLiteral("an object is not a JSON object");
+        return nullptr;
+    }
+    const QJsonObject json = value.toObject();
+    const int kind = json.value("kind").toInt(-1);
+    if (!json.value("kind").isDouble() || !IsKnownObjectKind(kind)) {
+        error = QStringLiteral("an object of unknown kind");
+        return nullptr;
+    }
+    auto object = std::make_unique<DrawingObject>(json.value("id").toInt(kNoObject),
+                                                  ObjectKind(kind));
+    QJsonObject extra;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const QString& key = it.key();
+        if (kObjectKeys.contains(key))
+            continue;
+        auto known = std::find_if(kPropertyKeys.begin(), kPropertyKeys.end(),
+                                  [&](const PropertyKey& k) { return key == k.key; });
+        if (known == kPropertyKeys.end()) {
+            extra.insert(key, it.value());
+            continue;
+        }
+        QVariant property;
+        if (!propertyFromJson(known->property, it.value(), property)) {
+            error = QStringLiteral("object %1: bad value of %2").arg(object->id()).arg(key);
+            return nullptr;
+        }
+        object->setProperty(known->property, property, Write::Saved);
+    }
+    object->setExtra(extra);
+
+    std::vector<double> numbers;
+    if (object->usesPoints()) {
+        const QJsonValue points = json.value("points");
+        if (!points.isArray()) {
+            error = QStringLiteral("object %1 has no points").arg(object->id());
+            return nullptr;
+        }
+        QVector<QPointF> list;
+        for (const QJsonValue& point : points.toArray()) {
+            if (!readNumbers(point, 2, numbers)) {
+                error = QStringLiteral("object %1: bad point").arg(object->id());
+                return nullptr;
+            }
+            list.append({numbers[0], numbers[1]});
+        }
+        object->setPoints(list);
+    } else if (object->kind() != ObjectKind::Group) {
+        if (!readNumbers(json.value("rect"), 4, numbers)) {
+            error = QStringLiteral("object %1 has no rectangle").arg(object->id());
+            return nullptr;
+        }
+        object->setRect(QRectF(QPointF(numbers[0], numbers[1]), QPointF(numbers[2], numbers[3])));
+    }
+    if (json.contains("tag") && !json.value("tag").isString()) {
+        error = QStringLiteral("object %1: tag is not text").arg(object->id());
+        return nullptr;
+    }
+    object->setTag(json.value("tag").toString());
+    if (json.contains("text") && !json.value("text").isString()) {
+        error = QStringLiteral("object %1: text is not text").arg(object->id());
+        return nullptr;
+    }
+    object->setText(json.value("text").toString(), Write::Saved);
+    if (json.contains("fields")) {
+        QVector<NamedField> fields;
+        for (const QJsonValue& entry : json.value("fields").toArray()) {
+            NamedField field;
+            if (!fieldFromJson(entry, field)) {
+                error = QStringLiteral("object %1: bad named field").arg(object->id());
+                return nullptr;
+            }
+            fields.append(field);
+        }
+        object->setSavedFields(fields);
+    }
+    if (json.contains("picture")) {
+        QImage picture;
+        const QByteArray png = QByteArray::fromBase64(json.value("picture").toString().toLatin1());
+        if (!picture.loadFromData(png, "PNG")) {
+            error = QStringLiteral("object %1: unreadable picture").arg(object->id());
+            return nullptr;
+        }
+        object->setPicture(picture);
+    }
+    if (object->kind() == ObjectKind::Group) {
+        for (const QJsonValue& child : json.value("children").toArray()) {
+            auto member = objectFromJson(child, depth + 1, error);
+            if (!member)
+                return nullptr;
+            object->addChild(std::move(member));
+        }
+    }
+    return object;
+}
+
+QJsonObject unknownKeys(const QJsonObject& json, const QStringList& known)
+{
+    QJsonObject extra;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!known.contains(it.key()))
+            extra.insert(it.key(), it.value());
+    }
+    return extra;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool PageFile::LooksLikePage(const QByteArray& head)
+{
+    return head.trimmed().startsWith('{');
+}
+
+bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
+{
+    if (bytes.size() > kMaxBytes) {
+        setError(error, QStringLiteral("the page is larger than 64 MB"));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (document.isNull() || !document.isObject()) {
+        setError(error, QStringLiteral("not a page file: %1").arg(parseError.errorString()));
+        return false;
+    }
+    const QJsonObject root = document.object();
+    if (root.value("format").toString() != QLatin1String(kFormatName)) {
+        setError(error, QStringLiteral("not a page file"));
+        return false;
+    }
+    if (!root.value("version").isDouble() || root.value("version").toInt() < 1) {
+        setError(error, QStringLiteral("the page file has no version"));
+        return false;
+    }
+    if (root.value("version").toInt() > kVersion) {
+        setError(error, QStringLiteral("the page file is of a newer version (%1)")
+                            .arg(root.value("version").toInt()));
+        return false;
+    }
+    const QJsonObject geometry = root.value("page").toObject();
+    for (const QString& key : kPageKeys) {
+        if (!geometry.value(key).isDouble()) {
+            setError(error, QStringLiteral("the page has no %1").arg(key));
+            return false;
+        }
+    }
+    const QRectF logical(geometry.value("left").toDouble(), geometry.value("top").toDouble(),
+                         geometry.value("width").toDouble(), geometry.value("height").toDouble());
+    const QSizeF pixels(geometry.value("pixelWidth").toDouble(),
+                        geometry.value("pixelHeight").toDouble());
+    if (logical.width() <= 0 || logical.height() <= 0 || pixels.width() <= 0 ||
+        pixels.height() <= 0) {
+        setError(error, QStringLiteral("the page has no size"));
+        return false;
+    }
+    if (!root.value("objects").isArray()) {
+        setError(error, QStringLiteral("the page has no object list"));
+        return false;
+    }
+    std::vector<std::unique_ptr<DrawingObject>> objects;
+    QString reason;
+    for (const QJsonValue& value : root.value("objects").toArray()) {
+        auto object = objectFromJson(value, 1, reason);
+        if (!object) {
+            setError(error, reason);
+            return false;
+        }
+        objects.push_back(std::move(object));
+    }
+    page.clear();
+    page.setLogicalRect(logical);
+    page.setPixelSize(pixels);
+    page.setExtra(unknownKeys(root, kRootKeys));
+    page.setPageExtra(unknownKeys(geometry, kPageKeys));
+    page.addAll(std::move(objects));
+    return true;
+}
+
+bool PageFile::Read(const QString& path, DrawingPage& page, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    if (file.size() > kMaxBytes) {
+        setError(error, QStringLiteral("the page is larger than 64 MB"));
+        return false;
+    }
+    return Parse(file.readAll(), page, error);
+}
+
+QByteArray PageFile::Serialize(const DrawingPage& page)
+{
+    QJsonObject root = page.extra();
+    root["format"] = QLatin1String(kFormatName);
+    root["version"] = kVersion;
+    QJsonObject geometry = page.pageExtra();
+    geometry["left"] = page.logicalRect().left();
+    geometry["top"] = page.logicalRect().top();
+    geometry["width"] = page.logicalRect().width();
+    geometry["height"] = page.logicalRect().height();
+    geometry["pixelWidth"] = page.pixelSize().width();
+    geometry["pixelHeight"] = page.pixelSize().height();
+    root["page"] = geometry;
+    QJsonArray objects;
+    for (const auto& object : page.objects())
+        objects.append(objectToJson(*object));
+    root["objects"] = objects;
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool PageFile::Write(const QString& path, const DrawingPage& page, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = Serialize(page);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}

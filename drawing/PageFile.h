@@ -1,0 +1,27 @@
+#pragma once
+
+#include "drawing/DrawingPage.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The page file (".mdp"): UTF-8 JSON with a format name and a version; groups nest their
+// children, pictures are PNG. Keys this program does not know are kept and written back, so
+// what a newer editor adds survives a save here. Equal pages give equal bytes.
+class PageFile
+{
+public:
+    static constexpr const char* kFormatName = "ovelt-drawing-page";
+    static constexpr int kVersion = 1;
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    static constexpr int kMaxDepth = 32;
+
+    // Reads a page into page; on failure page is untouched and error says why.
+    static bool Read(const QString& path, DrawingPage& page, QString* error = nullptr);
+    static bool Parse(const QByteArray& bytes, DrawingPage& page, QString* error = nullptr);
+    static QByteArray Serialize(const DrawingPage& page);
+    // Writes a temporary file and renames it over the page, so a failed save keeps the old one.
+    static bool Write(const QString& path, const DrawingPage& page, QString* error = nullptr);
+    // Whether the bytes look like a page file at all (as opposed to a picture).
+    static bool LooksLikePage(const QByteArray& head);
+};

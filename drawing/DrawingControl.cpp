@@ -2,6 +2,7 @@
 
 #include "drawing/DrawingItem.h"
 #include "drawing/DrawingMime.h"
+#include "drawing/FileWriter.h"
 #include "drawing/PageFile.h"
 
 #include <QBuffer>
@@ -15,7 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 namespace {
@@ -261,13 +262,15 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
         QPainter painter(&generator);
         print(painter, QRectF(QPointF(0, 0), size));
         painter.end();
+        // The generator gives the size in millimetres; the page's size is pixels.
+        static const QRegularExpression millimetres(
+            QStringLiteral(R"(width="[0-9.]+mm" height="[0-9.]+mm")"));
+        QString svg = QString::fromUtf8(bytes);
+        svg.replace(millimetres,
+                    QStringLiteral(R"(width="%1" height="%2")").arg(size.width()).arg(size.height()));
+        bytes = svg.toUtf8();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    return FileWriter::Write(path, bytes, error);
 }
 
 void DrawingControl::setMode(DrawingMode mode)

@@ -1,10 +1,11 @@
 #include "drawing/PageFile.h"
 
+#include "drawing/FileWriter.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <array>
 
 namespace {
@@ -433,15 +434,5 @@ QByteArray PageFile::Serialize(const DrawingPage& page)
 
 bool PageFile::Write(const QString& path, const DrawingPage& page, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = Serialize(page);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    return FileWriter::Write(path, Serialize(page), error);
 }

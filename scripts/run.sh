@@ -5,6 +5,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 data="${OVELT_DATA:-$root/data}"
 mkdir -p "$data"
+# The library pages the build drew: a missing page is copied, one already there is kept.
+library="$root/build/dev/InstallSchema/Lib"
+if [[ -d "$library" ]]; then
+    mkdir -p "$data/InstallSchema/Lib"
+    for page in "$library"/*.mdp; do
+        [[ -e "$data/InstallSchema/Lib/${page##*/}" ]] || cp "$page" "$data/InstallSchema/Lib/"
+    done
+fi
 cd "$data"
 platform_args=()
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then

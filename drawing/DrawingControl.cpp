@@ -61,8 +61,16 @@ DrawingControl::DrawingControl(QWidget* parent)
 
 DrawingControl::~DrawingControl() = default;
 
+void DrawingControl::detachItems()
+{
+    m_scene->clear();
+    m_items.clear();
+}
+
 void DrawingControl::newPage(const QRectF& logical, const QSizeF& pixels)
 {
+    // The items point into the page: they go first.
+    detachItems();
     m_page = DrawingPage();
     m_page.setLogicalRect(logical);
     m_page.setPixelSize(pixels);
@@ -102,8 +110,7 @@ void DrawingControl::applyGeometry()
 
 void DrawingControl::rebuild()
 {
-    m_scene->clear();
-    m_items.clear();
+    detachItems();
     for (int i = 0; i < m_page.count(); ++i) {
         DrawingObject* object = m_page.objects()[std::size_t(i)].get();
         auto* item = new DrawingItem(object, &m_painter);
@@ -173,6 +180,7 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
     if (!PageFile::Read(path, read, error))
         return false;
     if (mode == LoadMode::Replace) {
+        detachItems();
         m_page = std::move(read);
         m_current = kNoObject;
         m_lastHit = kNoObject;
@@ -357,7 +365,9 @@ int DrawingControl::createObject(ObjectKind kind, double x1, double y1, double x
 
 bool DrawingControl::deleteCurrent()
 {
-    if (!m_page.take(m_current))
+    // Kept until its item is gone.
+    const std::unique_ptr<DrawingObject> taken = m_page.take(m_current);
+    if (!taken)
         return false;
     m_current = kNoObject;
     rebuild();

@@ -136,6 +136,7 @@ private:
     enum class Drag { None, Move, Resize };
 
     DrawingObject* current() const;
+    void detachItems();
     void rebuild();
     void refreshObject(int id);
     void markChanged();

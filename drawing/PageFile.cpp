@@ -38,8 +38,25 @@ constexpr std::array<PropertyKey, 19> kPropertyKeys{{
     {ObjectProperty::FontName, "fontName"},
 }};
 
-const QStringList kObjectKeys{"id", "kind", "rect", "points", "tag", "text",
-                              "fields", "picture", "children"};
+// The keys an object of the kind is read from; any other key is kept as it stands.
+bool isObjectKey(const QString& key, ObjectKind kind)
+{
+    static const QStringList common{"id", "kind", "tag", "text", "fields"};
+    if (common.contains(key))
+        return true;
+    switch (kind) {
+    case ObjectKind::Group:
+        return key == QLatin1String("children");
+    case ObjectKind::Line:
+    case ObjectKind::Polyline:
+    case ObjectKind::Polygon:
+        return key == QLatin1String("points");
+    case ObjectKind::Picture:
+        return key == QLatin1String("rect") || key == QLatin1String("picture");
+    default:
+        return key == QLatin1String("rect");
+    }
+}
 const QStringList kPageKeys{"left", "top", "width", "height", "pixelWidth", "pixelHeight"};
 const QStringList kRootKeys{"format", "version", "page", "objects"};
 
@@ -228,7 +245,7 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
     QJsonObject extra;
     for (auto it = json.begin(); it != json.end(); ++it) {
         const QString& key = it.key();
-        if (kObjectKeys.contains(key))
+        if (isObjectKey(key, object->kind()))
             continue;
         auto known = std::find_if(kPropertyKeys.begin(), kPropertyKeys.end(),
                                   [&](const PropertyKey& k) { return key == k.key; });
@@ -279,6 +296,10 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
     }
     object->setText(json.value("text").toString(), Write::Saved);
     if (json.contains("fields")) {
+        if (!json.value("fields").isArray()) {
+            error = QStringLiteral("object %1: named fields are not a list").arg(object->id());
+            return nullptr;
+        }
         QVector<NamedField> fields;
         for (const QJsonValue& entry : json.value("fields").toArray()) {
             NamedField field;
@@ -290,7 +311,7 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         }
         object->setSavedFields(fields);
     }
-    if (json.contains("picture")) {
+    if (object->kind() == ObjectKind::Picture && json.contains("picture")) {
         QImage picture;
         const QByteArray png = QByteArray::fromBase64(json.value("picture").toString().toLatin1());
         if (!picture.loadFromData(png, "PNG")) {
@@ -300,6 +321,10 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         object->setPicture(picture);
     }
     if (object->kind() == ObjectKind::Group) {
+        if (!json.value("children").isArray()) {
+            error = QStringLiteral("group %1 has no list of children").arg(object->id());
+            return nullptr;
+        }
         for (const QJsonValue& child : json.value("children").toArray()) {
             auto member = objectFromJson(child, depth + 1, error);
             if (!member)

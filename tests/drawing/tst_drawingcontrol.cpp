@@ -494,7 +494,14 @@ private slots:
         QByteArray badColour = good;
         badColour.replace("\"kind\": 2,", "\"kind\": 2, \"fillColor\": 12,");
 
+        QByteArray badFields = good;
+        badFields.replace("\"kind\": 2,", "\"kind\": 2, \"fields\": \"Waarde\",");
+        QByteArray groupWithoutChildren = good;
+        groupWithoutChildren.replace("\"kind\": 2,", "\"kind\": 0,");
+
         QTest::newRow("no format name") << noFormat;
+        QTest::newRow("named fields not a list") << badFields;
+        QTest::newRow("group without children") << groupWithoutChildren;
         QTest::newRow("another format") << otherFormat;
         QTest::newRow("newer version") << newer;
         QTest::newRow("no version") << noVersion;

@@ -96,6 +96,9 @@ private slots:
         QJsonArray objects = root["objects"].toArray();
         QJsonObject first = objects[0].toObject();
         first["connector"] = QJsonObject{{"start", 2}, {"end", 3}};
+        // Keys of other kinds mean nothing on a text object and stay as they are.
+        first["points"] = QJsonArray{QJsonArray{1, 2}};
+        first["picture"] = "iVBORw0KGgo=";
         objects[0] = first;
         QJsonObject group = objects[8].toObject();
         QJsonArray children = group["children"].toArray();
@@ -118,6 +121,8 @@ private slots:
         const QJsonObject object = back["objects"].toArray()[0].toObject();
         QCOMPARE(object["connector"].toObject()["end"].toInt(), 3);
         QCOMPARE(object["hotspot"].toObject()["y"].toInt(), 2);
+        QCOMPARE(object["picture"].toString(), QStringLiteral("iVBORw0KGgo="));
+        QCOMPARE(object["points"].toArray().size(), 1);
     }
 
     // Equal pages give equal bytes, whatever order their properties were set in.

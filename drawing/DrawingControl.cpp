@@ -102,8 +102,8 @@ void DrawingControl::setPixelSize(const QSizeF& size)
 void DrawingControl::applyGeometry()
 {
     m_scene->setSceneRect(m_page.logicalRect());
-    setTransform(QTransform::fromScale(1.0 / m_page.unitsPerPixelX(),
-                                       1.0 / m_page.unitsPerPixelY()));
+    setTransform(
+        QTransform::fromScale(1.0 / m_page.unitsPerPixelX(), 1.0 / m_page.unitsPerPixelY()));
     m_painter = ObjectPainter(m_page.unitsPerPixelX(), m_showHidden);
     rebuild();
 }
@@ -274,8 +274,9 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
         static const QRegularExpression millimetres(
             QStringLiteral(R"(width="[0-9.]+mm" height="[0-9.]+mm")"));
         QString svg = QString::fromUtf8(bytes);
-        svg.replace(millimetres,
-                    QStringLiteral(R"(width="%1" height="%2")").arg(size.width()).arg(size.height()));
+        svg.replace(
+            millimetres,
+            QStringLiteral(R"(width="%1" height="%2")").arg(size.width()).arg(size.height()));
         bytes = svg.toUtf8();
     }
     return FileWriter::Write(path, bytes, error);
@@ -731,14 +732,30 @@ void DrawingControl::mouseMoveEvent(QMouseEvent* event)
             return;
         QRectF bounds = object->bounds();
         switch (m_handle) {
-        case 0: bounds.setTopLeft(point); break;
-        case 1: bounds.setTop(point.y()); break;
-        case 2: bounds.setTopRight(point); break;
-        case 3: bounds.setRight(point.x()); break;
-        case 4: bounds.setBottomRight(point); break;
-        case 5: bounds.setBottom(point.y()); break;
-        case 6: bounds.setBottomLeft(point); break;
-        default: bounds.setLeft(point.x()); break;
+        case 0:
+            bounds.setTopLeft(point);
+            break;
+        case 1:
+            bounds.setTop(point.y());
+            break;
+        case 2:
+            bounds.setTopRight(point);
+            break;
+        case 3:
+            bounds.setRight(point.x());
+            break;
+        case 4:
+            bounds.setBottomRight(point);
+            break;
+        case 5:
+            bounds.setBottom(point.y());
+            break;
+        case 6:
+            bounds.setBottomLeft(point);
+            break;
+        default:
+            bounds.setLeft(point.x());
+            break;
         }
         object->setBounds(bounds.normalized());
         refreshObject(object->id());
@@ -748,15 +765,33 @@ void DrawingControl::mouseMoveEvent(QMouseEvent* event)
     }
     const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
     DrawingObject* object = m_page.find(hit);
-    if (m_mode == DrawingMode::Run && object &&
-        object->property(ObjectProperty::MousePointer).toInt() == int(MousePointer::Hand))
-        viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        viewport()->unsetCursor();
+    updateCursor(point, object);
     if (object) {
         const QPoint pixel = eventPixel(point);
         emit activity(pixel.x(), pixel.y());
     }
+}
+
+void DrawingControl::updateCursor(const QPointF& scenePoint, const DrawingObject* hit)
+{
+    if (m_mode == DrawingMode::Run) {
+        if (hit && hit->property(ObjectProperty::MousePointer).toInt() == int(MousePointer::Hand))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
+        return;
+    }
+    // Handles clockwise from the top left corner.
+    static const Qt::CursorShape handleCursors[] = {
+        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    const int handle = handleAt(scenePoint);
+    if (handle >= 0)
+        viewport()->setCursor(handleCursors[handle]);
+    else if (hit)
+        viewport()->setCursor(Qt::SizeAllCursor);
+    else
+        viewport()->unsetCursor();
 }
 
 void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
@@ -768,8 +803,7 @@ void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
             markChanged();
         return;
     }
-    if (m_mode != DrawingMode::Run || event->button() != Qt::LeftButton ||
-        m_pressHit == kNoObject)
+    if (m_mode != DrawingMode::Run || event->button() != Qt::LeftButton || m_pressHit == kNoObject)
         return;
     if (m_page.objectAt(point, hitTolerance(), m_showHidden) != m_pressHit)
         return;

@@ -20,7 +20,12 @@ class DrawingControl : public QGraphicsView
     Q_OBJECT
 
 public:
-    enum class CopySource { Current, LastHit, Selection };
+    enum class CopySource
+    {
+        Current,
+        LastHit,
+        Selection
+    };
 
     explicit DrawingControl(QWidget* parent = nullptr);
     ~DrawingControl() override;
@@ -133,7 +138,12 @@ protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
-    enum class Drag { None, Move, Resize };
+    enum class Drag
+    {
+        None,
+        Move,
+        Resize
+    };
 
     DrawingObject* current() const;
     void detachItems();
@@ -147,6 +157,7 @@ private:
     double hitTolerance() const;
     QList<QRectF> handles(const QRectF& bounds) const;
     int handleAt(const QPointF& scenePoint) const;
+    void updateCursor(const QPointF& scenePoint, const DrawingObject* hit);
 
     DrawingPage m_page;
     QGraphicsScene* m_scene;

@@ -8,7 +8,15 @@
 bool IsKnownObjectKind(int kind)
 {
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 4: case 8: case 9: case 10: case 12:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
         return true;
     default:
         return false;

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename Visit>
-void forEachObject(const DrawingObject& object, Visit&& visit)
+template <typename Visit> void forEachObject(const DrawingObject& object, Visit&& visit)
 {
     visit(object);
     for (const auto& child : object.children())

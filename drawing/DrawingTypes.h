@@ -6,7 +6,8 @@
 #include <variant>
 
 // Kinds keep the editor's numbers, so files and callers agree on them.
-enum class ObjectKind {
+enum class ObjectKind
+{
     Group = 0,
     Line = 1,
     Rectangle = 2,
@@ -36,13 +37,29 @@ struct NamedField
 
 // A live write is the refresh's: drawn and read back, never saved, dropped by a load, and it
 // does not mark the page modified.
-enum class Write { Saved, Live };
+enum class Write
+{
+    Saved,
+    Live
+};
 
-enum class DrawingMode { Run, Edit };
+enum class DrawingMode
+{
+    Run,
+    Edit
+};
 
-enum class LoadMode { Replace, Merge };
+enum class LoadMode
+{
+    Replace,
+    Merge
+};
 
-enum class PictureFormat { Png, Svg };
+enum class PictureFormat
+{
+    Png,
+    Svg
+};
 
 // Fill styles 0 to 8: solid, transparent, horizontal, vertical, upward and downward diagonal,
 // cross, diagonal cross, pattern.
@@ -58,12 +75,22 @@ constexpr int kLineNone = 5;
 constexpr int kTextOneLine = 0;
 constexpr int kTextTwoLines = 2;
 
-enum class TextAlignment { Left = 0, Centre = 1, Right = 2 };
+enum class TextAlignment
+{
+    Left = 0,
+    Centre = 1,
+    Right = 2
+};
 
-enum class MousePointer { Default = 0, Hand = 7 };
+enum class MousePointer
+{
+    Default = 0,
+    Hand = 7
+};
 
 // The properties an object carries; each has a default, so a page stores only what differs.
-enum class ObjectProperty {
+enum class ObjectProperty
+{
     TextColor,
     TextLayout,
     Alignment,

@@ -13,27 +13,42 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 Qt::BrushStyle brushStyle(int fillStyle)
 {
     switch (fillStyle) {
-    case 0: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    case 8: return Qt::Dense4Pattern;
-    default: return Qt::NoBrush;
+    case 0:
+        return Qt::SolidPattern;
+    case 2:
+        return Qt::HorPattern;
+    case 3:
+        return Qt::VerPattern;
+    case 4:
+        return Qt::BDiagPattern;
+    case 5:
+        return Qt::FDiagPattern;
+    case 6:
+        return Qt::CrossPattern;
+    case 7:
+        return Qt::DiagCrossPattern;
+    case 8:
+        return Qt::Dense4Pattern;
+    default:
+        return Qt::NoBrush;
     }
 }
 
 Qt::PenStyle penStyle(int lineStyle)
 {
     switch (lineStyle) {
-    case 0: return Qt::SolidLine;
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::NoPen;
+    case 0:
+        return Qt::SolidLine;
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::NoPen;
     }
 }
 
@@ -46,8 +61,7 @@ ObjectPainter::ObjectPainter(double unitsPerPixel, bool showHidden)
 
 QRectF ObjectPainter::paintBounds(const DrawingObject& object) const
 {
-    const double pen =
-        (object.property(ObjectProperty::LineWidth).toInt() + 2) * m_unitsPerPixel;
+    const double pen = (object.property(ObjectProperty::LineWidth).toInt() + 2) * m_unitsPerPixel;
     return object.rotation().mapRect(object.bounds()).adjusted(-pen, -pen, pen, pen);
 }
 
@@ -142,9 +156,15 @@ void ObjectPainter::paintText(QPainter& painter, const DrawingObject& object) co
 
     int flags = Qt::AlignVCenter;
     switch (TextAlignment(object.property(ObjectProperty::Alignment).toInt())) {
-    case TextAlignment::Centre: flags |= Qt::AlignHCenter; break;
-    case TextAlignment::Right: flags |= Qt::AlignRight; break;
-    default: flags |= Qt::AlignLeft; break;
+    case TextAlignment::Centre:
+        flags |= Qt::AlignHCenter;
+        break;
+    case TextAlignment::Right:
+        flags |= Qt::AlignRight;
+        break;
+    default:
+        flags |= Qt::AlignLeft;
+        break;
     }
     if (object.property(ObjectProperty::TextLayout).toInt() == kTextTwoLines)
         flags |= Qt::TextWordWrap;

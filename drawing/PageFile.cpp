@@ -240,8 +240,8 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         error = QStringLiteral("an object of unknown kind");
         return nullptr;
     }
-    auto object = std::make_unique<DrawingObject>(json.value("id").toInt(kNoObject),
-                                                  ObjectKind(kind));
+    auto object =
+        std::make_unique<DrawingObject>(json.value("id").toInt(kNoObject), ObjectKind(kind));
     QJsonObject extra;
     for (auto it = json.begin(); it != json.end(); ++it) {
         const QString& key = it.key();

@@ -43,8 +43,7 @@ void fill(DrawingControl& control, int objects)
     }
 }
 
-template <typename Work>
-double bestMilliseconds(Work&& work)
+template <typename Work> double bestMilliseconds(Work&& work)
 {
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {

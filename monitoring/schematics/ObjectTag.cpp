@@ -4,11 +4,11 @@ ObjectTag::Slots ObjectTag::DefaultSlots(const QString& versionStamp, const QStr
 {
     Slots tagLines;
     const char* const values[kWrittenLines] = {
-        "",    "",   "00", "01", "",   "-25,105", "",  "",   "",   "0",  // 00-09
-        "",    "01", "03", "",   "01", "1",  "1",   "",   "100", " ",    // 10-19
-        " ",   "0",  "0",  "0",  " ",  " ",  "0",   "0",  " ",  "00",    // 20-29
-        "1",   "1",  "1",  " ",  "",   "1",  "1",   "00", "00", "00",    // 30-39
-        "00",  "00", "00", "",   "",   "",   "00",  "0",  "0"};          // 40-48
+        "",   "",   "00", "01", "",   "-25,105", "",   "",   "",    "0",  // 00-09
+        "",   "01", "03", "",   "01", "1",       "1",  "",   "100", " ",  // 10-19
+        " ",  "0",  "0",  "0",  " ",  " ",       "0",  "0",  " ",   "00", // 20-29
+        "1",  "1",  "1",  " ",  "",   "1",       "1",  "00", "00",  "00", // 30-39
+        "00", "00", "00", "",   "",   "",        "00", "0",  "0"};        // 40-48
     for (int line = 0; line < kWrittenLines; ++line)
         tagLines[std::size_t(line)] = QString::fromLatin1(values[line]);
     tagLines[VersionLine] = versionStamp;
@@ -68,8 +68,7 @@ bool ObjectTag::ResolveTagAddress(QString& address, int& fieldMask, int subsyste
     };
     int o = 0;
     if (address.size() == 10) {
-        if (address[0] == QLatin1Char('?') && address[1] == QLatin1Char('?') &&
-            subsystemParam >= 1)
+        if (address[0] == QLatin1Char('?') && address[1] == QLatin1Char('?') && subsystemParam >= 1)
             address.replace(0, 2, twoDigits(subsystemParam));
         o = 2;
     }

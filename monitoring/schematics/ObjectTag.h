@@ -14,7 +14,8 @@ public:
     using Slots = std::array<QString, kSlots>;
 
     // Line numbers of the lines the program reads or writes itself.
-    enum Line {
+    enum Line
+    {
         VersionLine = 0,
         KindLine = 1,
         FieldTypeLine = 2,

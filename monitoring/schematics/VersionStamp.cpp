@@ -15,7 +15,9 @@ QString VersionStamp::FromVersion(const QString& version)
         if (!ok || numbers[i] < 0)
             return {};
     }
-    const auto field = [](int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); };
+    const auto field = [](int number) {
+        return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+    };
     return QStringLiteral(" V%1.%2.%3")
         .arg(field(numbers[0]), field(numbers[1] * 10 + numbers[2]), field(numbers[3]));
 }

@@ -42,9 +42,8 @@ ObjectTag::Slots valueSlots(const QString& stamp, const Value& value)
 
 ObjectTag::Slots setpointSlots(const QString& stamp, const Setpoint& setpoint)
 {
-    ObjectTag::Slots tagLines =
-        valueSlots(stamp, {setpoint.description, setpoint.address, QStringLiteral("\u00b0C"),
-                           QStringLiteral("1")});
+    ObjectTag::Slots tagLines = valueSlots(stamp, {setpoint.description, setpoint.address,
+                                                   QStringLiteral("\u00b0C"), QStringLiteral("1")});
     tagLines[ObjectTag::FieldTypeLine] = QStringLiteral("01");
     tagLines[ObjectTag::SetpointTypeLine] = QStringLiteral("00");
     tagLines[ObjectTag::RangeLine] = setpoint.range;
@@ -180,64 +179,74 @@ void drawSymbols(PageBuilder& b, const QString& stamp)
         std::function<QList<int>(const QPointF&)> draw;
     };
     const QList<Symbol> symbols{
-        {"Pomp", [&](const QPointF& o) {
-             return QList<int>{b.ellipse({o.x(), o.y(), 800, 800}, kMetal),
-                               b.polygon({o + QPointF(200, 150), o + QPointF(200, 650),
-                                          o + QPointF(650, 400)},
-                                         Qt::white)};
-         }},
-        {"Klep", [&](const QPointF& o) {
+        {"Pomp",
+         [&](const QPointF& o) {
              return QList<int>{
-                 b.polygon({o + QPointF(0, 100), o + QPointF(0, 700), o + QPointF(400, 400)}, kMetal),
+                 b.ellipse({o.x(), o.y(), 800, 800}, kMetal),
+                 b.polygon({o + QPointF(200, 150), o + QPointF(200, 650), o + QPointF(650, 400)},
+                           Qt::white)};
+         }},
+        {"Klep",
+         [&](const QPointF& o) {
+             return QList<int>{
+                 b.polygon({o + QPointF(0, 100), o + QPointF(0, 700), o + QPointF(400, 400)},
+                           kMetal),
                  b.polygon({o + QPointF(800, 100), o + QPointF(800, 700), o + QPointF(400, 400)},
                            kMetal)};
          }},
-        {"Radiator", [&](const QPointF& o) {
+        {"Radiator",
+         [&](const QPointF& o) {
              QList<int> ids{b.rectangle({o.x(), o.y(), 800, 800}, kMetal)};
              for (int x = 100; x < 800; x += 150)
                  ids.append(b.line(o + QPointF(x, 80), o + QPointF(x, 720), 1));
              return ids;
          }},
-        {"Ketel", [&](const QPointF& o) {
+        {"Ketel",
+         [&](const QPointF& o) {
              return QList<int>{
                  b.rectangle({o.x(), o.y(), 800, 800}, QColor(250, 210, 160),
                              ObjectKind::RoundRectangle),
                  b.polygon({o + QPointF(250, 700), o + QPointF(400, 250), o + QPointF(550, 700)},
                            QColor(255, 140, 0))};
          }},
-        {"Boiler", [&](const QPointF& o) {
-             return QList<int>{
-                 b.rectangle({o.x() + 150, o.y(), 500, 800}, QColor(230, 230, 240),
-                             ObjectKind::RoundRectangle),
-                 b.line(o + QPointF(150, 250), o + QPointF(650, 250), 1, kPipeHot),
-                 b.line(o + QPointF(150, 550), o + QPointF(650, 550), 1, kPipeCold)};
+        {"Boiler",
+         [&](const QPointF& o) {
+             return QList<int>{b.rectangle({o.x() + 150, o.y(), 500, 800}, QColor(230, 230, 240),
+                                           ObjectKind::RoundRectangle),
+                               b.line(o + QPointF(150, 250), o + QPointF(650, 250), 1, kPipeHot),
+                               b.line(o + QPointF(150, 550), o + QPointF(650, 550), 1, kPipeCold)};
          }},
-        {"Ventilator", [&](const QPointF& o) {
+        {"Ventilator",
+         [&](const QPointF& o) {
              return QList<int>{b.ellipse({o.x(), o.y(), 800, 800}, Qt::white),
                                b.line(o + QPointF(400, 50), o + QPointF(400, 750), 2),
                                b.line(o + QPointF(50, 400), o + QPointF(750, 400), 2)};
          }},
-        {"Voeler", [&](const QPointF& o) {
+        {"Voeler",
+         [&](const QPointF& o) {
              return QList<int>{b.ellipse({o.x() + 250, o.y() + 100, 300, 300}, Qt::white),
                                b.line(o + QPointF(400, 400), o + QPointF(400, 800), 2)};
          }},
-        {"Warmtewisselaar", [&](const QPointF& o) {
+        {"Warmtewisselaar",
+         [&](const QPointF& o) {
              return QList<int>{
                  b.rectangle({o.x(), o.y(), 800, 800}, Qt::white),
                  b.polygon({o + QPointF(0, 0), o + QPointF(800, 800), o + QPointF(800, 0)},
                            QColor(250, 200, 200))};
          }},
-        {"Leiding aanvoer", [&](const QPointF& o) {
-             return QList<int>{b.line(o + QPointF(0, 400), o + QPointF(800, 400), 4, kPipeHot),
-                               b.polygon({o + QPointF(550, 250), o + QPointF(550, 550),
-                                          o + QPointF(750, 400)},
-                                         kPipeHot)};
+        {"Leiding aanvoer",
+         [&](const QPointF& o) {
+             return QList<int>{
+                 b.line(o + QPointF(0, 400), o + QPointF(800, 400), 4, kPipeHot),
+                 b.polygon({o + QPointF(550, 250), o + QPointF(550, 550), o + QPointF(750, 400)},
+                           kPipeHot)};
          }},
-        {"Leiding retour", [&](const QPointF& o) {
-             return QList<int>{b.line(o + QPointF(0, 400), o + QPointF(800, 400), 4, kPipeCold),
-                               b.polygon({o + QPointF(250, 250), o + QPointF(250, 550),
-                                          o + QPointF(50, 400)},
-                                         kPipeCold)};
+        {"Leiding retour",
+         [&](const QPointF& o) {
+             return QList<int>{
+                 b.line(o + QPointF(0, 400), o + QPointF(800, 400), 4, kPipeCold),
+                 b.polygon({o + QPointF(250, 250), o + QPointF(250, 550), o + QPointF(50, 400)},
+                           kPipeCold)};
          }},
     };
     for (int i = 0; i < symbols.size(); ++i) {
@@ -289,8 +298,9 @@ bool LibraryPages::Build(const QString& fileName, const QString& stamp, DrawingP
         const Setpoint setpoint =
             air ? Setpoint{"Gewenste toevoerluchttemperatuur", address(group, 10), "10,40"}
                 : Setpoint{"Gewenste ruimtetemperatuur", address(group, 10), "5,30"};
-        drawGroupPage(b, stamp, air ? QStringLiteral("Luchtgroep") : QStringLiteral("Radiatorgroep"),
-                      group, values, setpoint);
+        drawGroupPage(b, stamp,
+                      air ? QStringLiteral("Luchtgroep") : QStringLiteral("Radiatorgroep"), group,
+                      values, setpoint);
     } else if (name.startsWith(QLatin1String("Ketel"))) {
         drawBoiler(b, false);
         const QString group = QStringLiteral("KE");

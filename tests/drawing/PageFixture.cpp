@@ -69,9 +69,9 @@ DrawingPage fullPage()
     auto polygon = std::make_unique<DrawingObject>(13, ObjectKind::Polygon);
     polygon->setPoints({{1000, 1500}, {1500, 1900}, {1200, 2100}});
     page.add(std::move(polygon));
-    for (auto [id, kind] : {std::pair{14, ObjectKind::Rectangle},
-                            std::pair{15, ObjectKind::RoundRectangle},
-                            std::pair{16, ObjectKind::Ellipse}}) {
+    for (auto [id, kind] :
+         {std::pair{14, ObjectKind::Rectangle}, std::pair{15, ObjectKind::RoundRectangle},
+          std::pair{16, ObjectKind::Ellipse}}) {
         auto shape = std::make_unique<DrawingObject>(id, kind);
         shape->setRect({2000.0 + id * 100, 2500, 300, 300});
         page.add(std::move(shape));

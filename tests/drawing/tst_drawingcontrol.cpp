@@ -156,6 +156,53 @@ private slots:
         QCOMPARE(control.objectAt({700, 175}), o.top);
     }
 
+    void hitsByShape_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVector<QPointF>>("points");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<QPointF>("pixel");
+        QTest::addColumn<bool>("hit");
+        const QVector<QPointF> box{{1000, 1000}, {3000, 2000}};
+        const QVector<QPointF> triangle{{1000, 1000}, {3000, 1000}, {1000, 3000}};
+        QTest::newRow("line, on it")
+            << int(ObjectKind::Line) << box << 0.0 << QPointF(200, 150) << true;
+        QTest::newRow("line, within three pixels")
+            << int(ObjectKind::Line) << box << 0.0 << QPointF(200, 153) << true;
+        QTest::newRow("line, beside it")
+            << int(ObjectKind::Line) << box << 0.0 << QPointF(200, 160) << false;
+        QTest::newRow("ellipse, centre")
+            << int(ObjectKind::Ellipse) << box << 0.0 << QPointF(200, 150) << true;
+        QTest::newRow("ellipse, corner of its box")
+            << int(ObjectKind::Ellipse) << box << 0.0 << QPointF(105, 105) << false;
+        QTest::newRow("polygon, inside")
+            << int(ObjectKind::Polygon) << triangle << 0.0 << QPointF(130, 130) << true;
+        QTest::newRow("polygon, outside its edge")
+            << int(ObjectKind::Polygon) << triangle << 0.0 << QPointF(250, 250) << false;
+        QTest::newRow("rectangle, corner")
+            << int(ObjectKind::Rectangle) << box << 0.0 << QPointF(295, 195) << true;
+        QTest::newRow("rectangle turned, old corner")
+            << int(ObjectKind::Rectangle) << box << 90.0 << QPointF(295, 195) << false;
+        QTest::newRow("rectangle turned, new end")
+            << int(ObjectKind::Rectangle) << box << 90.0 << QPointF(200, 245) << true;
+    }
+
+    void hitsByShape()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVector<QPointF>, points);
+        QFETCH(double, rotation);
+        QFETCH(QPointF, pixel);
+        QFETCH(bool, hit);
+        DrawingControl control;
+        const int id = control.createObject(ObjectKind(kind), points[0].x(), points[0].y(),
+                                            points[1].x(), points[1].y());
+        if (points.size() > 2)
+            QVERIFY(control.setPoints(points));
+        control.setProperty(ObjectProperty::Rotation, rotation);
+        QCOMPARE(control.objectAt(pixel), hit ? id : kNoObject);
+    }
+
     void hiddenObjects_data()
     {
         QTest::addColumn<bool>("showHidden");
@@ -283,9 +330,8 @@ private slots:
         QTest::addColumn<QSizeF>("pixels");
         QTest::addColumn<QPointF>("pixel");
         QTest::addColumn<QPointF>("units");
-        QTest::newRow("ten units a pixel")
-            << QRectF(0, 0, 10000, 5900) << QSizeF(1000, 590) << QPointF(123, 45)
-            << QPointF(1230, 450);
+        QTest::newRow("ten units a pixel") << QRectF(0, 0, 10000, 5900) << QSizeF(1000, 590)
+                                           << QPointF(123, 45) << QPointF(1230, 450);
         QTest::newRow("half a unit a pixel, moved origin")
             << QRectF(100, -50, 400, 300) << QSizeF(800, 600) << QPointF(123, 45)
             << QPointF(161.5, -27.5);

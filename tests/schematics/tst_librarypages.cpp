@@ -94,8 +94,7 @@ private slots:
             if (!address.isEmpty()) {
                 ++values;
                 int mask = 0;
-                QVERIFY2(ObjectTag::ResolveTagAddress(address, mask, -1, -1),
-                         qPrintable(address));
+                QVERIFY2(ObjectTag::ResolveTagAddress(address, mask, -1, -1), qPrintable(address));
                 QCOMPARE(address.size(), 8);
             }
             if (!object.lines[ObjectTag::VersionLine].isEmpty())
@@ -110,12 +109,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("group");
-        QTest::newRow("air") << "Luchtgroep.mdp" << "ZO";
-        QTest::newRow("radiator") << "Radgroep.mdp" << "ZO";
-        QTest::newRow("on/off boiler") << "KetelAanUit.mdp" << "KE";
-        QTest::newRow("two-stage boiler") << "KetelTweeTraps.mdp" << "KE";
-        QTest::newRow("modulating boiler") << "KetelModulerend.mdp" << "KE";
-        QTest::newRow("hot-water boiler") << "Boiler.mdp" << "BO";
+        QTest::newRow("air") << "Luchtgroep.mdp"
+                             << "ZO";
+        QTest::newRow("radiator") << "Radgroep.mdp"
+                                  << "ZO";
+        QTest::newRow("on/off boiler") << "KetelAanUit.mdp"
+                                       << "KE";
+        QTest::newRow("two-stage boiler") << "KetelTweeTraps.mdp"
+                                          << "KE";
+        QTest::newRow("modulating boiler") << "KetelModulerend.mdp"
+                                           << "KE";
+        QTest::newRow("hot-water boiler") << "Boiler.mdp"
+                                          << "BO";
     }
 
     // Value fields and a setpoint field on "??GG:??:nn": usable with the page parameters of a

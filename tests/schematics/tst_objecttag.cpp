@@ -43,9 +43,8 @@ private slots:
         QTest::newRow("stamp keeps its leading blank")
             << QStringLiteral("00:  V02.30.00\r\n01: 00\r\n")
             << Assignments{{0, " V02.30.00"}, {1, "00"}};
-        QTest::newRow("last line without CR LF")
-            << numberedLines(47) + QStringLiteral("47: 1")
-            << numberedSlots(47) + Assignments{{47, "1"}};
+        QTest::newRow("last line without CR LF") << numberedLines(47) + QStringLiteral("47: 1")
+                                                 << numberedSlots(47) + Assignments{{47, "1"}};
         QTest::newRow("last line ends after the colon")
             << QStringLiteral("00: a\r\n01:") << Assignments{{0, "a"}};
         QTest::newRow("last line ends after the blank")
@@ -56,11 +55,9 @@ private slots:
             << QStringLiteral("00: \r\n01: b\r\n") << Assignments{{0, ""}, {1, "b"}};
         QTest::newRow("line without colon is not counted")
             << QStringLiteral("abc\r\n01: x\r\n") << Assignments{{0, "x"}};
-        QTest::newRow("line numbers are not read")
-            << QStringLiteral("07: first\r\n03: second\r\n")
-            << Assignments{{0, "first"}, {1, "second"}};
-        QTest::newRow("lines past 50 are ignored")
-            << numberedLines(53) << numberedSlots(50);
+        QTest::newRow("line numbers are not read") << QStringLiteral("07: first\r\n03: second\r\n")
+                                                   << Assignments{{0, "first"}, {1, "second"}};
+        QTest::newRow("lines past 50 are ignored") << numberedLines(53) << numberedSlots(50);
         QTest::newRow("colons inside the value")
             << QStringLiteral("06: KL:03:05\r\n") << Assignments{{0, "KL:03:05"}};
         QTest::newRow("character after the colon skipped whatever it is")
@@ -95,7 +92,8 @@ private slots:
 
         QTest::newRow("both values") << "KL:03*05" << -1 << -1 << true << "KL:03:05" << 12;
         QTest::newRow("line 4 value") << "KL:03-05" << -1 << -1 << true << "KL:03:05" << 8;
-        QTest::newRow("long form unchanged") << "02KL:03:05" << -1 << -1 << true << "02KL:03:05" << 4;
+        QTest::newRow("long form unchanged")
+            << "02KL:03:05" << -1 << -1 << true << "02KL:03:05" << 4;
         QTest::newRow("placeholders filled") << "??KL:??:05" << 2 << 7 << true << "02KL:07:05" << 4;
         QTest::newRow("placeholders without parameters")
             << "??KL:??:05" << -1 << -1 << false << "??KL:??:05" << -1;
@@ -108,7 +106,8 @@ private slots:
         QTest::newRow("seven characters") << "KL:03:0" << 1 << 1 << false << "KL:03:0" << -1;
         QTest::newRow("nine characters") << "1KL:03:05" << 1 << 1 << false << "1KL:03:05" << -1;
         QTest::newRow("separator not allowed") << "KL:03/05" << 1 << 1 << false << "KL:03/05" << -1;
-        QTest::newRow("no colon after the group") << "KL-03:05" << 1 << 1 << false << "KL-03:05" << -1;
+        QTest::newRow("no colon after the group")
+            << "KL-03:05" << 1 << 1 << false << "KL-03:05" << -1;
         QTest::newRow("subgroup not a digit") << "KL:x3:05" << 1 << 1 << false << "KL:x3:05" << -1;
         QTest::newRow("number not a digit") << "KL:03:0x" << 1 << 1 << false << "KL:03:0x" << -1;
         QTest::newRow("untested characters") << "kl:3x:x5" << 1 << 1 << true << "kl:3x:x5" << 4;
@@ -149,7 +148,8 @@ private slots:
         const ObjectTag::Slots lines = ObjectTag::DefaultSlots(QStringLiteral(" V02.30.00"), "03");
         const QString text = ObjectTag::FormatObjectTag(lines, ObjectTag::kWrittenLines);
         QCOMPARE(text.count(QStringLiteral("\r\n")), 49);
-        QVERIFY(text.startsWith(QStringLiteral("00:  V02.30.00\r\n01: 03\r\n02: 00\r\n03: 01\r\n")));
+        QVERIFY(
+            text.startsWith(QStringLiteral("00:  V02.30.00\r\n01: 03\r\n02: 00\r\n03: 01\r\n")));
         QVERIFY(text.contains(QStringLiteral("\r\n13: \u00b0C\r\n")));
         QVERIFY(text.contains(QStringLiteral("\r\n19:  \r\n")));
         QVERIFY(text.endsWith(QStringLiteral("47: 0\r\n48: 0\r\n")));
@@ -160,9 +160,12 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("written");
-        QTest::newRow("CR") << "Ketel\rhuis" << "Ketel huis";
-        QTest::newRow("LF") << "Ketel\nhuis" << "Ketel huis";
-        QTest::newRow("CR LF") << "Ketel\r\nhuis" << "Ketel  huis";
+        QTest::newRow("CR") << "Ketel\rhuis"
+                            << "Ketel huis";
+        QTest::newRow("LF") << "Ketel\nhuis"
+                            << "Ketel huis";
+        QTest::newRow("CR LF") << "Ketel\r\nhuis"
+                               << "Ketel  huis";
     }
 
     void lineBreaksInValuesBecomeBlanks()
@@ -188,13 +191,20 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("stamp");
-        QTest::newRow("2.3.0.0") << "2.3.0.0" << " V02.30.00";
-        QTest::newRow("build and revision") << "2.3.1.4" << " V02.31.04";
-        QTest::newRow("wide numbers") << "12.4.5.123" << " V12.45.123";
-        QTest::newRow("short version") << "3.1" << " V03.10.00";
-        QTest::newRow("none") << "" << "";
-        QTest::newRow("not a version") << "twee" << "";
-        QTest::newRow("too many parts") << "1.2.3.4.5" << "";
+        QTest::newRow("2.3.0.0") << "2.3.0.0"
+                                 << " V02.30.00";
+        QTest::newRow("build and revision") << "2.3.1.4"
+                                            << " V02.31.04";
+        QTest::newRow("wide numbers") << "12.4.5.123"
+                                      << " V12.45.123";
+        QTest::newRow("short version") << "3.1"
+                                       << " V03.10.00";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("not a version") << "twee"
+                                       << "";
+        QTest::newRow("too many parts") << "1.2.3.4.5"
+                                        << "";
     }
 
     void versionStamp()

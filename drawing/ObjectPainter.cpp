@@ -1,6 +1,6 @@
 #include "drawing/ObjectPainter.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -62,7 +62,19 @@ ObjectPainter::ObjectPainter(double unitsPerPixel, bool showHidden)
 QRectF ObjectPainter::paintBounds(const DrawingObject& object) const
 {
     const double pen = (object.property(ObjectProperty::LineWidth).toInt() + 2) * m_unitsPerPixel;
-    return object.rotation().mapRect(object.bounds()).adjusted(-pen, -pen, pen, pen);
+    QRectF area = object.bounds();
+    if (object.kind() == ObjectKind::Group) {
+        for (const auto& child : object.children())
+            area = area.united(paintBounds(*child));
+    } else if (object.kind() == ObjectKind::Text && !object.text().isEmpty()) {
+        // A value longer than its object runs past the rectangle; that is painted too.
+        const TextLayout layout = textLayout(object);
+        const QRectF used =
+            QFontMetricsF(layout.font).boundingRect(layout.box, layout.flags, object.text());
+        area = area.united(QRectF(object.rect().topLeft() + used.topLeft() * layout.scale,
+                                  used.size() * layout.scale));
+    }
+    return object.rotation().mapRect(area).adjusted(-pen, -pen, pen, pen);
 }
 
 void ObjectPainter::paint(QPainter& painter, const DrawingObject& object) const
@@ -137,6 +149,41 @@ void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) c
     }
 }
 
+ObjectPainter::TextLayout ObjectPainter::textLayout(const DrawingObject& object) const
+{
+    TextLayout layout;
+    layout.font = QFont(object.property(ObjectProperty::FontName).toString());
+    const double points = object.property(ObjectProperty::FontSize).toDouble();
+    layout.font.setPixelSize(std::max(1, qRound(points * kPixelsPerPoint * kTextFineness)));
+    layout.font.setBold(object.property(ObjectProperty::Bold).toBool());
+    layout.font.setItalic(object.property(ObjectProperty::Italic).toBool());
+    layout.font.setStrikeOut(object.property(ObjectProperty::Strikethrough).toBool());
+    layout.font.setUnderline(object.property(ObjectProperty::Underline).toBool());
+
+    // A value longer than its object is shown whole rather than cut off.
+    layout.flags = Qt::AlignVCenter | Qt::TextDontClip;
+    switch (TextAlignment(object.property(ObjectProperty::Alignment).toInt())) {
+    case TextAlignment::Centre:
+        layout.flags |= Qt::AlignHCenter;
+        break;
+    case TextAlignment::Right:
+        layout.flags |= Qt::AlignRight;
+        break;
+    default:
+        layout.flags |= Qt::AlignLeft;
+        break;
+    }
+    if (object.property(ObjectProperty::TextLayout).toInt() == kTextTwoLines)
+        layout.flags |= Qt::TextWordWrap;
+    else
+        layout.flags |= Qt::TextSingleLine;
+
+    layout.scale = m_unitsPerPixel / kTextFineness;
+    const QRectF& rect = object.rect();
+    layout.box = QRectF(0, 0, rect.width() / layout.scale, rect.height() / layout.scale);
+    return layout;
+}
+
 void ObjectPainter::paintText(QPainter& painter, const DrawingObject& object) const
 {
     const QRectF& rect = object.rect();
@@ -145,36 +192,10 @@ void ObjectPainter::paintText(QPainter& painter, const DrawingObject& object) co
     const QString text = object.text();
     if (text.isEmpty())
         return;
-
-    QFont font(object.property(ObjectProperty::FontName).toString());
-    const double points = object.property(ObjectProperty::FontSize).toDouble();
-    font.setPixelSize(std::max(1, qRound(points * kPixelsPerPoint * kTextFineness)));
-    font.setBold(object.property(ObjectProperty::Bold).toBool());
-    font.setItalic(object.property(ObjectProperty::Italic).toBool());
-    font.setStrikeOut(object.property(ObjectProperty::Strikethrough).toBool());
-    font.setUnderline(object.property(ObjectProperty::Underline).toBool());
-
-    int flags = Qt::AlignVCenter;
-    switch (TextAlignment(object.property(ObjectProperty::Alignment).toInt())) {
-    case TextAlignment::Centre:
-        flags |= Qt::AlignHCenter;
-        break;
-    case TextAlignment::Right:
-        flags |= Qt::AlignRight;
-        break;
-    default:
-        flags |= Qt::AlignLeft;
-        break;
-    }
-    if (object.property(ObjectProperty::TextLayout).toInt() == kTextTwoLines)
-        flags |= Qt::TextWordWrap;
-    else
-        flags |= Qt::TextSingleLine;
-
-    const double scale = m_unitsPerPixel / kTextFineness;
+    const TextLayout layout = textLayout(object);
     painter.translate(rect.topLeft());
-    painter.scale(scale, scale);
-    painter.setFont(font);
+    painter.scale(layout.scale, layout.scale);
+    painter.setFont(layout.font);
     painter.setPen(object.property(ObjectProperty::TextColor).value<QColor>());
-    painter.drawText(QRectF(0, 0, rect.width() / scale, rect.height() / scale), flags, text);
+    painter.drawText(layout.box, layout.flags, text);
 }

@@ -2,6 +2,8 @@
 
 #include "drawing/DrawingObject.h"
 
+#include <QFont>
+
 class QPainter;
 
 // Draws one object (a group with its children) in drawing units. The same code draws the
@@ -17,6 +19,14 @@ public:
     QRectF paintBounds(const DrawingObject& object) const;
 
 private:
+    struct TextLayout
+    {
+        QFont font;
+        int flags;
+        double scale;
+        QRectF box; // the object's rectangle in the scaled coordinates the text is laid out in
+    };
+    TextLayout textLayout(const DrawingObject& object) const;
     void paintShape(QPainter& painter, const DrawingObject& object) const;
     void paintText(QPainter& painter, const DrawingObject& object) const;
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsItem>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QProcess>
@@ -519,6 +520,31 @@ private slots:
         control.setText("Ketel");
         QVERIFY(control.isModified());
         QCOMPARE(changed.size(), 1);
+    }
+
+    // A value longer than its text object runs past it: the area that is repainted when the
+    // value changes covers the whole text, so no old characters stay on the screen.
+    void textPastItsObjectIsRepaintedWhole()
+    {
+        DrawingControl control;
+        control.createObject(ObjectKind::Text, 1000, 1000, 1500, 1300);
+        control.setText("21.5");
+        QGraphicsItem* item = control.scene()->items().value(0);
+        QVERIFY(item);
+        QVERIFY(item->sceneBoundingRect().right() < 1600);
+        control.setText(QStringLiteral("Aanvoertemperatuur 21.5 \u00b0C"), Write::Live);
+        const QRectF covered = item->sceneBoundingRect();
+        QVERIFY2(covered.right() > 2500, qPrintable(QString::number(covered.right())));
+        const QImage shown = picture(control);
+        int rightmostInk = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            for (int y = 95; y < 135; ++y) {
+                if (shown.pixelColor(x, y) != QColor(Qt::white))
+                    rightmostInk = std::max(rightmostInk, x);
+            }
+        }
+        QVERIFY(rightmostInk > 160);
+        QVERIFY(control.drawingToPixelX(covered.right()) >= rightmostInk);
     }
 
     void refusedFiles_data()

@@ -816,6 +816,8 @@ void DrawingControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointF point = mapToScene(event->position().toPoint());
     const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
+    // The release that ends a double click is no second click.
+    m_pressHit = kNoObject;
     if (hit != kNoObject) {
         m_current = hit;
         m_lastHit = hit;

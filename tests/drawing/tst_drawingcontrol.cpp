@@ -269,7 +269,13 @@ private slots:
         control.setCurrentObject(o.bottom);
         QSignalSpy doubleHit(&control, &DrawingControl::objectDoubleHit);
         QSignalSpy doubleClicked(&control, &DrawingControl::doubleClicked);
-        QTest::mouseDClick(control.viewport(), Qt::LeftButton, {}, QPoint(450, 175));
+        QSignalSpy clicked(&control, &DrawingControl::objectClicked);
+        sendMouse(control.viewport(), QEvent::MouseButtonPress, {450, 175});
+        sendMouse(control.viewport(), QEvent::MouseButtonRelease, {450, 175}, Qt::NoButton);
+        QCOMPARE(clicked.size(), 1);
+        sendMouse(control.viewport(), QEvent::MouseButtonDblClick, {450, 175});
+        sendMouse(control.viewport(), QEvent::MouseButtonRelease, {450, 175}, Qt::NoButton);
+        QCOMPARE(clicked.size(), 1);
         QCOMPARE(doubleHit.size(), 1);
         QCOMPARE(doubleHit[0], (QList<QVariant>{450, 175}));
         QCOMPARE(doubleClicked.size(), 1);

@@ -61,7 +61,8 @@ public:
 
     ConnectContext(const MainFrameMembers& members, comm& link, comm& alarmLink);
 
-    const MainFrameMembers& members;
+    // A copy: the caller builds the members on the spot, and they are only addresses.
+    const MainFrameMembers members;
     comm& link;
     comm& alarmLink;
 

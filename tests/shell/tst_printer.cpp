@@ -70,6 +70,8 @@ const Word* find(const QList<Word>& all, const QString& text)
     }
     return nullptr;
 }
+// The word points into the list, so the list must outlive it.
+const Word* find(QList<Word>&& all, const QString& text) = delete;
 
 // Page 1 rendered in grey at `dpi`, cut to the rectangle (in pixels of that resolution).
 QImage render(const QString& pdf, int dpi, const QRect& crop = QRect())
@@ -241,7 +243,8 @@ private Q_SLOTS:
             thickness += dark(page, (x0 + x1) / 2, y + dy) ? 1 : 0;
         QVERIFY2(thickness >= 3 && thickness <= 5, qPrintable(QString::number(thickness)));
         // The end mark: a "-" half a column past the end, on the row.
-        const Word* mark = find(words(pdf()), "-");
+        const QList<Word> all = words(pdf());
+        const Word* mark = find(all, "-");
         QVERIFY(mark);
         QVERIFY(qAbs(mark->xMin - points(kMargin + 40 * 115 + 57)) < 0.2);
         QVERIFY(qAbs(mark->yMin - points(kMargin + 20 * 185)) < 1.0);
@@ -263,7 +266,8 @@ private Q_SLOTS:
             QVERIFY2(dark(page, x, y), qPrintable(QString::number(y)));
         QVERIFY(!dark(page, x, y1 + 4));
         QVERIFY(!dark(page, x, y0 - 4));
-        const Word* mark = find(words(pdf()), "-");
+        const QList<Word> all = words(pdf());
+        const Word* mark = find(all, "-");
         QVERIFY(mark);
         QVERIFY(qAbs(mark->xMin - points(kMargin + 20 * 115 + 8 * 115 + 57)) < 0.2);
     }

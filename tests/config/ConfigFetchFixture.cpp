@@ -147,6 +147,13 @@ bool ConfigFetchFixture::waitClosed(ConfigFetchView* view, int timeoutMs)
     return QTest::qWaitFor([&] { return !watched || !isOpen(watched); }, timeoutMs);
 }
 
+QVariant ConfigFetchFixture::field(const QList<QVariantList>& rows, int row, int column)
+{
+    if (row < 0 || row >= rows.size() || column < 0 || column >= rows.at(row).size())
+        return QVariant();
+    return rows.at(row).at(column);
+}
+
 QList<QVariantList> ConfigFetchFixture::subsystems() const
 {
     return DatabaseFixture::rows(

@@ -77,6 +77,9 @@ public:
     // SubGroepNaam, SubGroepType, SubGroepVersie, SubGroepLaatsteFunctie) by number and code.
     QList<QVariantList> subsystems() const;
     QList<QVariantList> subgroups() const;
+    // One field of those rows; invalid when the row is not there, so a check fails rather
+    // than reads past the list.
+    static QVariant field(const QList<QVariantList>& rows, int row, int column);
     int fetched() const; // Cnf_opgehaald of the installation row
     // The program log so far.
     QString log() const;

@@ -105,7 +105,7 @@ private Q_SLOTS:
         f.simulator().store().update("00SE:00:02", [&](sim::SimFunction& c) { c.value3 = second; });
         QVERIFY(ConfigFetchFixture::waitClosed(view));
         QCOMPARE(functionsAsked(*s.controller, 2).count("00SE:00:02"), 2);
-        const QString rate = f.subsystems()[0][7].toString();
+        const QString rate = ConfigFetchFixture::field(f.subsystems(), 0, 7).toString();
         if (!measured) {
             QCOMPARE(rate, QString("?"));
             return;
@@ -138,7 +138,8 @@ private Q_SLOTS:
         s.serviceList(f.simulator().store(), 1,
                       {fn("SERVICE", "", "5.00"), fn("NAAM"), fn("HAYES MODEM", value)});
         QVERIFY(runFetch(f));
-        QCOMPARE(f.subsystems()[0][8].toBool(), present);
+        QCOMPARE(f.subsystems().size(), 1);
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 0, 8).toBool(), present);
     }
 
     // Below "4.50" no identification is asked: the model comes from the service function
@@ -247,9 +248,9 @@ private Q_SLOTS:
         QVERIFY(runFetch(f));
 
         QCOMPARE(f.subsystems().size(), 3);
-        QCOMPARE(f.subsystems()[0][1].toString(), QString("Ketel links"));
-        QCOMPARE(f.subsystems()[1][1].toString(), QString("Luchtbehandeling QM8A"));
-        QCOMPARE(f.subsystems()[2][1].toString(),
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 0, 1).toString(), QString("Ketel links"));
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 1, 1).toString(), QString("Luchtbehandeling QM8A"));
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 2, 1).toString(),
                  QString("Zuidvleugel met een heel lange naam QM8A"));
         QCOMPARE(childTexts(theConnectedItem),
                  (QStringList{"Ketel links   1", "Luchtbehandeling QM8A   2",

@@ -311,7 +311,7 @@ private Q_SLOTS:
             if (!e.function.contains("SE:"))
                 QCOMPARE(e.mask, quint8(0x02));
         }
-        QCOMPARE(f.subsystems()[0][6].toInt(), 4);
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 0, 6).toInt(), 4);
         QCOMPARE(f.fetched(), 1);
     }
 
@@ -387,7 +387,7 @@ private Q_SLOTS:
             children << node->child(i)->text(0).trimmed();
         QCOMPARE(children, (QStringList{"AI:01 Analoge ingangen (8)", "KL:00 Mijn klok", "KL:01",
                                         "KL:02 Klok algemeen"}));
-        QCOMPARE(f.subsystems()[0][1].toString(), QString("Ketel links"));
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 0, 1).toString(), QString("Ketel links"));
     }
 
     // A read that fails otherwise than on a missing subgroup asks whether to go on: No ends

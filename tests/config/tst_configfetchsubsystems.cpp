@@ -153,7 +153,7 @@ private Q_SLOTS:
         }());
         QPointer<Cnf_ophl> view = openFetch(f);
         QVERIFY(view);
-        QTRY_VERIFY(view->cursor().position == 3 && view->cursor().cycleCounter <= 5);
+        QTRY_VERIFY(view && view->cursor().position == 3 && view->cursor().cycleCounter <= 5);
         view->stopButton()->click();
         QVERIFY(ConfigFetchFixture::waitClosed(view));
         QCOMPARE(f.fetched(), 2);
@@ -314,7 +314,7 @@ private Q_SLOTS:
                                     "installatie toe. \nHierna kan de configuratie weer "
                                     "opgehaald worden.")
                          .arg(stored, reported)});
-        QCOMPARE(f.subsystems()[0][5].toInt(), 1);
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 0, 5).toInt(), 1);
         QCOMPARE(s.controller->exchanges().size(), 1);
     }
 
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(runFetch(f));
         QCOMPARE(masksOf(*s.controller, 27), (QList<int>{1, 1}));
         QCOMPARE(f.subgroups().size(), 2);
-        QCOMPARE(f.subsystems()[0][10].toString(), now.chopped(1));
+        QCOMPARE(ConfigFetchFixture::field(f.subsystems(), 0, 10).toString(), now.chopped(1));
         QCOMPARE(f.fetched(), 1);
     }
 
@@ -411,7 +411,7 @@ private Q_SLOTS:
         QVERIFY2(DatabaseFixture::exec(db, "DROP TABLE Subgroepen", {}, &error), qPrintable(error));
         QPointer<Cnf_ophl> view = openFetch(f);
         QVERIFY(view);
-        QTRY_VERIFY(view->halted());
+        QTRY_VERIFY(view && view->halted());
         QCOMPARE(view->state(), int(Cnf_ophl::StoreSubgroup));
         QTest::qWait(100);
         QCOMPARE(f.boxes().texts().size(), 1);
@@ -436,7 +436,7 @@ private Q_SLOTS:
                       {fn("SERVICE", "", "5.00"), fn("REGELCYCLI", "100"), fn("TAAL", "NL")});
         QPointer<Cnf_ophl> view = openFetch(f);
         QVERIFY(view);
-        QTRY_VERIFY(view->cursor().cycleCounter <= 5);
+        QTRY_VERIFY(view && view->cursor().cycleCounter <= 5);
         f.simulator().dropLine();
         QVERIFY(ConfigFetchFixture::waitClosed(view));
         QVERIFY(f.boxes().texts().isEmpty());

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(*f.frame()->GetFetchConfigOpen(), 1);
         QCOMPARE(view->GetParentFrame()->windowTitle(), QString("Bezig met ophalen van configuratie"));
         QVERIFY(view->picture()->isHidden());
-        QTRY_VERIFY(view->steps >= 3);
+        QTRY_VERIFY(view && view->steps >= 3);
         QCOMPARE(*f.frame()->GetIdleCountdown(), 31);
         QCOMPARE(view->statusLine()->text(), QString("stap %1").arg(view->steps));
 
@@ -115,9 +115,10 @@ private Q_SLOTS:
         QPointer<CountingFetch> view = dynamic_cast<CountingFetch*>(f.openFetch());
         QVERIFY(view);
         view->failTable = true;
-        QTRY_VERIFY(view->halted());
+        QTRY_VERIFY(view && view->halted());
         const int steps = view->steps;
         QTest::qWait(200);
+        QVERIFY(view);
         QCOMPARE(view->steps, steps);
         QCOMPARE(f.boxes().texts().size(), 1);
         QVERIFY(f.boxes().texts().first().contains("disk I/O error"));

@@ -565,7 +565,7 @@ private Q_SLOTS:
         f.simulator().store().set(subgroup("KL:00:00"));
         QPointer<Cnf_ophlQM7A> view = qobject_cast<Cnf_ophlQM7A*>(f.openFetch());
         QVERIFY(view);
-        QTRY_COMPARE(view->state(), int(Cnf_ophlQM7A::Reading));
+        QTRY_COMPARE(view ? view->state() : -1, int(Cnf_ophlQM7A::Reading));
         view->stopButton()->click();
         QVERIFY(ConfigFetchFixture::waitClosed(view));
         QVERIFY(f.log().contains("Ophalen van de configuratie is gestopt"));
@@ -602,7 +602,7 @@ private Q_SLOTS:
         f.simulator().clearReceived();
         QPointer<Cnf_ophlQM7A> view = qobject_cast<Cnf_ophlQM7A*>(f.openFetch());
         QVERIFY(view);
-        QTRY_VERIFY(view->halted());
+        QTRY_VERIFY(view && view->halted());
         const QByteArray received = f.simulator().received();
         QTest::qWait(300);
         QCOMPARE(f.simulator().received(), received);

@@ -39,12 +39,16 @@ class TestSwitchOver : public QObject
 
     std::unique_ptr<sim::ClockScale> m_scale;
 
-    // Connected to the Brixor over TCP, with a Seralo in transparent mode in front of it.
+    // Connected to the Brixor over TCP, with a Seralo in transparent mode in front of it; a
+    // failed connect says why instead of waiting on its message box.
     std::unique_ptr<Rig> connected(sim::SeraloDevice::Options so, std::shared_ptr<sim::SeraloDevice>* device)
     {
         auto r = makeRig(RigOptions{});
-        if (r->run() != platform::IDOK)
+        platform::MessageBoxScript boxes;
+        if (r->run() != platform::IDOK) {
+            qWarning("not connected: %s", qPrintable(boxes.texts().join(QLatin1Char('|'))));
             return nullptr;
+        }
         *device = std::make_shared<sim::SeraloDevice>(so);
         r->simulator->withController([&](sim::ControllerSim& c) { c.addHandler(*device); });
         r->bench.log.clear();
@@ -129,6 +133,7 @@ private Q_SLOTS:
         std::shared_ptr<sim::SeraloDevice> seralo;
         auto r = connected(so, &seralo);
         QVERIFY(r);
+        platform::MessageBoxScript boxes;
         OmschakToSeralo dialog(r->bench.members(), r->link);
         {
             DialogAnswers<Invoer_wachtwoord> empty({QString(""), QString(""), QString("")}, "1090");
@@ -161,6 +166,7 @@ private Q_SLOTS:
         r->bench.clockCheck = 0;
         DialogAnswers<Invoer_wachtwoord> password({QStringLiteral("0000")}, "1090");
         DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+        platform::MessageBoxScript boxes;
         OmschakToSeralo dialog(r->bench.members(), r->link);
         QCOMPARE(dialog.DoModal(), int(platform::IDOK));
         QCOMPARE(password.shown(), 0);
@@ -173,7 +179,10 @@ private Q_SLOTS:
         RigOptions options;
         options.transport = Simulator::Transport::Pty;
         auto r = makeRig(options);
-        QCOMPARE(r->run(), int(platform::IDOK));
+        {
+            platform::MessageBoxScript connectBoxes;
+            QCOMPARE(r->run(), int(platform::IDOK));
+        }
         r->bench.log.clear();
         // The line shows no carrier, as a modem line that has lost it.
         r->bench.installation->m_SoortVerbinding = 1;
@@ -195,6 +204,7 @@ private Q_SLOTS:
         auto r = connected({}, &seralo);
         QVERIFY(r);
         r->bench.seraloMode = 1;
+        platform::MessageBoxScript boxes;
         OmschakToSeralo dialog(r->bench.members(), r->link);
         QCOMPARE(dialog.DoModal(), int(platform::IDOK));
         QVERIFY(!consoleLines(*r).contains(QStringLiteral("@@@@@@")));

@@ -316,6 +316,7 @@ void TestShadowFetch::stopInTheMiddle()
     QVERIFY(view->running());
     QVERIFY(!view->form().scopeButton(0)->isEnabled());
     QTRY_VERIFY(f.shadowRows(kl).size() >= 3);
+    QVERIFY(view);
     view->form().startStopButton()->click();
     QVERIFY(!view->running());
     const int stored = f.shadowRows(kl).size();

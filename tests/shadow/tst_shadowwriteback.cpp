@@ -414,6 +414,7 @@ void TestShadowWriteBack::stopAndCancel()
     view->form().startStopButton()->click();
     QVERIFY(view->running());
     QTRY_VERIFY(f.controller().writes().size() >= 3);
+    QVERIFY(view);
     if (cancel)
         view->form().cancelButton()->click();
     else

@@ -59,14 +59,14 @@ private Q_SLOTS:
     void countsDownAndDisconnectsAtZero()
     {
         QVERIFY(connected());
-        VerbrkTimeOut* view = countdown();
+        QPointer<VerbrkTimeOut> view = countdown();
         QVERIFY(view);
         QVERIFY(!view->GetParentFrame()->isVisible());
         QVERIFY(*m_program->frame->GetIdleCountdown() <= 60);
         QVERIFY(*m_program->frame->GetIdleCountdown() > 50);
         QCOMPARE(view->NameText(), m_rig->bench.selectedName);
         QCOMPARE(view->SpeedShown(), VerbrkTimeOut::SpeedText(9600, 8, "Geen", 1));
-        QTRY_VERIFY_WITH_TIMEOUT(view->SecondsText().toInt() < 55, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->SecondsText().toInt() < 55, 5000);
         QCOMPARE(view->findChild<QLabel*>(QStringLiteral("1289"))->text(), view->SecondsText());
         QVERIFY(view->DurationShown().startsWith(QStringLiteral("00:0")));
         QVERIFY(*m_program->frame->GetSessionActive());
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(connected());
         QPointer<VerbrkTimeOut> view = countdown();
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(view->SecondsText().toInt() < 40, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->SecondsText().toInt() < 40, 5000);
         m_program->frame->LinkMembers().RestartIdleCountdown();
         QCOMPARE(*m_program->frame->GetIdleCountdown(), 60);
         QTRY_VERIFY_WITH_TIMEOUT(view && view->SecondsText().toInt() >= 55, 2000);

@@ -318,11 +318,18 @@ void Inst_geg::Load(long hint, Update_param& param)
     } else if (!installations.Open()) {
         return;
     }
+    // After a refused save the form keeps what was typed while it shows the same installation;
+    // when another is shown the edits go.
+    const bool keepTyped =
+        written.refused && !installations.IsEOF() && installations.m_InstalNr == m_ShownNumber;
+    if (written.refused && !keepTyped)
+        *m_state.installationModified = 0;
     if (installations.IsEOF())
         return;
     m_Ready = 0;
     RenameSchemaFolder(written, installations.m_Naam);
-    CopyInstallation(installations);
+    if (!keepTyped)
+        CopyInstallation(installations);
     m_Ready = 1;
     UpdateData(false);
     ApplyConnectionStates();

@@ -87,6 +87,7 @@ private:
     struct Written
     {
         bool written = false;
+        bool refused = false; // nothing written; the form keeps what was typed
         int number = 0;
         QString name;
     };
@@ -119,6 +120,8 @@ private:
 
     // Saving.
     Written SaveInstallation(long hint, Update_param& param);
+    // A warning with the data source's own text after it, when there is one.
+    static void WarnWithSourceText(const QString& text, const QString& sourceText);
     // The name of a subsystem or subgroup row and where the form keeps it.
     struct NamePart
     {

@@ -78,10 +78,14 @@ void Inst_geg::AddInstallation(datastore::Connection& db, datastore::Orvelix_db&
                                const QString& name)
 {
     QString error;
+    const bool taken = InstallationRows::NameTaken(db, name, kAnyNumber, &error) ||
+                       InstallationRows::NumberTaken(db, number, &error);
+    if (taken) {
+        warn(LoadString(kNotAdded));
+        return;
+    }
     // Rows an installation of this number left behind long ago are not taken over.
-    const bool added = !InstallationRows::NameTaken(db, name, kAnyNumber, &error) &&
-                       !InstallationRows::NumberTaken(db, number, &error) && error.isEmpty() &&
-                       InstallationRows::RemoveOrphans(db, number, &error) && set.AddNew();
+    bool added = error.isEmpty() && InstallationRows::RemoveOrphans(db, number, &error) && set.AddNew();
     if (added) {
         set.m_InstalNr = number;
         set.m_Naam = name;
@@ -98,9 +102,13 @@ void Inst_geg::AddInstallation(datastore::Connection& db, datastore::Orvelix_db&
         set.m_SorvanePoort = QStringLiteral("rs1");
         set.m_TypeModemKiezer = QStringLiteral("Geen");
         set.m_Cnf_opgehaald = 0;
+        added = set.Update();
+        if (!added)
+            error = set.lastError();
     }
-    if (!added || !set.Update()) {
-        warn(LoadString(kNotAdded));
+    // Not a name or number that exists: what the data source said (a lock it kept, as a rule).
+    if (!added) {
+        WarnWithSourceText(LoadString(kCannotAdd), error);
         return;
     }
     m_c->EnableWithLabels({1058, 1051, 1060}, false);

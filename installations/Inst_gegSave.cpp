@@ -49,19 +49,24 @@ Inst_geg::Written Inst_geg::SaveInstallation(long hint, Update_param& param)
     if (connecting || name.size() < Inst_add::kMinNameLength)
         name = set.m_Naam;
 
-    // A save that cannot be made is said so; the reload that follows shows what is stored.
+    // A save that cannot be made is said so, and nothing is written; the form keeps what was
+    // typed, so that the operator can put it right (the modified flag stays set).
     QString refusal;
     QString error;
+    const bool nameTaken = db && name != set.m_Naam && InstallationRows::NameTaken(*db, name, storedNumber, &error);
+    const bool numberTaken =
+        db && !nameTaken && number != storedNumber && InstallationRows::NumberTaken(*db, number, &error);
     if (!Inst_add::IsValidNumber(number))
         refusal = LoadString(kNumberRange);
-    else if (!db || (name != set.m_Naam && InstallationRows::NameTaken(*db, name, storedNumber, &error)) ||
-             (number != storedNumber && InstallationRows::NumberTaken(*db, number, &error)))
+    else if (!db || nameTaken || numberTaken)
         refusal = LoadString(kNotSaved);
+    else if (!error.isEmpty())
+        refusal = FormatString(kRefused, {set.sourceName()});
     else if (!set.Edit())
         refusal = FormatString(kCannotChange, {set.sourceName()});
     if (!refusal.isEmpty()) {
-        warn(refusal);
-        *m_state.installationModified = 0;
+        WarnWithSourceText(refusal, error);
+        result.refused = true;
         return result;
     }
 
@@ -95,9 +100,12 @@ Inst_geg::Written Inst_geg::SaveInstallation(long hint, Update_param& param)
     set.m_UserModemHangUp = m_UserModemHangUp;
     set.m_UserModemSetInTextMode = m_UserModemSetInTextMode;
     if (!set.Update()) {
+        // Not a name or number that exists (those were asked first): a lock another program
+        // kept past the busy time-out, or a row that is gone.
+        const QString text = set.failureText(kRefused, set.sourceName());
         set.CancelUpdate();
-        warn(LoadString(kNotSaved));
-        *m_state.installationModified = 0;
+        warn(text);
+        result.refused = true;
         return result;
     }
     result.written = true;
@@ -108,7 +116,7 @@ Inst_geg::Written Inst_geg::SaveInstallation(long hint, Update_param& param)
         if (InstallationRows::Renumber(*db, storedNumber, number, &error))
             result.number = number;
         else
-            warn(LoadString(kNotSaved) + QStringLiteral("\n") + error);
+            WarnWithSourceText(FormatString(kRefused, {set.sourceName()}), error);
     }
 
     if (name != m_ShownName && !connecting) {
@@ -121,6 +129,11 @@ Inst_geg::Written Inst_geg::SaveInstallation(long hint, Update_param& param)
     }
     *m_state.installationModified = 0;
     return result;
+}
+
+void Inst_geg::WarnWithSourceText(const QString& text, const QString& sourceText)
+{
+    warn(sourceText.isEmpty() ? text : text + QStringLiteral("\n\n") + sourceText);
 }
 
 void Inst_geg::RenameSchemaFolder(const Written& written, const QString& rowName)

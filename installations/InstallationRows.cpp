@@ -2,9 +2,9 @@
 
 #include "datastore/Connection.h"
 #include "datastore/DataSource.h"
+#include "datastore/WriteTransaction.h"
 #include "platform/StringTable.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <functional>
@@ -12,31 +12,6 @@
 using datastore::Connection;
 
 namespace {
-
-// A transaction that is rolled back unless it was committed.
-class Transaction
-{
-public:
-    explicit Transaction(Connection& db) : m_db(db) { m_open = m_db.database().transaction(); }
-    ~Transaction()
-    {
-        if (m_open)
-            m_db.database().rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool started() const { return m_open; }
-    bool commit()
-    {
-        m_open = false;
-        return m_db.database().commit();
-    }
-
-private:
-    Connection& m_db;
-    bool m_open = false;
-};
 
 const QString kSubsystemsOf =
     QStringLiteral("SELECT [SubsysID] FROM [Subsystems] WHERE [InstalNr] = ?");
@@ -106,23 +81,14 @@ bool count(Connection& db, const QString& sql, const QVariantList& values, qlong
     return true;
 }
 
-bool failTransaction(Connection& db, QString* error)
-{
-    db.fail(db.database().lastError().text());
-    if (error)
-        *error = db.errorText();
-    return false;
-}
-
 // Runs body in one transaction, committed when it succeeds.
 bool inTransaction(Connection& db, QString* error, const std::function<bool()>& body)
 {
-    Transaction t(db);
-    if (!t.started())
-        return failTransaction(db, error);
-    if (!body())
-        return false;
-    return t.commit() || failTransaction(db, error);
+    datastore::WriteTransaction t(db);
+    const bool ok = t.started() && body() && t.commit();
+    if (!ok && error && error->isEmpty())
+        *error = db.errorText();
+    return ok;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "DependantRows.h"
 #include "WindowFixture.h"
 #include "datastore/DatabaseFixture.h"
+#include "datastore/WriteLockHolder.h"
 
 #include "installations/Inst_add.h"
 #include "installations/Inst_kz.h"
+#include "platform/Clock.h"
 #include "shell/CMainFrame.h"
 #include "shell/Update_param.h"
 #include "shell/database.h"
@@ -51,6 +53,8 @@ class TestInstallationAdd : public QObject
     }
 
 private Q_SLOTS:
+    void cleanup() { platform::Clock::setScale(1); }
+
     // The add dialog opens at start only when there is no installation yet.
     void addDialogAtStart_data()
     {
@@ -213,6 +217,44 @@ private Q_SLOTS:
         QCOMPARE(*w.frame()->GetInstallationCount(), 2);
         QVERIFY(!w.hints().contains(Hint::InstallationAdded));
         // The rows of the installation that has the number are untouched.
+        QCOMPARE(DependantRows::count(db, 12), DependantRows::all(1));
+    }
+
+    // Another program writing the file: the add waits for it as long as the busy time-out
+    // lasts (2 s at this clock scale), and past that says what the data source said.
+    void anotherWriter_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("held for a second") << 1000 << true;
+        QTest::newRow("held past the time-out") << 4000 << false;
+    }
+    void anotherWriter()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(bool, added);
+        platform::Clock::setScale(0.4);
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
+        seed(db);
+        WindowFixture w(db);
+        QVERIFY(w.start());
+        w.clearHints();
+        WriteLockHolder other;
+        QVERIFY2(other.hold(db->sqliteFile(), heldMs), qPrintable(other.error()));
+        add(w, "40", "Nieuw gebouw");
+        QVERIFY(other.released());
+        QCOMPARE(rows(db), added ? 3 : 2);
+        QCOMPARE(w.hints().count(Hint::InstallationAdded), added ? 1 : 0);
+        QCOMPARE(*w.frame()->GetInstallationCount(), added ? 3 : 2);
+        if (added) {
+            QCOMPARE(w.boxes().texts(), QStringList());
+            return;
+        }
+        QCOMPARE(w.boxes().texts().size(), 1);
+        const QString text = w.boxes().texts().first();
+        QVERIFY2(text.startsWith("Kan geen nieuwe installatie toevoegen.\n\nSQLite-bestand") &&
+                     text.contains("database is locked"),
+                 qPrintable(text));
         QCOMPARE(DependantRows::count(db, 12), DependantRows::all(1));
     }
 

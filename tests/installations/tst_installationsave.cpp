@@ -1,8 +1,10 @@
 #include "DependantRows.h"
 #include "WindowFixture.h"
 #include "datastore/DatabaseFixture.h"
+#include "datastore/WriteLockHolder.h"
 
 #include "installations/Inst_kz.h"
+#include "platform/Clock.h"
 #include "shell/CMainFrame.h"
 #include "shell/Update_param.h"
 #include "shell/database.h"
@@ -39,6 +41,8 @@ class TestInstallationSave : public QObject
     static void save(WindowFixture& w) { w.frame()->RouteCommand(32884); }
 
 private Q_SLOTS:
+    void cleanup() { platform::Clock::setScale(1); }
+
     void explicitSave_data()
     {
         DatabaseFixture::addBackendColumn();
@@ -134,9 +138,26 @@ private Q_SLOTS:
                                                  "installatienaam reeds aanwezig."}));
         QCOMPARE(name(db, 12), QString("Ketelhuis"));
         QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(*) FROM Installaties WHERE Naam = 'Zwembad'").toInt(), 1);
+        QVERIFY(DatabaseFixture::value(db, "SELECT PlaatsNaam FROM Installaties WHERE InstalNr = 12").isNull());
         QVERIFY(!w.hints().contains(Hint::InstallationSaved));
-        QCOMPARE(w.control<QLineEdit>(1024)->text(), QString("Ketelhuis"));
+        // What was typed stays, to be put right.
+        QCOMPARE(w.control<QLineEdit>(1024)->text(), QString("Zwembad"));
+        QCOMPARE(w.control<QLineEdit>(1091)->text(), QString("Almere"));
+        QCOMPARE(w.control<QLineEdit>(1023)->text(), QString("12"));
+        QCOMPARE(*w.frame()->GetInstallationModified(), 1);
+        QVERIFY(w.entry({"Ketelhuis"}));
+
+        // Showing another installation lets the edits go, after saying once more why.
+        w.boxes().clear();
+        w.select({"Zwembad"});
+        QCOMPARE(w.boxes().texts().size(), 1);
+        QCOMPARE(name(db, 12), QString("Ketelhuis"));
+        QCOMPARE(w.control<QLineEdit>(1024)->text(), QString("Zwembad"));
+        QCOMPARE(w.control<QLineEdit>(1023)->text(), QString("30"));
         QCOMPARE(*w.frame()->GetInstallationModified(), 0);
+        w.select({"Ketelhuis"});
+        QCOMPARE(w.control<QLineEdit>(1024)->text(), QString("Ketelhuis"));
+        QCOMPARE(w.control<QLineEdit>(1091)->text(), QString());
     }
 
     // Selecting another entry saves what was changed first, without asking.
@@ -260,7 +281,65 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFixture::value(db, "SELECT PlaatsNaam FROM Installaties WHERE InstalNr = 12").toString(),
                  QString());
         QCOMPARE(DependantRows::count(db, 12)["Plots"], 1);
-        QCOMPARE(w.control<QLineEdit>(1023)->text(), QString("12"));
+        QCOMPARE(w.control<QLineEdit>(1023)->text(), number);
+        QCOMPARE(w.control<QLineEdit>(1091)->text(), QString("Almere"));
+        QCOMPARE(*w.frame()->GetInstallationModified(), 1);
+
+        // Put right, the same edits are saved.
+        w.boxes().clear();
+        type(w, 1023, "13");
+        save(w);
+        QCOMPARE(w.boxes().texts(), QStringList());
+        QCOMPARE(DatabaseFixture::value(db, "SELECT PlaatsNaam FROM Installaties WHERE InstalNr = 13").toString(),
+                 QString("Almere"));
+        QCOMPARE(DependantRows::count(db, 13)["Plots"], 1);
+        QCOMPARE(*w.frame()->GetInstallationModified(), 0);
+    }
+
+    // Another program writing the file: the save waits for it as long as the busy time-out
+    // lasts (2 s at this clock scale); past that it says what the data source said and the
+    // form keeps what was typed.
+    void anotherWriter_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("held for a second") << 1000 << true;
+        QTest::newRow("held past the time-out") << 4000 << false;
+    }
+    void anotherWriter()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(bool, saved);
+        platform::Clock::setScale(0.4);
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
+        seed(db);
+        WindowFixture w(db);
+        QVERIFY(w.start());
+        type(w, 1024, "Ketelhuis Noord");
+        type(w, 1091, "Almere");
+        WriteLockHolder other;
+        QVERIFY2(other.hold(db->sqliteFile(), heldMs), qPrintable(other.error()));
+        save(w);
+        QVERIFY(other.released());
+        QCOMPARE(name(db, 12), saved ? QString("Ketelhuis Noord") : QString("Ketelhuis"));
+        QCOMPARE(w.control<QLineEdit>(1024)->text(), QString("Ketelhuis Noord"));
+        QCOMPARE(w.control<QLineEdit>(1091)->text(), QString("Almere"));
+        QCOMPARE(*w.frame()->GetInstallationModified(), saved ? 0 : 1);
+        if (saved) {
+            QCOMPARE(w.boxes().texts(), QStringList());
+            return;
+        }
+        QCOMPARE(w.boxes().texts().size(), 1);
+        const QString text = w.boxes().texts().first();
+        QVERIFY2(text.startsWith("Kan Installaties niet wijzigen.\n\nSQLite-bestand") &&
+                     text.contains("database is locked"),
+                 qPrintable(text));
+        QVERIFY(DatabaseFixture::value(db, "SELECT PlaatsNaam FROM Installaties WHERE InstalNr = 12").isNull());
+        // Once the other program is done, the same save goes through.
+        w.boxes().clear();
+        save(w);
+        QCOMPARE(w.boxes().texts(), QStringList());
+        QCOMPARE(name(db, 12), QString("Ketelhuis Noord"));
     }
 
     // A save that cannot be made says so.
@@ -283,8 +362,11 @@ private Q_SLOTS:
         *w.frame()->GetSubsystemModified() = 0;
         type(w, 1091, "Almere");
         save(w);
-        QCOMPARE(w.boxes().texts(), QStringList({"Wijziging kan niet opgeslagen worden.\nWaarschijnlijk is de "
-                                                 "installatienaam reeds aanwezig."}));
+        // Not a name that exists: the data source's own text.
+        QCOMPARE(w.boxes().texts().size(), 1);
+        QVERIFY2(w.boxes().texts().first().startsWith("Kan Installaties niet wijzigen.\n\n"),
+                 qPrintable(w.boxes().texts().first()));
+        QVERIFY(w.boxes().texts().first().endsWith("Het record bestaat niet meer (Installaties)."));
         QCOMPARE(*w.frame()->GetInstallationModified(), 0);
     }
 

@@ -3,6 +3,7 @@
 #include "datastore/Connection.h"
 #include "datastore/Schema.h"
 #include "platform/Clock.h"
+#include "platform/OwnerOnlyFile.h"
 #include "platform/StringTable.h"
 
 #include <QFile>
@@ -174,6 +175,9 @@ bool DataSource::connect(Connection& conn) const
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, conn.m_name);
         const int busy = platform::Clock::scaled(kBusyTimeoutMs);
         if (driver == QLatin1String("QSQLITE")) {
+            // It holds controller passwords: owner-only from the start, and its -wal and -shm
+            // with it.
+            platform::OwnerOnlyFile::create(sqliteFile());
             db.setDatabaseName(sqliteFile());
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy));
         } else if (driver == QLatin1String("QPSQL")) {

@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/OwnerOnlyFile.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ QStringList PrivateProfile::readLines() const
 bool PrivateProfile::writeLines(const QStringList& lines) const
 {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!OwnerOnlyFile::open(file))
         return false;
     QByteArray bytes;
     for (const QString& line : lines) {

@@ -1,5 +1,6 @@
 #include "platform/SiteSettings.h"
 
+#include "platform/OwnerOnlyFile.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
@@ -48,9 +49,7 @@ bool SiteSettings::ensureExists(QString* error) const
     if (m_profile.exists())
         return true;
     QSaveFile file(m_profile.path());
-    const bool ok = file.open(QIODevice::WriteOnly)
-                    && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                    && file.write(toWin1252(defaultContents())) >= 0 && file.commit();
+    const bool ok = OwnerOnlyFile::open(file) && file.write(toWin1252(defaultContents())) >= 0 && file.commit();
     if (!ok && error)
         *error = file.errorString();
     return ok;

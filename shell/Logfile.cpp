@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/OwnerOnlyFile.h"
 #include "platform/StringTable.h"
 #include "platform/Win1252.h"
 #include "shell/HerbenoemLogfile.h"
@@ -163,21 +164,21 @@ bool Logfile::WriteLog(int num1, int num2, const QString& text1, const QString& 
         *out = message;
 
     QFile file(FullPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!OwnerOnlyFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
         return Failed();
 
     if (file.size() > qint64(m_MaxKB) * 1024) {
         file.close();
         QString newName;
         if (Rotate(newName)) {
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!OwnerOnlyFile::open(file, QIODevice::WriteOnly | QIODevice::Truncate))
                 return Failed();
             const QString first = Clock::now().toString(QString::fromLatin1(kFirstLineTime))
                                   + QLatin1Char(' ') + LoadString(kIdRenamedAutomatically)
                                   + QLatin1Char(' ') + newName + QStringLiteral("\r\n");
             if (file.write(toWin1252(first)) < 0)
                 return Failed();
-        } else if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        } else if (!OwnerOnlyFile::open(file, QIODevice::WriteOnly | QIODevice::Append)) {
             return Failed();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/MfcArchive.h"
+#include "platform/OwnerOnlyFile.h"
 #include "platform/StringTable.h"
 #include "shell/UpDownEdit.h"
 
@@ -82,7 +83,7 @@ bool setup::SaveFile()
     MfcArchiveWriter archive;
     Write(archive);
     QSaveFile file(filePath());
-    const bool ok = file.open(QIODevice::WriteOnly)
+    const bool ok = OwnerOnlyFile::open(file)
                     && file.write(archive.data()) == archive.data().size() && file.commit();
     if (!ok)
         MessageBox(LoadString(kIdSetupFileError), MB_OK | MB_ICONEXCLAMATION);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeySequence>
+#include <QMdiArea>
 #include <QMenu>
 #include <QSplitter>
 
@@ -65,14 +66,15 @@ bool CChildFrame::OnCreateClient(platform::CMultiDocTemplate* docTemplate,
     setFocusProxy(form);
     form->setFocus();
 
-    // No close: neither in the system menu nor as a title-bar button.
+    // No close: neither in the system menu nor as a title-bar button. The title bar draws a
+    // close button wherever it has a system menu or other buttons, so it keeps only its title.
     if (QMenu* menu = systemMenu()) {
         for (QAction* action : menu->actions()) {
             if (action->shortcut() == QKeySequence(QKeySequence::Close))
                 menu->removeAction(action);
         }
     }
-    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     return true;
 }
 
@@ -85,7 +87,12 @@ void CChildFrame::showEvent(QShowEvent* event)
 {
     CMDIChildWnd::showEvent(event);
     if (m_pClientWidth && m_pClientHeight && *m_pClientWidth > 4 && *m_pClientHeight > 54) {
-        setGeometry(0, 0, *m_pClientWidth - 4, *m_pClientHeight - 54);
+        QSize size(*m_pClientWidth - 4, *m_pClientHeight - 54);
+        // The bars here may be taller than the 54 pixels allow for: the bottom edge stays
+        // above the status bar all the same.
+        if (QMdiArea* area = mdiArea())
+            size = size.boundedTo(area->viewport()->size());
+        setGeometry(QRect(QPoint(0, 0), size));
         raise();
     }
 }

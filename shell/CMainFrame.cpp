@@ -159,8 +159,12 @@ bool CMainFrame::OnClose()
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     CMDIFrameWnd::resizeEvent(event);
+    // The client area: the window below its menu bar, with the tool bar, the windows and the
+    // status bar (the layout has placed the bars by now).
+    const QWidget* menu = menuWidget();
+    const int menuHeight = menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0;
     m_ClientWidth = event->size().width();
-    m_ClientHeight = event->size().height();
+    m_ClientHeight = event->size().height() - menuHeight;
 }
 
 void CMainFrame::WinHelp(const QString& helpFile)

@@ -9,7 +9,11 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 // The installation window's frame: the program's first window, tree on the left and form on
 // the right, filling the main window, and never closed by the operator.
@@ -64,17 +68,55 @@ private Q_SLOTS:
         QCOMPARE(*w.frame()->GetInstallationTreeOpen(), 1);
     }
 
+    void fillsTheMainWindowWhenShown_data()
+    {
+        QTest::addColumn<QSize>("mainWindow");
+        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    }
+    // The main window's client area (below the menu bar: tool bar, windows and status bar)
+    // less 4 by 54 pixels, but never reaching under the status bar.
     void fillsTheMainWindowWhenShown()
     {
+        QFETCH(QSize, mainWindow);
         WindowFixture w(m_db);
         QVERIFY(w.start());
-        *w.frame()->GetClientWidth() = 1024;
-        *w.frame()->GetClientHeight() = 768;
+        CMainFrame* main = w.frame();
+        main->showNormal();
+        main->resize(mainWindow);
+        QTRY_COMPARE(main->size(), mainWindow);
+        QCOMPARE(*main->GetClientWidth(), mainWindow.width());
+        QCOMPARE(*main->GetClientHeight(), mainWindow.height() - main->menuBar()->height());
+
         CChildFrame* frame = w.window();
         frame->setGeometry(40, 40, 300, 200);
         frame->hide();
         frame->show();
-        QCOMPARE(frame->geometry(), QRect(0, 0, 1020, 714));
+        const QSize area = main->mdiArea()->viewport()->size();
+        const QSize expected = QSize(*main->GetClientWidth() - 4, *main->GetClientHeight() - 54).boundedTo(area);
+        QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), expected));
+        QCOMPARE(frame->width(), mainWindow.width() - 4);
+        const QRect status = main->statusBar()->geometry();
+        QVERIFY(main->mdiArea()->viewport()->mapTo(main, frame->geometry().bottomLeft()).y() < status.top());
+    }
+
+    // No close button in the title bar, maximised or not: the title bar draws one wherever it
+    // has a system menu or other buttons.
+    void showsNoCloseButton()
+    {
+        WindowFixture w(m_db);
+        QVERIFY(w.start());
+        CChildFrame* frame = w.window();
+        const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                        Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint;
+        QCOMPARE(frame->windowFlags() & buttons, Qt::WindowFlags());
+        QVERIFY(frame->windowFlags() & Qt::WindowTitleHint);
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.titleBarFlags = frame->windowFlags();
+        option.subControls = QStyle::SC_All;
+        option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+        QVERIFY(frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame).isEmpty());
     }
 
     void goesWithTheMainWindow()

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -81,9 +82,58 @@ std::optional<GridDate::Key> parseDayMonthYear(const QString& text)
     return keyOf(date, QTime(hour, minute, second));
 }
 
-GridDate::Key parseLocale(const QString& text)
+// The user's formats, worked out again only when the default locale changes.
+struct LocaleFormats
 {
-    const QLocale locale = QLocale::system();
+    QLocale locale;
+    QString date;     // short, four-digit year
+    QString dateTime; // date, blank, time with seconds
+    bool dayFirst = true;
+};
+
+QString timeWithSeconds(const QLocale& locale)
+{
+    // The long time has the seconds, and a time zone the grids leave out.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?"));
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(zone);
+    format = format.trimmed();
+    return format.contains(QLatin1String("ss")) ? format : QStringLiteral("HH:mm:ss");
+}
+
+const LocaleFormats& formats()
+{
+    static LocaleFormats cached;
+    static bool ready = false;
+    const QLocale locale;
+    if (!ready || cached.locale != locale) {
+        cached.locale = locale;
+        cached.date = locale.dateFormat(QLocale::ShortFormat);
+        if (!cached.date.contains(QLatin1String("yyyy")))
+            cached.date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        cached.dateTime = cached.date + QLatin1Char(' ') + timeWithSeconds(locale);
+        const qsizetype day = cached.date.indexOf(QLatin1Char('d'));
+        const qsizetype month = cached.date.indexOf(QLatin1Char('M'));
+        cached.dayFirst = day >= 0 && (month < 0 || day < month);
+        ready = true;
+    }
+    return cached;
+}
+
+// The form GridDate::text writes.
+GridDate::Key parseShown(const QString& text, const LocaleFormats& f)
+{
+    const QDateTime dateTime = f.locale.toDateTime(text, f.dateTime);
+    if (dateTime.isValid())
+        return keyOf(dateTime.date(), dateTime.time());
+    const QDate date = f.locale.toDate(text, f.date);
+    if (date.isValid())
+        return keyOf(date, QTime(0, 0));
+    return std::nullopt;
+}
+
+GridDate::Key parseLocale(const QString& text, const QLocale& locale)
+{
     for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
         const QDateTime dateTime = locale.toDateTime(text, format);
         if (dateTime.isValid())
@@ -100,16 +150,41 @@ GridDate::Key parseLocale(const QString& text)
 
 } // namespace
 
+QString GridDate::text(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    const LocaleFormats& f = formats();
+    if (dateTime.time() == QTime(0, 0))
+        return f.locale.toString(dateTime.date(), f.date);
+    return f.locale.toString(dateTime, f.dateTime);
+}
+
+QString GridDate::dateFormat()
+{
+    return formats().date;
+}
+
 GridDate::Key GridDate::parse(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    const LocaleFormats& f = formats();
     if (trimmed[0].isDigit()) {
-        if (const auto key = parseDayMonthYear(trimmed))
-            return *key;
+        // Day first: the quick numeric reading agrees with the locale's own.
+        if (f.dayFirst) {
+            if (const auto key = parseDayMonthYear(trimmed); key && *key)
+                return *key;
+        }
+        if (const Key key = parseShown(trimmed, f))
+            return key;
+        if (!f.dayFirst) {
+            if (const auto key = parseDayMonthYear(trimmed); key && *key)
+                return *key;
+        }
     }
-    return parseLocale(trimmed);
+    return parseLocale(trimmed, f.locale);
 }
 
 int GridDate::compare(const Key& a, const Key& b)

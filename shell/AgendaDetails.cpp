@@ -1,6 +1,7 @@
 #include "shell/AgendaDetails.h"
 
 #include "common/CGridCtrl.h"
+#include "common/GridDate.h"
 #include "datastore/SubGrpQuery.h"
 #include "datastore/VrijeFunNaam.h"
 #include "platform/MessageBox.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
@@ -39,16 +39,6 @@ template <typename W> W* named(W* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
-}
-
-// The locale's short date, always with the full year: a two-digit year would be read back
-// into the wrong century.
-QString shortDateFormat()
-{
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
 }
 
 QStringList loggerEntries(const QString& list)
@@ -133,7 +123,7 @@ void AgendaDetails::BuildControls()
 {
     m_ActiveBox = named(new QCheckBox(QStringLiteral("Actief"), this), IDC_ACTIVE);
     m_DatePicker = named(new QDateEdit(this), IDC_DATE);
-    m_DatePicker->setDisplayFormat(shortDateFormat());
+    m_DatePicker->setDisplayFormat(GridDate::dateFormat());
     m_DatePicker->setAlignment(Qt::AlignRight);
     m_TimePicker = named(new QTimeEdit(this), IDC_TIME);
     m_TimePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));

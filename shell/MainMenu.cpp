@@ -35,6 +35,19 @@ void addItems(CMainFrame& frame, QMenu* menu, std::initializer_list<Item> items)
     }
 }
 
+// An item of its own for a command that another menu names differently: enabled with the
+// command's action and triggering it.
+void addCommandItem(CMainFrame& frame, QMenu* menu, unsigned id, const char* text)
+{
+    QAction* command = frame.commandAction(id);
+    auto* item = menu->addAction(QString::fromUtf8(text));
+    item->setStatusTip(command->statusTip());
+    item->setEnabled(command->isEnabled());
+    QObject::connect(command, &QAction::changed, item, [command, item] { item->setEnabled(command->isEnabled()); });
+    QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(item, &QAction::hovered, &frame, [&frame, item] { frame.SetMessageText(item->statusTip()); });
+}
+
 // The recent files follow the file menu each time it opens.
 void refreshRecentFiles(CMainFrame& frame, QMenu* menu, QAction* before)
 {
@@ -105,11 +118,10 @@ void MainMenu::build(CMainFrame& frame)
              {{32889, "Agendapunt &toevoegen"},
               {32891, "Agendapunt wij&zigen"},
               {32890, "Agendapunt ver&wijderen"},
-              {0, ""},
-              {32869, "Afdrukken lijst"},
-              {32875, "Afsluiten"}});
-    // The print command keeps the text of the file menu; one action serves both menus.
-    frame.commandAction(32869)->setText(QStringLiteral("&Afdrukken..."));
+              {0, ""}});
+    // One print command: "&Afdrukken..." in the file menu, "Afdrukken lijst" here.
+    addCommandItem(frame, vorozi, 32869, "Afdrukken lijst");
+    addItems(frame, vorozi, {{32875, "Afsluiten"}});
 
     QMenu* settings = bar->addMenu(QStringLiteral("S&etup"));
     addItems(frame, settings, {{32786, "&Setup"}, {32788, "&Logbestand"}});

@@ -1,6 +1,7 @@
 #include "shell/Vorozi.h"
 
 #include "common/CGridCtrl.h"
+#include "common/GridDate.h"
 #include "datastore/AgendaTabel.h"
 #include "datastore/SqlDialect.h"
 #include "platform/CDocument.h"
@@ -14,7 +15,6 @@
 #include "shell/COrvelixApp.h"
 #include "shell/ReloadLinkClient.h"
 
-#include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QResizeEvent>
@@ -43,11 +43,6 @@ const QString kLogDateFormat = QStringLiteral("dd-MM-yyyy HH:mm:ss");
 constexpr std::array<int, 4> kShownColumns = {Vorozi::ColDatum, Vorozi::ColNaam, Vorozi::ColSoortPeriodeTekst,
                                               Vorozi::ColPeriode};
 constexpr qintptr kNoDate = std::numeric_limits<qintptr>::min();
-
-QString dateText(const QDateTime& date)
-{
-    return QLocale::system().toString(date, QLocale::ShortFormat);
-}
 
 QDateTime wholeSeconds(const QDateTime& date)
 {
@@ -251,7 +246,7 @@ void Vorozi::WriteRow(int row, const Item& item)
 {
     m_Grid->SetItemText(row, ColAgendaID, QString::number(item.agendaId));
     m_Grid->SetItemText(row, ColInstalNr, QString::number(item.instalNr));
-    m_Grid->SetItemText(row, ColDatum, dateText(item.datum));
+    m_Grid->SetItemText(row, ColDatum, GridDate::text(item.datum));
     // The shown date is for reading only; the commands take the stored one.
     m_Grid->SetItemData(row, ColDatum, item.datum.isValid() ? qintptr(item.datum.toMSecsSinceEpoch()) : kNoDate);
     m_Grid->SetItemText(row, ColNaam, item.naam);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPrinter>
 #include <QProcess>
@@ -84,6 +85,8 @@ class TestGridCtrl : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void fixedRowIsTheHeading()
     {
         CGridCtrl grid;
@@ -462,6 +465,43 @@ private Q_SLOTS:
         QCOMPARE(grid->GetSelectedCellRange().GetMaxRow(), -1);
         QVERIFY(!grid->GetFocusCell().IsValid());
         QCOMPARE(grid->GetItemText(0, 0), QString("H0"));
+    }
+
+    // Dates as the user's locale writes them, month first where it puts the month first.
+    void localeDateSort_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("month first, four-digit year")
+            << "en_US" << QStringList{"12/26/2026", "1/2/2027 7:00:30 AM", "geen datum", "2/1/2026 8:00:00 PM"}
+            << QList<int>{3, 0, 1, 2};
+        QTest::newRow("month first, day-month-year of the other screens still read")
+            << "en_US" << QStringList{"12/26/2026 1:00:00 PM", "27-12-2026", "01-02-2026 10:00"}
+            << QList<int>{2, 0, 1};
+        QTest::newRow("day first, a month-first text is no date")
+            << "nl_NL" << QStringList{"12/26/2026", "26-12-2026 07:30:15", "02-01-2026"} << QList<int>{2, 1, 0};
+        QTest::newRow("day first with dots, date alone at midnight")
+            << "de_DE" << QStringList{"26.12.2026 00:00:01", "26.12.2026", "25.12.2026 23:59:59"}
+            << QList<int>{2, 1, 0};
+    }
+    void localeDateSort()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, dates);
+        QFETCH(QList<int>, order);
+        QLocale::setDefault(QLocale(locale));
+        auto grid = makeGrid(2, 0);
+        QVERIFY(grid->SetColumnSortMode(0, CGridCtrl::SortDate));
+        for (int i = 0; i < dates.size(); ++i) {
+            const int row = grid->InsertRow(dates[i]);
+            grid->SetItemText(row, 1, QString::number(i));
+        }
+        QVERIFY(grid->SortItems(0, true));
+        QStringList expected;
+        for (int i : order)
+            expected << QString::number(i);
+        QCOMPARE(column(*grid, 1), expected);
     }
 
     void dateCompareIsATotalOrder()

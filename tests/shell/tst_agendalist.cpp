@@ -1,6 +1,7 @@
 #include "datastore/DatabaseFixture.h"
 
 #include "common/CGridCtrl.h"
+#include "common/GridDate.h"
 #include "datastore/AgendaTabel.h"
 #include "datastore/DataSource.h"
 #include "datastore/SqlDialect.h"
@@ -27,6 +28,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -136,7 +138,7 @@ private:
 
 QString shown(const QDateTime& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return GridDate::text(date);
 }
 
 QDateTime dateOf(const QVariant& v)
@@ -304,6 +306,7 @@ private Q_SLOTS:
         Clock::setScale(1);
         Clock::setOffsetSeconds(0);
         ReloadLinkClient::setPort(ReloadLinkClient::kDefaultPort);
+        QLocale::setDefault(QLocale::system());
     }
 
     void showsItemsInKindOrder_data()
@@ -812,6 +815,97 @@ private Q_SLOTS:
         // No link in this mode, and nothing to tell.
         QCOMPARE(linkOf(view)->State(), int(ReloadLinkClient::Closed));
         QCOMPARE(m_scheduler->connections, 0);
+    }
+
+    // Date and time with seconds and the full year in the user's locale; the date alone at
+    // midnight. The due time itself is kept beside the text.
+    void dateCell_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<QString>("text");
+        const QDate day(2026, 12, 26);
+        QTest::newRow("Dutch") << "nl_NL" << QDateTime(day, QTime(7, 30, 15)) << "26-12-2026 07:30:15";
+        QTest::newRow("Dutch, midnight") << "nl_NL" << QDateTime(day, QTime(0, 0)) << "26-12-2026";
+        QTest::newRow("Dutch, a second past midnight") << "nl_NL" << QDateTime(day, QTime(0, 0, 1))
+                                                       << "26-12-2026 00:00:01";
+        QTest::newRow("German, two-digit year of its own") << "de_DE" << QDateTime(day, QTime(19, 5, 0))
+                                                           << "26.12.2026 19:05:00";
+        QTest::newRow("American, month first") << "en_US" << QDateTime(day, QTime(19, 5, 9)) << "12/26/2026 7:05:09 PM";
+    }
+    void dateCell()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, due);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const long id = addItem(1, due, 0, 1, true);
+        QVERIFY(id);
+        Vorozi* view = openList();
+        QVERIFY(view);
+        CGridCtrl* grid = gridOf(view);
+        const int row = rowOf(view, id);
+        QCOMPARE(grid->GetItemText(row, Vorozi::ColDatum), text);
+
+        // A delete asks with the stored time, whatever the cell says.
+        grid->SetItemText(row, Vorozi::ColDatum, QStringLiteral("onleesbaar"));
+        view->setClickedCell(CCellID(row, Vorozi::ColNaam));
+        m_boxes->answer(IDNO);
+        QVERIFY(frame()->RouteCommand(Vorozi::ID_AGENDA_DELETE));
+        QCOMPARE(m_boxes->texts(), QStringList({QStringLiteral("Weet U zeker, dat U agendapunt \"%1 Bakkerij\" wilt "
+                                                               "verwijderen ?")
+                                                    .arg(due.toString("dd-MM-yyyy HH:mm:ss"))}));
+    }
+
+    // The month-first dates of such a locale sort by date.
+    void sortsMonthFirstDates()
+    {
+        QLocale::setDefault(QLocale("en_US"));
+        const QDateTime first(QDate(2026, 2, 1), QTime(8, 0));
+        const QDateTime second(QDate(2026, 12, 26), QTime(0, 0));
+        const QDateTime third(QDate(2027, 1, 2), QTime(7, 0, 30));
+        const long c = addItem(1, third, 0, 1, true);
+        const long a = addItem(1, first, 0, 1, true);
+        const long b = addItem(1, second, 0, 1, true);
+        Vorozi* view = openList();
+        QVERIFY(view);
+        CGridCtrl* grid = gridOf(view);
+        QVERIFY(grid->SortItems(Vorozi::ColDatum, true));
+        QCOMPARE(column(view, Vorozi::ColAgendaID),
+                 QStringList({QString::number(a), QString::number(b), QString::number(c)}));
+        QCOMPARE(column(view, Vorozi::ColDatum), QStringList({"2/1/2026 8:00:00 AM", "12/26/2026", "1/2/2027 7:00:30 AM"}));
+    }
+
+    // The main menu's "&Vorozi" names the print command "Afdrukken lijst", the file menu
+    // "&Afdrukken..."; both print the list.
+    void voroziMenu()
+    {
+        QVERIFY(addStandardAgenda());
+        QVERIFY(writeFile(m_dir->file("Site.ini"), "[Printer]\r\nPdfFile=list.pdf\r\n"));
+        const auto menuTexts = [&](const QString& title) {
+            QStringList texts;
+            for (QAction* menu : frame()->menuBar()->actions()) {
+                if (menu->text() != title || !menu->menu())
+                    continue;
+                for (QAction* item : menu->menu()->actions())
+                    texts << item->text();
+            }
+            return texts;
+        };
+        QCOMPARE(menuTexts("&Vorozi"), QStringList({"Agendapunt &toevoegen", "Agendapunt wij&zigen",
+                                                    "Agendapunt ver&wijderen", "", "Afdrukken lijst", "Afsluiten"}));
+        QVERIFY(menuTexts("&Bestand").contains("&Afdrukken..."));
+        QVERIFY(openList());
+        frame()->RunUpdatePass();
+        QAction* print = nullptr;
+        for (QAction* menu : frame()->menuBar()->actions()) {
+            if (menu->text() == "&Vorozi")
+                print = menu->menu()->actions().at(4);
+        }
+        QVERIFY(print);
+        QVERIFY(print->isEnabled());
+        print->trigger();
+        QVERIFY(QFileInfo(m_dir->file("list.pdf")).size() > 0);
     }
 
     void contextMenu()

@@ -1,6 +1,8 @@
 #include "datastore/WriteTransaction.h"
 
 #include "datastore/Connection.h"
+#include "datastore/DataSource.h"
+#include "platform/StringTable.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,7 +13,7 @@ WriteTransaction::WriteTransaction(Connection& db) : m_db(db)
 {
     QSqlDatabase database = m_db.database();
     if (!m_db.isOpen()) {
-        m_db.fail(database.lastError().text());
+        m_db.fail(platform::LoadString(DataSource::kNotConnected));
         return;
     }
     if (m_db.dialect().kind() == Dialect::SQLite && database.driverName() == QLatin1String("QSQLITE")) {

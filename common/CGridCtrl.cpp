@@ -3,6 +3,7 @@
 #include "common/GridCell.h"
 #include "common/GridCellDelegate.h"
 #include "common/GridPrinter.h"
+#include "platform/OwnerOnlyFile.h"
 #include "platform/SiteSettings.h"
 
 #include <QHeaderView>
@@ -712,6 +713,8 @@ bool CGridCtrl::Print(bool showDialog)
     if (!pdfFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfFile);
+        // Kept like the data folder's other files.
+        platform::OwnerOnlyFile::create(pdfFile);
     } else if (showDialog) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)

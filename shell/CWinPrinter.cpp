@@ -1,5 +1,6 @@
 #include "shell/CWinPrinter.h"
 
+#include "platform/OwnerOnlyFile.h"
 #include "platform/SiteSettings.h"
 
 #include <QDir>
@@ -118,6 +119,9 @@ bool CWinPrinter::StartPrinting()
 {
     if (!IsUsable())
         return false;
+    // A print to a file in the data folder is kept like the folder's other files.
+    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat && !m_pPrinter->outputFileName().isEmpty())
+        platform::OwnerOnlyFile::create(m_pPrinter->outputFileName());
     m_pPainter = std::make_unique<QPainter>();
     m_Status = m_pPainter->begin(m_pPrinter.get()) ? 1 : 0;
     if (m_Status > 0)

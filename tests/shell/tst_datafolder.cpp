@@ -1,10 +1,13 @@
 #include "TempDirFiles.h"
 
+#include "common/CGridCtrl.h"
 #include "datastore/DataSource.h"
 #include "platform/MessageBox.h"
+#include "platform/PrivateProfile.h"
 #include "platform/SiteSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
+#include "shell/CWinPrinter.h"
 #include "shell/Logfile.h"
 #include "shell/setup.h"
 
@@ -43,8 +46,8 @@ class TestDataFolder : public QObject
     std::unique_ptr<platform::MessageBoxScript> m_boxes;
     std::unique_ptr<COrvelixApp> m_app;
 
-    // Start as the program starts, then a run's worth of log lines (the log moves aside once)
-    // and a save of the settings.
+    // Start as the program starts, then a run's worth of log lines (the log moves aside once),
+    // a save of the settings and prints to files (a list and a grid).
     void runTheProgram()
     {
         QVERIFY(platform::SiteSettings().ensureExists());
@@ -57,6 +60,20 @@ class TestDataFolder : public QObject
         for (int i = 0; i < 40; ++i)
             QVERIFY(frame->GetLogfile()->WriteLog(-1, -1, QString(), QString(), nullptr, QString(), kProgramEnded));
         QVERIFY(frame->GetSetup()->SaveFile());
+
+        QVERIFY(platform::PrivateProfile(m_dir->file("Site.ini")).writeString("Printer", "PdfFile", "lijst.pdf"));
+        {
+            CWinPrinter printer;
+            QVERIFY(printer.StartPrinting());
+            QVERIFY(printer.PrintText(QStringLiteral("Ketelhuis"), 1, 1));
+            QVERIFY(printer.EndPrinting(true));
+        }
+        QVERIFY(platform::PrivateProfile(m_dir->file("Site.ini")).writeString("Printer", "PdfFile", "grid.pdf"));
+        CGridCtrl grid;
+        grid.SetRowCount(2);
+        grid.SetColumnCount(1);
+        grid.SetItemText(1, 0, QStringLiteral("Ketelhuis"));
+        QVERIFY(grid.Print(false));
     }
 
 private Q_SLOTS:
@@ -81,9 +98,9 @@ private Q_SLOTS:
         // While the database is open: its write-ahead log and shared memory are there too.
         const QMap<QString, int> files = modes(m_dir->path());
         for (const char* name : {"Site.ini", "BrixorV230.sqlite", "BrixorV230.sqlite-wal",
-                                 "BrixorV230.sqlite-shm", "Ovelt.stp", "Ovelt.log"})
+                                 "BrixorV230.sqlite-shm", "Ovelt.stp", "Ovelt.log", "lijst.pdf", "grid.pdf"})
             QVERIFY2(files.contains(QString::fromLatin1(name)), name);
-        QVERIFY2(files.size() > 6, "the full log was moved aside");
+        QVERIFY2(files.size() > 8, "the full log was moved aside");
         for (auto it = files.begin(); it != files.end(); ++it)
             QVERIFY2(it.value() == 0600, qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(it.value(), 0, 8)));
     }

@@ -114,14 +114,21 @@ private Q_SLOTS:
         QVERIFY(writeFile(m_dir->file("Site.ini"), "[Database]\r\nDriver=sqlite\r\n"));
         QVERIFY(QFile::setPermissions(m_dir->file("Site.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(writeFile(m_dir->file("Ovelt.stp"), QByteArray()));
+        QVERIFY(QFile::setPermissions(m_dir->file("Ovelt.stp"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         m_app = std::make_unique<COrvelixApp>();
         QVERIFY(m_app->InitInstance());
         CMainFrame* frame = m_app->GetMainFrame();
         QVERIFY(frame->GetLogfile()->WriteLog(-1, -1, QString(), QString(), nullptr, QString(), kProgramEnded));
+        QVERIFY(frame->GetSetup()->SaveFile());
+        QVERIFY(platform::PrivateProfile(m_dir->file("Site.ini")).writeString("Printer", "PdfFile", QString()));
         const QMap<QString, int> files = modes(m_dir->path());
         QCOMPARE(files.value("Ovelt.log"), 0640);
+        QCOMPARE(files.value("Ovelt.stp"), 0640);
         QCOMPARE(files.value("Site.ini"), 0644);
-        QCOMPARE(files.value("Ovelt.stp"), 0600);
+        QCOMPARE(files.value("BrixorV230.sqlite"), 0600);
+        QVERIFY(QFileInfo(m_dir->file("Ovelt.stp")).size() > 0);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/FileDialog.h"
 
+#include "platform/MessageBox.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -12,7 +14,7 @@ QString Ask(const FileDialogRequest& request, QWidget* parent)
 {
     if (g_script)
         return g_script->take(request);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (NobodyCanAnswer())
         return QString();
 
     QFileDialog dialog(parent ? parent : QApplication::activeWindow(), request.title, request.start,

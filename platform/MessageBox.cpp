@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -63,7 +64,25 @@ QMessageBox::Icon iconOf(unsigned type)
     }
 }
 
+// The box as lines on standard error, with the line breaks of the texts ("\r\n", "\n\r").
+void writeToStandardError(const QString& caption, const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray out = (caption + QLatin1String(": ") + lines + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
+
+bool NobodyCanAnswer()
+{
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
 
 int defaultAnswer(unsigned type)
 {
@@ -76,9 +95,14 @@ int MessageBox(const QString& text, unsigned type, const QString& caption, QWidg
 {
     if (g_script)
         return g_script->take(text, type, caption);
+    const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+    if (NobodyCanAnswer()) {
+        writeToStandardError(title, text);
+        return defaultAnswer(type);
+    }
 
-    QMessageBox box(iconOf(type), caption.isEmpty() ? QApplication::applicationName() : caption,
-                    text, QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
+    QMessageBox box(iconOf(type), title, text, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
     for (int answer : buttonsOf(type))
         box.addButton(standardButton(answer));
     box.setDefaultButton(standardButton(defaultAnswer(type)));

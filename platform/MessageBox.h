@@ -40,9 +40,15 @@ enum MessageBoxAnswer : int {
 };
 
 // Shows a modal message box and returns the button pressed. Every procedure asks through
-// here, so a test can answer with a script instead of a person.
+// here, so a test can answer with a script instead of a person. Where nobody can answer (the
+// offscreen platform), the caption and text go to standard error and the box takes its
+// default button.
 int MessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = QString(),
                QWidget* parent = nullptr);
+
+// True on the platforms that show nothing on a screen (offscreen, minimal): a modal window
+// there would wait for ever.
+bool NobodyCanAnswer();
 
 // The button a box of this type falls back on (its default button).
 int defaultAnswer(unsigned type);

@@ -1,9 +1,50 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <QTest>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace platform;
+
+namespace {
+
+// What the process writes to standard error while an object lives.
+class StandardError
+{
+public:
+    StandardError()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardError() { restore(); }
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
 
 class TestMessageBox : public QObject
 {
@@ -28,6 +69,50 @@ private Q_SLOTS:
         }
         MessageBox("out");
         QCOMPARE(outer.texts(), QStringList({"out"}));
+    }
+
+    // Nobody can click on the offscreen platform: without a script the box goes to standard
+    // error and takes its default button at once.
+    void offscreenWritesToStandardErrorAndTakesTheDefault_data()
+    {
+        QTest::addColumn<unsigned>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("ok, program name as caption")
+            << unsigned(MB_OK) << "" << "Help file not found:\r\n/opt/Ovelt.html" << int(IDOK)
+            << QString(QCoreApplication::applicationName() + ": Help file not found:\n/opt/Ovelt.html\n");
+        QTest::newRow("yes/no") << unsigned(MB_YESNO | MB_ICONQUESTION) << "Ovelt" << "Doorgaan?" << int(IDYES)
+                                << "Ovelt: Doorgaan?\n";
+        QTest::newRow("yes/no, second default") << unsigned(MB_YESNO | MB_DEFBUTTON2) << "Ovelt"
+                                                << "Eerste regel.\n\rTweede regel." << int(IDNO)
+                                                << "Ovelt: Eerste regel.\nTweede regel.\n";
+        QTest::newRow("retry/cancel") << unsigned(MB_RETRYCANCEL) << "Vorozi" << "Opnieuw?" << int(IDRETRY)
+                                      << "Vorozi: Opnieuw?\n";
+    }
+    void offscreenWritesToStandardErrorAndTakesTheDefault()
+    {
+        QFETCH(unsigned, type);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(int, answer);
+        QFETCH(QString, written);
+        QCOMPARE(QGuiApplication::platformName(), QString("offscreen"));
+        QVERIFY(NobodyCanAnswer());
+        StandardError err;
+        QCOMPARE(MessageBox(text, type, caption), answer);
+        QCOMPARE(err.text(), written);
+    }
+
+    // A script still answers, and nothing goes to standard error.
+    void scriptWinsOffscreen()
+    {
+        StandardError err;
+        MessageBoxScript script({IDNO});
+        QCOMPARE(MessageBox("vraag", MB_YESNO), int(IDNO));
+        QCOMPARE(script.texts(), QStringList{"vraag"});
+        QCOMPARE(err.text(), QString());
     }
 };
 

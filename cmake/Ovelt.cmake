@@ -25,3 +25,5 @@ function(ovelt_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;${OVELT_SANITIZER_ENVIRONMENT}"
         LABELS "${ARG_LABELS}")
 endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/Help.cmake")

@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include "platform/CStatusBar.h"
+#include "platform/DesktopOpen.h"
 #include "platform/CToolBar.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -10,7 +11,7 @@
 #include "shell/OperatorLine.h"
 #include "shell/ToolBarImages.h"
 
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWhatsThis>
@@ -24,6 +25,7 @@ constexpr unsigned kHelpContents = 57670;
 constexpr unsigned kContextHelp = 57669;
 constexpr unsigned kStatusIndicators[] = {63432, 63430, 63052};
 constexpr unsigned kTerminalBitmap = 1320;
+constexpr unsigned kBrowserFailed = 64603;
 } // namespace
 
 const QList<unsigned>& CMainFrame::ToolBarButtons()
@@ -169,7 +171,12 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 void CMainFrame::WinHelp(const QString& helpFile)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+    if (!QFileInfo::exists(helpFile)) {
+        MessageBox(COrvelixApp::HelpFileMissingText(helpFile), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!OpenWithDesktop(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath())))
+        MessageBox(FormatString(kBrowserFailed, {helpFile}), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnHelpFinder()

@@ -32,8 +32,13 @@ CMainFrame* COrvelixApp::GetMainFrame() const
 QString COrvelixApp::HelpFilePathFor(const QString& path)
 {
     if (path.endsWith(QLatin1String(".hlp"), Qt::CaseInsensitive))
-        return path.left(path.size() - 4) + QStringLiteral(".chm");
+        return path.left(path.size() - 4) + QStringLiteral(".html");
     return path;
+}
+
+QString COrvelixApp::HelpFileMissingText(const QString& path)
+{
+    return QStringLiteral("Help file not found:\r\n") + path;
 }
 
 void COrvelixApp::FixHelpPath()
@@ -42,7 +47,7 @@ void COrvelixApp::FixHelpPath()
         m_pszHelpFilePath = QCoreApplication::applicationFilePath() + QStringLiteral(".hlp");
     m_pszHelpFilePath = HelpFilePathFor(m_pszHelpFilePath);
     if (!QFileInfo::exists(m_pszHelpFilePath))
-        platform::MessageBox(QStringLiteral("Help file not found:\r\n") + m_pszHelpFilePath, platform::MB_OK);
+        platform::MessageBox(HelpFileMissingText(m_pszHelpFilePath), platform::MB_OK);
 }
 
 void COrvelixApp::CreateTemplates()

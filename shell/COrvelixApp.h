@@ -28,8 +28,10 @@ public:
 
     void OnAppAbout();
 
-    // The help path without its ".hlp" (in any case) becomes ".chm"; its case stays.
+    // The help path with ".hlp" (in any case) at its end ends in ".html" instead: the help file
+    // is an HTML page beside the program. The rest keeps its case, as file names here do.
     static QString HelpFilePathFor(const QString& path);
+    static QString HelpFileMissingText(const QString& path);
 
     platform::CMultiDocTemplate* m_pInstallationTemplate = nullptr;
     platform::CMultiDocTemplate* m_pSubgroupMonitorTemplate = nullptr;

@@ -50,9 +50,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("lower") << "/opt/ovelt/Ovelt.hlp" << "/opt/ovelt/Ovelt.chm";
-        QTest::newRow("capitals keep their case") << "/opt/OVELT/OVELT.HLP" << "/opt/OVELT/OVELT.chm";
-        QTest::newRow("mixed extension") << "/opt/Ovelt.Hlp" << "/opt/Ovelt.chm";
+        QTest::newRow("lower") << "/opt/ovelt/Ovelt.hlp" << "/opt/ovelt/Ovelt.html";
+        QTest::newRow("capitals keep their case") << "/opt/OVELT/OVELT.HLP" << "/opt/OVELT/OVELT.html";
+        QTest::newRow("mixed extension") << "/opt/Ovelt.Hlp" << "/opt/Ovelt.html";
         QTest::newRow("other extension unchanged") << "/opt/Ovelt.CHM" << "/opt/Ovelt.CHM";
         QTest::newRow("no extension unchanged") << "/opt/Ovelt" << "/opt/Ovelt";
         QTest::newRow("hlp without dot unchanged") << "/opt/Oveltxhlp" << "/opt/Oveltxhlp";
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(app.InitInstance());
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(boxes.texts()[0].startsWith("Help file not found:\r\n"));
-        QVERIFY(boxes.texts()[0].endsWith(".chm"));
+        QVERIFY(boxes.texts()[0].endsWith(".html"));
 
         CMainFrame* frame = app.GetMainFrame();
         QVERIFY(frame);

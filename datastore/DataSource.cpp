@@ -167,7 +167,8 @@ bool DataSource::connect(Connection& conn) const
 
     const QString driver = qtDriverName(m_settings.driver);
     if (driver.isEmpty()) {
-        conn.m_error = platform::FormatString(kUnknownDriver, {m_settings.driver});
+        const QString siteIni = QDir(m_folder).absoluteFilePath(QString::fromLatin1(platform::SiteSettings::kFileName));
+        conn.m_error = platform::FormatString(kUnknownDriver, {m_settings.driver, QDir::toNativeSeparators(siteIni)});
         return false;
     }
     conn.m_name = nextConnectionName();

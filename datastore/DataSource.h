@@ -59,6 +59,7 @@ public:
     QString folder() const { return m_folder; }
     // The SQLite file, absolute.
     QString sqliteFile() const;
+    bool isOdbc() const { return m_settings.driver == QLatin1String("odbc"); }
     // Names the data source for messages ("SQLite-bestand ..."), without any password.
     QString description() const;
     // text with the password and any PWD=/password= entry blanked out.

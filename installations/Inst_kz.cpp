@@ -1,5 +1,6 @@
 #include "installations/Inst_kz.h"
 
+#include "datastore/DataSource.h"
 #include "datastore/InstTree.h"
 #include "datastore/Orvelix_db.h"
 #include "platform/CMDIChildWnd.h"
@@ -184,7 +185,9 @@ void Inst_kz::OnInitialUpdate()
 
     database* doc = document();
     if (!doc || !doc->OpenDatabase()) {
-        MessageBox(LoadString(kCannotOpenDatabase), MB_OK | MB_ICONEXCLAMATION);
+        // The document has shown the driver's reason; the hint on the ODBC link helps only there.
+        if (datastore::DataSource::current()->isOdbc())
+            MessageBox(LoadString(kCannotOpenDatabase), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     datastore::InstTree& query = doc->m_Tree;

@@ -1,10 +1,10 @@
 #include "datastore/DataSource.h"
 #include "platform/MessageBox.h"
-#include "platform/SiteSettings.h"
 #include "shell/COrvelixApp.h"
+#include "shell/StartupCheck.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <QDir>
 
 // The application object, built before the program's entry point as the links are.
 COrvelixApp theApp;
@@ -16,13 +16,14 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Ovelt"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.0"));
 
-    QString error;
-    if (!platform::SiteSettings().ensureExists(&error))
-        std::fprintf(stderr, "Ovelt: Site.ini cannot be written (%s); the defaults apply.\n", qPrintable(error));
-
+    // The data folder and the database first: without them every screen would fail on its own.
     // The embedded database is made with its full layout on the first start.
-    if (!datastore::DataSource::current()->prepare(&error))
-        platform::MessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    QString message;
+    if (!StartupCheck(QDir::currentPath(), datastore::DataSource::current()).Run(&message)) {
+        platform::MessageBox(message, platform::MB_OK | platform::MB_ICONSTOP);
+        datastore::DataSource::setCurrent(nullptr);
+        return 1;
+    }
 
     const int result = theApp.InitInstance() ? QApplication::exec() : 0;
     theApp.ExitInstance();

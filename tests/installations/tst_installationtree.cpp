@@ -336,16 +336,30 @@ private Q_SLOTS:
         QCOMPARE(*countdown, 420);
     }
 
+    // The document shows the driver's reason; the hint on the ODBC link only comes for ODBC.
+    void databaseThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("odbcHint");
+        QTest::newRow("sqlite file in a missing folder") << "sqlite" << "Kan database SQLite-bestand" << false;
+        QTest::newRow("odbc source that does not exist") << "odbc" << "Kan database ODBC-gegevensbron" << true;
+    }
     void databaseThatCannotBeOpened()
     {
+        QFETCH(QString, driver);
+        QFETCH(QString, reason);
+        QFETCH(bool, odbcHint);
         QTemporaryDir dir;
         platform::DatabaseSettings settings;
-        settings.driver = QStringLiteral("sqlite");
+        settings.driver = driver;
         settings.file = dir.filePath("missing/folder/Brixor.sqlite");
+        settings.dsn = QStringLiteral("OveltTestSourceThatIsNotThere");
         WindowFixture w(datastore::DataSource::fromSettings(settings, dir.path()));
         QVERIFY(w.start());
-        QVERIFY(w.startBoxes().contains(
-            "Kan database niet openen.\n\rControleer in de ODBC-koppeling of koppeling bestaat."));
+        const QString hint = "Kan database niet openen.\n\rControleer in de ODBC-koppeling of koppeling bestaat.";
+        QCOMPARE(w.startBoxes().contains(hint), odbcHint);
+        QVERIFY(!w.startBoxes().filter(reason).isEmpty());
         QCOMPARE(w.tree()->tree()->topLevelItemCount(), 0);
         QCOMPARE(*w.frame()->GetInstallationCount(), 0);
     }

@@ -9,7 +9,9 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <limits>
 
 using namespace platform;
 
@@ -174,7 +176,11 @@ NextStep ConnectLineSteps::portTimeouts(ConnectContext& c)
 {
     const auto& inst = c.Installation();
     unsigned error = 0;
-    if (!c.link.SetPortTimeouts(static_cast<quint32>(c.TimeOut() * 1000 + 1500), &error)) {
+    // Ovelt.stp may hold any time-out: below zero counts as none, above the port's range as its
+    // longest.
+    const qint64 seconds = std::max(0, c.TimeOut());
+    const qint64 milliseconds = std::min<qint64>(seconds * 1000 + 1500, std::numeric_limits<quint32>::max());
+    if (!c.link.SetPortTimeouts(static_cast<quint32>(milliseconds), &error)) {
         c.SetMessageText1(c.m_PortName);
         return c.Fail(kTimeoutsFailed);
     }

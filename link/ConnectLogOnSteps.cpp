@@ -291,7 +291,8 @@ NextStep ConnectLogOnSteps::verifyKeyLevel(ConnectContext& c)
         return NextStep::To(36, 2 * NextStep::kInterval);
     }
     ++c.m_DelayFactor;
-    if (c.m_DelayFactor >= c.Retries() + 3) {
+    // The retries unchanged in the comparison: Ovelt.stp may set them to any value.
+    if (c.m_DelayFactor - 3 >= c.Retries()) {
         c.m_DelayFactor = 0;
         return c.Fail(kLevelTooSlow, ConnectContext::kShutdown);
     }

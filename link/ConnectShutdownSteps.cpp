@@ -102,8 +102,8 @@ NextStep ConnectShutdownSteps::sorvaneDisconnectResult(ConnectContext& c)
     QString expected = QStringLiteral("CODE?");
     unsigned id = 0;
     const bool ok = c.link.WaitForText(&expected, &id);
-    const int limit = ok ? 3 : c.Retries() - 1;
-    if (c.m_RetryCount > limit)
+    // Compared without arithmetic on the retries, which Ovelt.stp may set to any value.
+    if (ok ? c.m_RetryCount > 3 : c.m_RetryCount >= c.Retries())
         return NextStep::To(ConnectContext::kCarrierCheck);
     ++c.m_RetryCount;
     return NextStep::To(52);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SaturatedProduct.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -50,6 +52,6 @@ struct MainFrameMembers
     void RestartIdleCountdown() const
     {
         if (idleCountdown && settings.autoDisconnectMinutes)
-            *idleCountdown = *settings.autoDisconnectMinutes * 60;
+            *idleCountdown = platform::SaturatedProduct(*settings.autoDisconnectMinutes, 60);
     }
 };

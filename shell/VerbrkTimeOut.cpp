@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <limits>
 
 using namespace platform;
 
@@ -51,7 +52,7 @@ QString VerbrkTimeOut::DurationText(qint64 seconds)
 void VerbrkTimeOut::RestartIdleCountdown()
 {
     if (m_pFrame)
-        *m_pFrame->GetIdleCountdown() = m_pFrame->GetSetup()->m_AutoDisconnectMinutes * 60;
+        m_pFrame->GetSetup()->RestartIdleCountdown(m_pFrame->GetIdleCountdown());
 }
 
 void VerbrkTimeOut::ShowTexts()
@@ -84,7 +85,11 @@ void VerbrkTimeOut::IdleCountdownTick()
 {
     m_Timers.KillTimer(kTimerId);
     int& counter = *m_pFrame->GetIdleCountdown();
-    const int left = counter--;
+    const int left = counter;
+    // A countdown that starts below zero (minutes below zero in Ovelt.stp) ends at this tick;
+    // held at the lowest int it is not counted past it.
+    if (counter > std::numeric_limits<int>::min())
+        --counter;
     m_Seconds = QString::number(left);
     m_Duration = DurationText(qMax<qint64>(0, m_pFrame->GetLinkStartTime()->secsTo(Clock::now())));
     ShowTexts();

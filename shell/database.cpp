@@ -150,8 +150,8 @@ bool database::OpenScreen(CMultiDocTemplate* docTemplate)
 
 void database::RestartIdleCountdown()
 {
-    if (m_pIdleCountdown && m_pSetup)
-        *m_pIdleCountdown = m_pSetup->m_AutoDisconnectMinutes * 60;
+    if (m_pSetup)
+        m_pSetup->RestartIdleCountdown(m_pIdleCountdown);
 }
 
 void database::SendHint(long hint, const QString& a, int flag)

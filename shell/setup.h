@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SaturatedProduct.h"
 #include "shell/SetupRecord.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ public:
     void RestartIdleCountdown(int* pIdleCountdown) const
     {
         if (pIdleCountdown)
-            *pIdleCountdown = m_AutoDisconnectMinutes * 60;
+            *pIdleCountdown = platform::SaturatedProduct(m_AutoDisconnectMinutes, 60);
     }
 
     // Fields 15 and 20 as they were when the dialog opened.

@@ -2,7 +2,13 @@
 
 #include "link/TheLinks.h"
 #include "platform/Clock.h"
+#include "platform/MfcArchive.h"
+#include "shell/SetupRecord.h"
+#include "shell/TempDirFiles.h"
 #include "simulator/ClockScale.h"
+
+#include <QMdiArea>
+#include <limits>
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -107,6 +113,91 @@ private Q_SLOTS:
         QTest::qWait(Clock::scaled(3000));
         QCOMPARE(m_program->screens(GetApp()->m_pDisconnectTemplate), 0);
         QCOMPARE(disconnectedLines(), 1);
+    }
+
+    // Ovelt.stp may hold minutes that no dialog gives: the countdown is their seconds held
+    // within int, and counting down never runs past its lower end.
+    void extremeMinutesFromTheSettingsFile_data()
+    {
+        constexpr int most = std::numeric_limits<int>::max();
+        constexpr int least = std::numeric_limits<int>::min();
+        QTest::addColumn<qint32>("minutes");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("largest") << qint32(most) << most;
+        QTest::newRow("first whose seconds overflow") << qint32(35791395) << most;
+        QTest::newRow("last whose seconds fit") << qint32(35791394) << 2147483640;
+        QTest::newRow("zero") << qint32(0) << 0;
+        QTest::newRow("minus one") << qint32(-1) << -60;
+        QTest::newRow("smallest") << qint32(least) << least;
+    }
+    void extremeMinutesFromTheSettingsFile()
+    {
+        QFETCH(qint32, minutes);
+        QFETCH(int, seconds);
+        // The rig's folder is the program's data folder.
+        m_rig = makeRig(RigOptions());
+        SetupRecord record;
+        record.m_AutoDisconnect = 1;
+        record.m_AutoDisconnectMinutes = minutes;
+        record.m_LogMaxKB = std::numeric_limits<qint32>::max();
+        platform::MfcArchiveWriter archive;
+        record.Write(archive);
+        QVERIFY(writeFile(QDir::current().filePath("Ovelt.stp"), archive.data()));
+
+        m_program = Program::start(*m_rig);
+        QVERIFY(m_program);
+        CMainFrame* frame = m_program->frame;
+        QCOMPARE(frame->GetSetup()->m_AutoDisconnectMinutes, minutes);
+        int restarted = 12345;
+        frame->GetSetup()->RestartIdleCountdown(&restarted);
+        QCOMPARE(restarted, seconds);
+        frame->LinkMembers().RestartIdleCountdown();
+        QCOMPARE(*frame->GetIdleCountdown(), seconds);
+
+        if (seconds <= 0) {
+            // Nothing left to count: the first tick disconnects, maybe before the connect
+            // command has returned.
+            m_program->connect();
+            QVERIFY(m_program->waitForSessionEnd(20000));
+            const int left = *frame->GetIdleCountdown();
+            QVERIFY2(left == seconds || left == seconds - 1, qPrintable(QString::number(left)));
+            QCOMPARE(disconnectedLines(), 1);
+            return;
+        }
+        QVERIFY(m_program->connect());
+        QPointer<VerbrkTimeOut> view = countdown();
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->SecondsText().toLongLong() < seconds, 5000);
+        QVERIFY(view->SecondsText().toLongLong() > seconds - 100);
+        QVERIFY(*frame->GetIdleCountdown() > seconds - 100 && *frame->GetIdleCountdown() < seconds);
+        QVERIFY(*frame->GetSessionActive());
+        // The operator's click on the installation window, which the disconnect command goes to.
+        frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
+        QVERIFY(m_program->disconnect());
+    }
+
+    // The port time-out of the connect is the settings' seconds in milliseconds: any stored
+    // value gives one without overflow, and the connect goes on.
+    void anyStoredTimeOutConnects_data()
+    {
+        QTest::addColumn<qint32>("timeOut");
+        QTest::newRow("largest") << std::numeric_limits<qint32>::max();
+        QTest::newRow("minus one") << qint32(-1);
+        QTest::newRow("smallest") << std::numeric_limits<qint32>::min();
+    }
+    void anyStoredTimeOutConnects()
+    {
+        QFETCH(qint32, timeOut);
+        m_rig = makeRig(RigOptions());
+        SetupRecord record;
+        record.m_TimeOut = timeOut;
+        platform::MfcArchiveWriter archive;
+        record.Write(archive);
+        QVERIFY(writeFile(QDir::current().filePath("Ovelt.stp"), archive.data()));
+        m_program = Program::start(*m_rig);
+        QVERIFY(m_program);
+        QCOMPARE(m_program->frame->GetSetup()->m_TimeOut, timeOut);
+        QVERIFY(m_program->connect());
     }
 
     void texts_data()

@@ -20,6 +20,11 @@ public:
 
     void stepBy(int steps) override;
 
+    // Wide enough for the widest number of the range (and for the value shown, which a
+    // settings file may put outside it), so a layout never cuts a digit off.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void valueChanged(int value);
 
@@ -27,6 +32,8 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
+    int widestTextWidth() const;
+
     int m_value = 0;
     int m_minimum = 0;
     int m_maximum = 100;

@@ -134,6 +134,19 @@ class TestSetup : public QObject
         return w;
     }
     static bool enabled(setup& dlg, int id) { return dlg.control(id)->isEnabled(); }
+    // The number box's text area, once laid out, holds the whole text.
+    static bool showsWhole(UpDownEdit* box, const QString& text)
+    {
+        QCoreApplication::processEvents();
+        const QLineEdit* line = box->findChild<QLineEdit*>();
+        const QMargins margins = line->textMargins();
+        // QLineEdit keeps 2 pixels on either side of its text.
+        const int room = line->contentsRect().width() - margins.left() - margins.right() - 2 * 2;
+        const int needed = line->fontMetrics().horizontalAdvance(text);
+        if (room < needed)
+            qWarning("%s needs %d pixels, has %d", qPrintable(text), needed, room);
+        return room >= needed;
+    }
 
 private Q_SLOTS:
     // ---- the file -----------------------------------------------------------------------
@@ -506,6 +519,8 @@ private Q_SLOTS:
         auto* box = widget<UpDownEdit>(s, edit);
         QCOMPARE(box->minimum(), minimum);
         QCOMPARE(box->maximum(), maximum);
+        // The field is wide enough to show the largest number of its range whole.
+        QVERIFY(showsWhole(box, QString::number(maximum)));
         box->setValue(maximum);
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(box->value(), minimum);
@@ -525,8 +540,11 @@ private Q_SLOTS:
         s.m_TimeOut = 50;
         s.m_LogFullAction = 7;
         s.m_ClockCheck = 3;
+        s.m_MaxClockDeviation = -2147483647 - 1;
         s.show();
         QCOMPARE(widget<UpDownEdit>(s, 1093)->text(), QString("50"));
+        QVERIFY(showsWhole(widget<UpDownEdit>(s, 1093), "50"));
+        QVERIFY(showsWhole(widget<UpDownEdit>(s, 1105), "-2147483648"));
         QVERIFY(!widget<QRadioButton>(s, 1102)->isChecked());
         QVERIFY(!widget<QRadioButton>(s, 1103)->isChecked());
         QVERIFY(widget<QCheckBox>(s, 1088)->isChecked());
@@ -534,6 +552,7 @@ private Q_SLOTS:
         QCOMPARE(s.m_TimeOut, 50);
         QCOMPARE(s.m_LogFullAction, 7);
         QCOMPARE(s.m_ClockCheck, 3);
+        QCOMPARE(s.m_MaxClockDeviation, -2147483647 - 1);
         // Stepping from outside the range enters it at the end in the direction stepped.
         s.show();
         widget<UpDownEdit>(s, 1093)->stepBy(1);

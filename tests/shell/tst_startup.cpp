@@ -7,12 +7,15 @@
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "shell/TemplateTable.h"
+#include "shell/ToolBarImages.h"
 
 #include "link/TheLinks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +123,46 @@ private Q_SLOTS:
         QCOMPARE(panes->GetPaneText(3), QString());
 
         QVERIFY(QFile::exists(m_dir->filePath("Ovelt.stp")));
+        app.ExitInstance();
+    }
+
+    // Every command of the tool bar, and the terminal button after connect, shows a picture
+    // that is its own: from the icon theme by its name, or ours where the theme has none.
+    void everyToolBarButtonHasAPictureOfItsOwn()
+    {
+        MessageBoxScript boxes;
+        COrvelixApp app;
+        QVERIFY(app.InitInstance());
+        CMainFrame* frame = app.GetMainFrame();
+
+        QMap<unsigned, QIcon> icons;
+        for (unsigned id : CMainFrame::ToolBarButtons()) {
+            if (id != 0)
+                icons.insert(id, frame->commandAction(id)->icon());
+        }
+        icons.insert(1320, frame->terminalButtonImage());
+        QCOMPARE(icons.size(), 28);
+
+        QMap<unsigned, QImage> pictures;
+        for (auto it = icons.cbegin(); it != icons.cend(); ++it) {
+            const QString which = QString::number(it.key());
+            const QString name = ToolBarImages::themeName(it.key());
+            const QString own = ToolBarImages::ownPicture(it.key());
+            QVERIFY2(!name.isEmpty() || !own.isEmpty(), qPrintable(which));
+            // The default theme is found without a desktop; ours are in the resources.
+            QVERIFY2(name.isEmpty() || QIcon::hasThemeIcon(name) || QFile::exists(own), qPrintable(which));
+            QVERIFY2(!it.value().isNull(), qPrintable(which));
+            const QImage image = it.value().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(image.size(), QSize(24, 24));
+            int painted = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            QVERIFY2(painted > 24, qPrintable(which));
+            for (auto other = pictures.cbegin(); other != pictures.cend(); ++other)
+                QVERIFY2(other.value() != image, qPrintable(which + " looks like " + QString::number(other.key())));
+            pictures.insert(it.key(), image);
+        }
         app.ExitInstance();
     }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace platform {
+
+// The pictures of the programs come from the desktop's icon theme, by their freedesktop names.
+// Where the desktop names no theme (the offscreen platform, a bare window manager) the theme
+// is Adwaita, which the install script installs; a name the desktop's theme lacks is looked up
+// in Adwaita as well.
+class IconTheme
+{
+public:
+    static constexpr const char* kDefaultTheme = "Adwaita";
+
+    // The icon of that name, or the picture of our own (a resource path) when no theme has it.
+    static QIcon icon(const QString& themeName, const QString& ownPicture = QString());
+    // True when a theme has that name.
+    static bool has(const QString& themeName);
+
+private:
+    static void prepare();
+};
+
+} // namespace platform

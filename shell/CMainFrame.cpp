@@ -1,9 +1,9 @@
 #include "shell/CMainFrame.h"
 
 #include "platform/CStatusBar.h"
-#include "platform/DesktopOpen.h"
 #include "platform/CToolBar.h"
 #include "platform/Clock.h"
+#include "platform/DesktopOpen.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/COrvelixApp.h"

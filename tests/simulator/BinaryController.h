@@ -11,8 +11,8 @@ namespace sim {
 class BinaryController final : public ProtocolHandler
 {
 public:
-    // The status the controller gives a function it does not have.
-    static constexpr int kNoSuchFunction = 5;
+    // The status the controller gives a function it does not have (the program's 60990).
+    static constexpr int kNoSuchFunction = -2010;
     // ... a request without the bytes its command needs.
     static constexpr int kUnknownLength = 6;
     // ... a read without a field.

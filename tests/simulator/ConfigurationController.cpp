@@ -179,6 +179,10 @@ QString ConfigurationController::identityText(const Identity& identity, bool shi
     put(&text, 4 + d, identity.model + QLatin1Char('-') + identity.project + QLatin1Char('-'), 20);
     put(&text, 24 + d, identity.freeRam, 7);
     put(&text, 31 + d, identity.freeEeprom, 7);
+    if (identity.primary > 0)
+        put(&text, 44 + d, QString::asprintf("%02d", identity.primary), 2);
+    if (identity.highest > 0)
+        put(&text, 46 + d, QString::asprintf("%02d", identity.highest), 2);
     put(&text, 48 + d,
         QString::number(identity.identification).rightJustified(10, QLatin1Char('0')), 10);
     put(&text, 60 + d, QString::number(identity.startUps).rightJustified(5), 5);

@@ -65,7 +65,7 @@ QByteArray ConsoleController::screenLines(const SimFunction& f, const QString& m
 std::optional<SimFunction> ConsoleController::function(ControllerSim& controller,
                                                        const QString& address) const
 {
-    if (auto f = controller.store().get(address))
+    if (auto f = controller.store().get(controller.localAddress(address)))
         return f;
     if (plain(address) == QLatin1String("SE:00:00")) {
         // The version function: the firmware on the line the family shows it on.
@@ -187,7 +187,7 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
             return screenLines(missing, controller.model(), '/', m_cursor, false, false,
                                o.shortScreens);
         }
-        m_current = FunctionStore::key(address);
+        m_current = controller.localAddress(address);
         return screen(controller);
     }
     const QChar end = line.isEmpty() ? QChar() : QChar::fromLatin1(line.back());

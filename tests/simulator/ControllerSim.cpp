@@ -108,9 +108,12 @@ void ControllerSim::onEvent(const FrameReader::Event& event)
 QString ControllerSim::localAddress(const QString& address) const
 {
     const QString key = FunctionStore::key(address);
-    if (key.startsWith(QLatin1String("00")) && m_selected > 0)
-        return QString::asprintf("%02d", m_selected) + key.mid(2);
-    return key;
+    int subsystem = key.left(2).toInt();
+    if (subsystem == 0 && m_selected > 0)
+        subsystem = m_selected;
+    if (m_connected > 0 && subsystem == m_connected)
+        subsystem = 0;
+    return QString::asprintf("%02d", subsystem) + key.mid(2);
 }
 
 bool ControllerSim::playFaults(bool isFrame, bool* badCrc, int* delayMs, int* gapMs,

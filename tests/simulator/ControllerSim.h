@@ -58,6 +58,9 @@ public:
     // subsystem names a function of the selected subsystem.
     int selectedSubsystem() const { return m_selected; }
     void setSelectedSubsystem(int subsystem) { m_selected = subsystem; }
+    // The subsystem the line reaches, when the store keeps its functions under "00" (a site
+    // does); 0 when the store names every subsystem by its number.
+    void setConnectedSubsystem(int subsystem) { m_connected = subsystem; }
     // The store address of a function named by its text with subsystem "00" for none.
     QString localAddress(const QString& address) const;
 
@@ -103,6 +106,7 @@ private:
     QString m_model = QStringLiteral("QM8A");
     QString m_firmware = QStringLiteral("4.40");
     int m_selected = 0;
+    int m_connected = 0;
     QList<SimAlarm> m_alarms;
     ConsoleOptions m_console;
     bool m_resendOnReject = false;

@@ -72,10 +72,7 @@ FrameAnswer SubgroupController::answerFrame(const QByteArray& payload, Controlle
         return FrameAnswer::statusCode(refusal->status);
     }
 
-    FrameAnswer answer = m_binary.answerFrame(payload, controller);
-    if (answer.kind == FrameAnswer::Status && answer.status == BinaryController::kNoSuchFunction)
-        answer.status = kNoSuchFunction;
-    return answer;
+    return m_binary.answerFrame(payload, controller);
 }
 
 } // namespace sim

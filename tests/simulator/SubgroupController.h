@@ -20,7 +20,7 @@ namespace sim {
 class SubgroupController final : public ProtocolHandler
 {
 public:
-    static constexpr int kNoSuchFunction = -2010;    // 60990
+    static constexpr int kNoSuchFunction = BinaryController::kNoSuchFunction; // 60990
     static constexpr int kKeyLevelTooLow = -2012;    // 60988
     static constexpr int kSubsystemInactive = -2170; // 60830
 

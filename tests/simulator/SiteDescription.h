@@ -1,0 +1,82 @@
+#pragma once
+
+#include "simulator/FunctionStore.h"
+#include "simulator/MovingValue.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace sim {
+
+// What a site file describes: controllers on lines of their own, each with its subsystems,
+// their subgroups and functions. SiteFile reads it, SiteController plays one controller of it.
+struct SiteDescription
+{
+    // A field of a function that moves with time (SimFunction's value3 and so on).
+    struct Motion
+    {
+        QString address; // store address, "01KL:00:00"
+        QString SimFunction::*field = nullptr;
+        MovingValue value;
+    };
+
+    struct Subgroup
+    {
+        QString code;        // "KL:00"
+        QString description; // of function 00 when no line gives one
+        QString moduleCode;  // line 3 of function 00
+        QString moduleVersion;
+        QList<SimFunction> functions; // addresses without subsystem, "KL:00:00"
+        QList<Motion> motions;        // addresses without subsystem
+        int line = 0;
+    };
+
+    struct Subsystem
+    {
+        int number = 1;
+        QString model;    // empty: the controller's
+        QString firmware; // empty: the controller's
+        QString project = QStringLiteral("1234");
+        long identification = 0;
+        int startUps = 1;
+        QString freeRam = QStringLiteral("12000");
+        QString freeEeprom = QStringLiteral("4000");
+        QString lanRole;
+        bool active = true;
+        std::optional<QString> configuration; // the text of request 29; none: from the subgroups
+        QList<Subgroup> subgroups;
+        int line = 0;
+    };
+
+    struct Controller
+    {
+        QString name;
+        QString model = QStringLiteral("QM8A");
+        QString firmware = QStringLiteral("5.00");
+        // The line: a TCP port on 127.0.0.1 (0 picks a free one) or a pseudo-terminal.
+        std::optional<quint16> tcpPort;
+        QString ptyLink; // with the pseudo-terminal: a symbolic link to it
+        bool modem = false;
+        QString password; // empty: the console asks for none
+        int keyLevel = 3;
+        QMap<int, QString> accessCodes; // by key level
+        int connected = 0;              // 0: the lowest subsystem
+        std::optional<QString> summary; // request 20; none: from the subgroups
+        QString networkStatus = QStringLiteral("Netwerk in orde    0000");
+        QString subType = QStringLiteral("SB-0001"); // small family: of the console's ID line
+        QList<Subsystem> subsystems;
+        int line = 0;
+
+        int connectedSubsystem() const;
+        int highestSubsystem() const;
+        const Subsystem* subsystem(int number) const;
+    };
+
+    QList<Controller> controllers;
+
+    const Controller* controller(const QString& name) const;
+};
+
+} // namespace sim

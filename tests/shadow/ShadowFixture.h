@@ -107,7 +107,7 @@ public:
     // Adds the rows of the available list whose first cell is one of `keys`, in that order.
     static bool choose(ShadowTransferView* view, const QStringList& keys);
     // Starts the run and waits until it has ended (the view is at rest again or closed).
-    bool run(ShadowTransferView* view, int timeoutMs = 20000);
+    static bool run(ShadowTransferView* view, int timeoutMs = 20000);
 
     // The program log so far.
     QString log() const;

@@ -1,0 +1,422 @@
+// Site files for brixor-sim: what a good text puts in the controller's store, the message a bad
+// one gives, and a site controller on a TCP line answering the program's link: values that move
+// with time, a written value that stops moving, a missing function and the requests of the
+// later screens.
+#include "link/ControllerCommand.h"
+#include "link/FieldMask.h"
+#include "link/FunctionRecord.h"
+#include "link/comm.h"
+#include "platform/Clock.h"
+#include "simulator/ClockScale.h"
+#include "simulator/ControllerSim.h"
+#include "simulator/LinkTo.h"
+#include "simulator/SiteController.h"
+#include "simulator/SiteFile.h"
+#include "simulator/Simulator.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using sim::SiteDescription;
+using sim::SiteFile;
+
+namespace {
+
+const QString kName = QStringLiteral("site.txt");
+
+// The controller's store after the site's first controller was installed in it.
+struct Installed
+{
+    sim::FunctionStore store;
+    sim::ControllerSim controller{store};
+    std::shared_ptr<sim::SiteController> site;
+};
+
+std::unique_ptr<Installed> install(const SiteDescription::Controller& c)
+{
+    auto i = std::make_unique<Installed>();
+    i->site = std::make_shared<sim::SiteController>(c, platform::Clock::now());
+    i->site->install(i->controller);
+    return i;
+}
+
+QStringList fields(const sim::SimFunction& f)
+{
+    return {f.description, f.value3, f.value4, f.input3, f.input4, f.headerLeft, f.headerRight};
+}
+
+// A controller of the site on a TCP line and the program's link to it.
+struct Line
+{
+    std::unique_ptr<sim::Simulator> simulator;
+    comm link;
+    QString model;
+    QString firmware;
+
+    static std::unique_ptr<Line> open(const QString& text)
+    {
+        SiteDescription site;
+        QString error;
+        if (!SiteFile::parse(text, kName, &site, &error, platform::Clock::now()))
+            qFatal("site: %s", qPrintable(error));
+        const SiteDescription::Controller& c = site.controllers.first();
+        auto l = std::make_unique<Line>();
+        l->model = c.model;
+        l->firmware = c.firmware;
+        sim::Simulator::Options o;
+        o.transport = sim::Simulator::Transport::Tcp;
+        o.model = c.model;
+        o.firmware = c.firmware;
+        o.answerFunctions = true;
+        l->simulator = std::make_unique<sim::Simulator>(o);
+        auto controller = std::make_shared<sim::SiteController>(c, platform::Clock::now());
+        l->simulator->withController([&](sim::ControllerSim& sc) {
+            controller->install(sc);
+            sc.addHandler(controller);
+        });
+        if (!l->simulator->start(&error))
+            qFatal("simulator: %s", qPrintable(error));
+        unsigned code = 0;
+        if (!sim::openLinkTo(l->link, *l->simulator, &code))
+            qFatal("line: %u", code);
+        return l;
+    }
+    ~Line()
+    {
+        unsigned ignored = 0;
+        link.CloseTcp(&ignored);
+    }
+
+    // A request of the program, the id it ends with; the record as the reply left it.
+    unsigned request(quint8 command, quint8 mask, FunctionRecord* r)
+    {
+        unsigned id = 0;
+        link.Transact(command, mask, r, firmware, model, 0, 3, true, &id);
+        return id;
+    }
+    QString read(const QString& address, unsigned* id = nullptr)
+    {
+        FunctionRecord r;
+        r.FUNCTIE = address;
+        const unsigned got = request(OUTP_M_RET, FieldMask::Inv3 | FieldMask::Inv4, &r);
+        if (id)
+            *id = got;
+        return r.INV_3 + QLatin1Char('|') + r.INV_4;
+    }
+};
+
+// Shifts the program's and the simulator's "now" for the lifetime of the object.
+class TimeShift
+{
+public:
+    TimeShift() : m_previous(platform::Clock::offsetSeconds()) {}
+    ~TimeShift() { platform::Clock::setOffsetSeconds(m_previous); }
+    void to(qint64 seconds) { platform::Clock::setOffsetSeconds(m_previous + seconds); }
+
+private:
+    qint64 m_previous;
+};
+
+const char* kMoving = "[controller Ketel]\n"
+                      "model = QM8A\n"
+                      "firmware = 5.00\n"
+                      "[subsystem 1]\n"
+                      "[subgroup KE:01]\n"
+                      "01 | RAMP      | @ramp 0 100 100 0 | @cycle 10 Aan Uit Auto\n"
+                      "02 | GOLF      | @wave 50 10 40 1\n"
+                      "03 | VAST      | 12.5\n";
+
+} // namespace
+
+class TestSiteFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void goodText_data();
+    void goodText();
+    void badText_data();
+    void badText();
+    void readsAFile();
+    void exampleSite();
+    void valuesMoveOverTime();
+    void writtenValueStopsMoving();
+    void missingFunction_data();
+    void missingFunction();
+    void laterScreensRequests_data();
+    void laterScreensRequests();
+};
+
+void TestSiteFile::goodText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address"); // store address after install
+    QTest::addColumn<QStringList>("fields");
+
+    const QString head = QStringLiteral("[controller Ketel]\nmodel = QM8A\nfirmware = 5.00\n");
+    QTest::newRow("every field of a function")
+        << head + "[subsystem 1]\n[subgroup KE:01]\n"
+                  "01 | AANVOER | 71.5 | 75.0 | AI:01:01 | DI:01:02 | Gemeten | Gewenst\n"
+        << "00KE:01:01"
+        << QStringList{"AANVOER", "71.5", "75.0", "AI:01:01", "DI:01:02", "Gemeten", "Gewenst"};
+    QTest::newRow("fields left out stay empty")
+        << head + "[subsystem 1]\n[subgroup KE:01]\n01 | AANVOER\n02\n"
+        << "00KE:01:01" << QStringList{"AANVOER", "", "", "", "", "", ""};
+    QTest::newRow("function 00 from the subgroup's keys")
+        << head + "[subsystem 1]\n[subgroup KE:01]\ndescription = Ketel 1\nmodule = KETL 2.10\n"
+        << "00KE:01:00" << QStringList{"Ketel 1", "KETL", "2.10", "", "", "", ""};
+    QTest::newRow("function 00 of its own keeps its texts")
+        << head + "[subsystem 1]\n[subgroup KE:01]\nmodule = KETL 2.10\n00 | KETEL | X\n"
+        << "00KE:01:00" << QStringList{"KETEL", "X", "2.10", "", "", "", ""};
+    QTest::newRow("another subsystem under its number")
+        << head + "[subsystem 1]\n[subsystem 2]\n[subgroup ZO:01]\n01 | ZONE | 20.0\n"
+        << "02ZO:01:01" << QStringList{"ZONE", "20.0", "", "", "", "", ""};
+    QTest::newRow("the connected subsystem as 00")
+        << head + "connected = 2\n[subsystem 1]\n[subsystem 2]\n[subgroup ZO:01]\n01 | ZONE\n"
+        << "00ZO:01:01" << QStringList{"ZONE", "", "", "", "", "", ""};
+    QTest::newRow("comments, blanks and case")
+        << "# a site\n\n  ; another comment\n[Controller Ketel]\n  MODEL = qm8a  \n"
+           "[SUBSYSTEM 1]\n[subgroup ke:01]\n   01|  A  |  B  \n"
+        << "00KE:01:01" << QStringList{"A", "B", "", "", "", "", ""};
+    QTest::newRow("@@ is a plain @")
+        << head + "[subsystem 1]\n[subgroup KE:01]\n01 | MAIL | @@home\n"
+        << "00KE:01:01" << QStringList{"MAIL", "@home", "", "", "", "", ""};
+    QTest::newRow("the key level function from keylevel")
+        << head + "keylevel = 7\n" << "00SE:00:03"
+        << QStringList{"SLEUTELNIVEAU", "", "7", "", "", "", ""};
+    QTest::newRow("no alarm on a controller without one")
+        << head << "00AL:00:00" << QStringList{"ALARM", "Geen", "", "", "", "", ""};
+    QTest::newRow("LAN addresses below firmware 4.50")
+        << "[controller Oud]\nfirmware = 4.40\n[subsystem 2]\n[subsystem 5]\n"
+        << "00SE:00:17" << QStringList{"HOOGSTE LAN ADRES", "Hoogste", "5", "", "", "", ""};
+}
+
+void TestSiteFile::goodText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    QFETCH(QStringList, fields);
+    SiteDescription site;
+    QString error;
+    QVERIFY2(SiteFile::parse(text, kName, &site, &error, platform::Clock::now()),
+             qPrintable(error));
+    QCOMPARE(site.controllers.size(), 1);
+    const auto installed = install(site.controllers.first());
+    const auto f = installed->store.get(address);
+    QVERIFY2(f, qPrintable(installed->store.addresses().join(QLatin1Char(' '))));
+    QCOMPARE(::fields(*f), fields);
+}
+
+void TestSiteFile::badText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    const QString c = QStringLiteral("[controller Ketel]\n");
+    const QString g = c + QStringLiteral("[subsystem 1]\n[subgroup KE:01]\n");
+    QTest::newRow("empty") << "" << "site.txt:1: no [controller NAME] in the site";
+    QTest::newRow("key before a controller")
+        << "# x\nmodel = QM8A\n" << "site.txt:2: \"model\" stands before the first [controller NAME]";
+    QTest::newRow("unknown section") << c + "[panel 1]\n"
+                                     << "site.txt:2: unknown section [panel 1]";
+    QTest::newRow("unclosed header") << "[controller Ketel\n"
+                                     << "site.txt:1: a section header ends with \"]\"";
+    QTest::newRow("nameless controller") << "[controller]\n"
+                                         << "site.txt:1: a controller needs a name";
+    QTest::newRow("two controllers of one name")
+        << c + "[controller ketel]\n" << "site.txt:2: a second controller named \"ketel\"";
+    QTest::newRow("unknown controller key") << c + "colour = red\n"
+                                            << "site.txt:2: unknown controller key \"colour\"";
+    QTest::newRow("no key and no function") << c + "just words\n"
+                                            << "site.txt:2: expected \"name = value\"";
+    QTest::newRow("bad firmware") << c + "firmware = 5\n"
+                                  << "site.txt:2: firmware is a version such as 5.00";
+    QTest::newRow("port out of range") << c + "tcp = 70000\n"
+                                       << "site.txt:2: tcp is a port number 0 to 65535";
+    QTest::newRow("key level out of range") << c + "keylevel = 16\n"
+                                            << "site.txt:2: keylevel is 0 to 15";
+    QTest::newRow("access code with letters")
+        << c + "accesscode = 10 40a0\n" << "site.txt:2: accesscode is a level 0 to 15";
+    QTest::newRow("password too long") << c + "password = 12345678901\n"
+                                       << "site.txt:2: a password has at most 10 characters";
+    QTest::newRow("subsystem 0") << c + "[subsystem 0]\n"
+                                 << "site.txt:2: a subsystem number is 1 to 96";
+    QTest::newRow("subsystem twice") << c + "[subsystem 2]\n[subsystem 2]\n"
+                                     << "site.txt:3: a second subsystem 2";
+    QTest::newRow("subgroup outside a subsystem")
+        << c + "[subgroup KL:00]\n" << "site.txt:2: [subgroup] stands outside a [subsystem N]";
+    QTest::newRow("bad subgroup code") << c + "[subsystem 1]\n[subgroup KL0]\n"
+                                       << "site.txt:3: a subgroup is a group and a two-digit number";
+    QTest::newRow("group the model lacks") << c + "[subsystem 1]\n\n[subgroup XX:01]\n"
+                                           << "site.txt:4: a QM8A has no group XX";
+    QTest::newRow("function outside a subgroup") << c + "[subsystem 1]\n01 | A\n"
+                                                 << "site.txt:3: a function line stands outside";
+    QTest::newRow("one-digit function number") << g + "1 | A\n"
+                                               << "site.txt:4: a function line starts with its two-digit number";
+    QTest::newRow("function twice") << g + "01 | A\n01 | B\n"
+                                    << "site.txt:5: a second function KE:01:01";
+    QTest::newRow("too many fields") << g + "01|a|b|c|d|e|f|g|h\n"
+                                     << "site.txt:4: a function has at most 8 fields";
+    QTest::newRow("unknown moving value") << g + "01 | A | @jump 1 2\n"
+                                          << "site.txt:4: unknown moving value \"@jump\"";
+    QTest::newRow("wave without a period") << g + "01 | A | @wave 20 1\n"
+                                           << "site.txt:4: @wave needs: middle amplitude period";
+    QTest::newRow("ramp of no time") << g + "01 | A | @ramp 0 1 0\n"
+                                     << "site.txt:4: the period must be more than 0 seconds";
+    QTest::newRow("a description cannot move") << g + "01 | @cycle 5 a b\n"
+                                               << "site.txt:4: only the values of lines 3 and 4 can move";
+    QTest::newRow("bad module") << g + "module = KETL\n"
+                                << "site.txt:4: module is a code and a version";
+    QTest::newRow("connected to a missing subsystem")
+        << "\n[controller Ketel]\nconnected = 4\n[subsystem 1]\n"
+        << "site.txt:2: controller \"Ketel\" is connected to subsystem 4";
+    QTest::newRow("small family with two subsystems")
+        << c + "model = QM7B\n[subsystem 1]\n[subsystem 2]\n" << "site.txt:4: a QM7B has one subsystem";
+    QTest::newRow("two controllers on one port")
+        << "[controller A]\ntcp = 5020\n[controller B]\ntcp = 5020\n"
+        << "site.txt:3: a second controller on tcp port 5020";
+}
+
+void TestSiteFile::badText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    SiteDescription site;
+    site.controllers << SiteDescription::Controller{};
+    QString error;
+    QVERIFY(!SiteFile::parse(text, kName, &site, &error, platform::Clock::now()));
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    // A bad text leaves the description as it was.
+    QCOMPARE(site.controllers.size(), 1);
+}
+
+void TestSiteFile::readsAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.site"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[controller A]\n\nfirmware = x\n");
+    file.close();
+    SiteDescription site;
+    QString error;
+    QVERIFY(!SiteFile::read(path, &site, &error, platform::Clock::now()));
+    QCOMPARE(error, path + QStringLiteral(":3: firmware is a version such as 5.00"));
+    QVERIFY(!SiteFile::read(dir.filePath(QStringLiteral("none.site")), &site, &error,
+                            platform::Clock::now()));
+    QVERIFY2(error.startsWith(dir.filePath(QStringLiteral("none.site")) + QStringLiteral(": ")),
+             qPrintable(error));
+}
+
+// The shipped example: a large-family LAN of three subsystems and a small-family controller.
+void TestSiteFile::exampleSite()
+{
+    SiteDescription site;
+    QString error;
+    QVERIFY2(SiteFile::read(QStringLiteral(EXAMPLE_SITE), &site, &error, platform::Clock::now()),
+             qPrintable(error));
+    QCOMPARE(site.controllers.size(), 2);
+    const SiteDescription::Controller& large = site.controllers.at(0);
+    QCOMPARE(large.model, QStringLiteral("QM8A"));
+    QCOMPARE(large.subsystems.size(), 3);
+    QCOMPARE(large.tcpPort.value_or(0), quint16(5020));
+    const SiteDescription::Controller& small = site.controllers.at(1);
+    QCOMPARE(small.model, QStringLiteral("QM7B"));
+    QCOMPARE(small.subsystems.size(), 1);
+    QCOMPARE(small.tcpPort.value_or(0), quint16(5021));
+    for (const auto& c : site.controllers) {
+        // Ovelt can raise the key level and set it back with the codes the site gives.
+        QVERIFY(c.accessCodes.contains(10));
+        QVERIFY(c.accessCodes.contains(c.keyLevel));
+    }
+}
+
+void TestSiteFile::valuesMoveOverTime()
+{
+    TimeShift time;
+    auto l = Line::open(QString::fromLatin1(kMoving));
+    QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("0|Aan"));
+    QCOMPARE(l->read(QStringLiteral("KE:01:02")), QStringLiteral("50.0|"));
+    time.to(10);
+    QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("10|Uit"));
+    QCOMPARE(l->read(QStringLiteral("KE:01:02")), QStringLiteral("60.0|"));
+    time.to(25);
+    QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("25|Auto"));
+    QCOMPARE(l->read(QStringLiteral("KE:01:03")), QStringLiteral("12.5|"));
+    time.to(130);
+    // Round again: the ramp starts over, the cycle goes on from its first text.
+    QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("30|Uit"));
+    // The clock the connect compares with the PC's.
+    const QString clock = l->read(QStringLiteral("KL:00:00"));
+    const QString now = platform::Clock::now().toString(QStringLiteral("HH:mm"));
+    QVERIFY2(clock == now + QLatin1Char('|')
+                 || clock == platform::Clock::now().addSecs(-60).toString(QStringLiteral("HH:mm")) + '|',
+             qPrintable(clock));
+    QCOMPARE(l->read(QStringLiteral("KL:00:01")),
+             platform::Clock::now().toString(QStringLiteral("dd:MM|yyyy")));
+}
+
+void TestSiteFile::writtenValueStopsMoving()
+{
+    TimeShift time;
+    auto l = Line::open(QString::fromLatin1(kMoving));
+    FunctionRecord w;
+    w.FUNCTIE = QStringLiteral("KE:01:01");
+    w.INV_3 = QStringLiteral("55");
+    QCOMPARE(l->request(INP_M_RET, FieldMask::Inv3, &w), 1u);
+    time.to(20);
+    // The written line stays; the other line of the function goes on moving.
+    QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("55|Auto"));
+}
+
+void TestSiteFile::missingFunction_data()
+{
+    QTest::addColumn<quint8>("command");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("read of a missing function") << quint8(OUTP_M_RET) << "KE:01:09";
+    QTest::newRow("read of a missing subgroup") << quint8(OUTP_M_RET) << "ZO:05:01";
+    QTest::newRow("read in a missing subsystem") << quint8(OUTP_M_RET) << "07KE:01:01";
+    QTest::newRow("write of a missing function") << quint8(INP_M_RET) << "KE:01:09";
+}
+
+void TestSiteFile::missingFunction()
+{
+    QFETCH(quint8, command);
+    QFETCH(QString, address);
+    auto l = Line::open(QString::fromLatin1(kMoving));
+    FunctionRecord r;
+    r.FUNCTIE = address;
+    r.INV_3 = QStringLiteral("1");
+    QCOMPARE(l->request(command, FieldMask::Inv3, &r), 60990u);
+}
+
+void TestSiteFile::laterScreensRequests_data()
+{
+    QTest::addColumn<quint8>("command");
+    QTest::addColumn<quint8>("mask");
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("next historical alarm") << quint8(PR_AL_LIST_M_RET) << quint8(0) << 60865u << "";
+    QTest::newRow("first historical alarm") << quint8(SET_PTR_AL_LIST_M_RET) << quint8(1) << 60865u << "";
+    QTest::newRow("current alarm list") << quint8(DISP_AL_M_RET) << quint8(0) << 60865u << "";
+    QTest::newRow("trend record") << quint8(RAM_PLOT_M_RET) << quint8(1) << 60850u << "";
+    QTest::newRow("trend pointer reset") << quint8(RESET_RP_PNTR_M_RET) << quint8(1) << 1u << "";
+    QTest::newRow("network status") << quint8(LEES_NETSTAT) << quint8(0) << 1u
+                                    << "Netwerk in orde    0000";
+    QTest::newRow("summary") << quint8(GET_CNF) << quint8(0) << 1u << "KE01";
+}
+
+void TestSiteFile::laterScreensRequests()
+{
+    QFETCH(quint8, command);
+    QFETCH(quint8, mask);
+    QFETCH(unsigned, id);
+    QFETCH(QString, text);
+    auto l = Line::open(QString::fromLatin1(kMoving));
+    FunctionRecord r;
+    QCOMPARE(l->request(command, mask, &r), id);
+    QCOMPARE(r.TEKST, text);
+}
+
+QTEST_GUILESS_MAIN(TestSiteFile)
+#include "tst_sitefile.moc"

@@ -1,0 +1,265 @@
+// The README's walk through Ovelt without a controller: the brixor-sim program plays the shipped
+// example site over TCP, and the operator adds the installation, connects, lets the
+// configuration come in, fetches the shadow file and writes it back, all through Ovelt's own
+// main window, document and views.
+#include "config/ConfigFetchFixture.h"
+#include "shadow/ShadowFixture.h"
+#include "installations/WindowFixture.h"
+
+#include "common/CGridCtrl.h"
+#include "datastore/DatabaseFixture.h"
+#include "installations/Inst_add.h"
+#include "installations/Inst_kz.h"
+#include "installations/config/Cnf_ophl.h"
+#include "installations/shadow/Schaduw_oph.h"
+#include "installations/shadow/Schaduw_wegsch.h"
+#include "link/ConnectBench.h"
+#include "link/ControllerCommand.h"
+#include "link/FieldMask.h"
+#include "link/FunctionRecord.h"
+#include "link/Invoer_sleutel.h"
+#include "link/TheLinks.h"
+#include "platform/CDocument.h"
+#include "platform/CMDIChildWnd.h"
+#include "shell/CMainFrame.h"
+#include "simulator/ClockScale.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+constexpr unsigned kSave = 32884;
+constexpr unsigned kConnect = 32782;
+constexpr unsigned kDisconnect = 32783;
+constexpr unsigned kShadowFetch = 32808;
+constexpr unsigned kShadowWrite = 32819;
+
+// brixor-sim started as the README says, on a free port it reports.
+class SimProcess
+{
+public:
+    // Started once its output holds `ready` after the port.
+    bool start(const QStringList& arguments, const QString& ready, QString* error)
+    {
+        m_process.setProgram(QStringLiteral(BRIXOR_SIM));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(10000)) {
+            *error = m_process.errorString();
+            return false;
+        }
+        QByteArray out;
+        const QRegularExpression port(QStringLiteral("on 127\\.0\\.0\\.1:(\\d+)"));
+        while (m_process.waitForReadyRead(10000)) {
+            out += m_process.readAllStandardOutput();
+            const auto match = port.match(QString::fromUtf8(out));
+            if (match.hasMatch() && QString::fromUtf8(out).indexOf(ready, match.capturedEnd()) > 0) {
+                m_port = match.captured(1);
+                m_output = QString::fromUtf8(out);
+                return true;
+            }
+        }
+        *error = QString::fromUtf8(out + m_process.readAllStandardError());
+        return false;
+    }
+    ~SimProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+        }
+    }
+    QString port() const { return m_port; }
+    QString output() const { return m_output; }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QString m_port;
+    QString m_output;
+};
+
+template <class View> View* lastView(platform::CMultiDocTemplate* screen)
+{
+    if (!screen || screen->documents().isEmpty() || screen->documents().last()->views().isEmpty())
+        return nullptr;
+    return dynamic_cast<View*>(screen->documents().last()->views().first());
+}
+
+// The Ovelt reads: a function through the operator's link, the message id it ends with.
+unsigned readFunction(const QString& address, FunctionRecord* r)
+{
+    r->FUNCTIE = address;
+    unsigned id = 0;
+    theLink.Transact(OUTP_M_RET, FieldMask::Inv3 | FieldMask::Inv4, r, QStringLiteral("5.00"),
+                     QStringLiteral("QM8A"), 0, 3, true, &id);
+    return id;
+}
+
+} // namespace
+
+class TestSiteWalk : public QObject
+{
+    Q_OBJECT
+
+    DatabaseFixture m_databases;
+
+private Q_SLOTS:
+    void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
+    void badSiteFile();
+    void readmeWalk();
+};
+
+// A fault in the file is told with its line, and nothing is started.
+void TestSiteWalk::badSiteFile()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("bad.site")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[controller A]\nmodel = QM8A\n[subsystem 1]\n[subgroup QQ:01]\n");
+    file.close();
+    QProcess p;
+    p.start(QStringLiteral(BRIXOR_SIM), {QStringLiteral("--site"), file.fileName()});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(),
+             QStringLiteral("brixor-sim: %1:4: a QM8A has no group QQ").arg(file.fileName()));
+
+    QProcess q;
+    q.start(QStringLiteral(BRIXOR_SIM),
+            {QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE), QStringLiteral("--tcp"),
+             QStringLiteral("0")});
+    QVERIFY(q.waitForFinished(10000));
+    QCOMPARE(q.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(q.readAllStandardError()).contains(QLatin1String("--controller")));
+}
+
+void TestSiteWalk::readmeWalk()
+{
+    SimProcess sim;
+    QString error;
+    QVERIFY2(sim.start({QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE),
+                        QStringLiteral("--controller"), QStringLiteral("Ketelhuis"),
+                        QStringLiteral("--tcp"), QStringLiteral("0")},
+                       QStringLiteral("Level3=4003 Level10=4010\n"), &error),
+             qPrintable(error));
+    QVERIFY2(sim.output().contains(QLatin1String("Level3=4003 Level10=4010")),
+             qPrintable(sim.output()));
+
+    FRESH_DATABASE(db, m_databases, QString::fromLatin1(DatabaseFixture::kSqlite));
+    sim::ClockScale scale(0.2);
+    WindowFixture w(db);
+    // The access codes the site's controller knows, in Site.ini as the README says.
+    w.writeFile(QStringLiteral("Site.ini"), "[AccessCodes]\r\nLevel3=4003\r\nLevel10=4010\r\n");
+    QVERIFY(w.start());
+
+    // 1. Add the installation: the add dialog comes up by itself on an empty database.
+    Inst_add* add = w.form()->addDialog();
+    QVERIFY(add);
+    add->numberEdit()->setText(QStringLiteral("1"));
+    add->nameEdit()->setText(QStringLiteral("Ketelhuis"));
+    add->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    QVERIFY(!w.form()->addDialog());
+    w.control<QComboBox>(1025)->setCurrentText(QStringLiteral("QM8A"));
+    w.control<QComboBox>(1026)->setCurrentText(QStringLiteral("Internet/Ethernet"));
+    w.control<QLineEdit>(1022)->setText(QStringLiteral("127.0.0.1"));
+    w.control<QLineEdit>(1019)->setText(sim.port());
+    w.control<QLineEdit>(1020)->setText(QStringLiteral("1234"));
+    w.frame()->RouteCommand(kSave);
+    QCOMPARE(DatabaseFixture::rows(db, QStringLiteral("SELECT Brix_type, SoortVerbinding, Modemnummer, "
+                                                      "Initialisatiestring, Wachtwoord FROM Installaties")),
+             (QList<QVariantList>{{QStringLiteral("QM8A"), 2, QStringLiteral("127.0.0.1"), sim.port(),
+                                   QStringLiteral("1234")}}));
+    QCOMPARE(w.boxes().texts(), QStringList());
+
+    // 2. Connect: the password, the key level and the clock go by; the operator's key-level
+    // question after it is cancelled. The configuration fetch opens by itself.
+    {
+        DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+        w.frame()->RouteCommand(kConnect);
+        QTRY_COMPARE_WITH_TIMEOUT(keyLevel.shown(), 1, 20000);
+    }
+    QCOMPARE(*w.frame()->GetLinkState(), 2);
+    QVERIFY2(w.boxes().texts().isEmpty(), qPrintable(w.boxes().texts().join('\n')));
+
+    // 3. The configuration: three subsystems with their subgroups.
+    QPointer<ConfigFetchView> fetch = lastView<ConfigFetchView>(w.app().m_pFetchConfigTemplate);
+    QVERIFY(fetch);
+    QVERIFY(ConfigFetchFixture::waitClosed(fetch, 60000));
+    const QList<QVariantList> subsystems = DatabaseFixture::rows(
+        db, QStringLiteral("SELECT SubsysNr, SubsysNaam, Brix_type, Projectnr, Iden_nr FROM Subsystems "
+                           "ORDER BY SubsysNr"));
+    QCOMPARE(subsystems,
+             (QList<QVariantList>{{1, QStringLiteral("Ketelhuis QM8A"), QStringLiteral("QM8A"),
+                                   QStringLiteral("2024"), 4711},
+                                  {2, QStringLiteral("Verwarming QM8A"), QStringLiteral("QM8A"),
+                                   QStringLiteral("2024"), 4712},
+                                  {3, QStringLiteral("Warm water QM8A"), QStringLiteral("QM8A"),
+                                   QStringLiteral("2024"), 4713}}));
+    QStringList subgroups;
+    for (const QVariantList& row : DatabaseFixture::rows(
+             db, QStringLiteral("SELECT s.SubsysNr, g.SubGroepVlmID, g.SubGroepLaatsteFunctie FROM "
+                                "Subgroepen g JOIN Subsystems s ON s.SubsysID = g.SubsysID "
+                                "ORDER BY s.SubsysNr, g.SubGroepVlmID")))
+        subgroups << QStringLiteral("%1 %2 %3").arg(row[0].toInt()).arg(row[1].toString()).arg(row[2].toInt());
+    QCOMPARE(subgroups, QStringList({"1 AI:01 3", "1 AL:00 2", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
+                                     "2 ZO:02 3", "3 BO:01 3"}));
+
+    // A function the controller does not have.
+    FunctionRecord missing;
+    QCOMPARE(readFunction(QStringLiteral("02ZO:07:01"), &missing), 60990u);
+
+    // 4. The shadow file of the whole installation.
+    w.frame()->RouteCommand(kShadowFetch);
+    QPointer<Schaduw_oph> shadow = lastView<Schaduw_oph>(w.app().m_pShadowFetchTemplate);
+    QVERIFY(shadow);
+    shadow->OnScopeSubgroups();
+    const QStringList available = ShadowFixture::column(shadow->form().available(), 0).mid(1);
+    QVERIFY2(available.contains(QStringLiteral("02ZO:01")), qPrintable(available.join(' ')));
+    QVERIFY(ShadowFixture::choose(shadow, available));
+    QVERIFY(ShadowFixture::run(shadow, 120000));
+    const int rows = DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Functies")).toInt();
+    QCOMPARE(rows, 4 + 3 + 5 + 4 + 4 + 4 + 4); // functions 00 up to the last of each subgroup
+    QCOMPARE(DatabaseFixture::rows(
+                 db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3, f.Ingfun_3 FROM Functies f JOIN "
+                                    "Subgroepen g ON g.SubGroepID = f.SubGroepID JOIN Subsystems s ON "
+                                    "s.SubsysID = g.SubsysID WHERE s.SubsysNr = 2 AND "
+                                    "g.SubGroepVlmID = 'ZO:01' AND f.FunctieNr = 2")),
+             (QList<QVariantList>{{QStringLiteral("NACHTVERLAGING"), QStringLiteral("16.0"),
+                                   QString()}}));
+    if (ShadowFixture::isOpen(shadow))
+        shadow->GetParentFrame()->close();
+    QTest::qWait(50);
+
+    // 5. An operator's change in the shadow file, written back.
+    QVERIFY(DatabaseFixture::exec(
+        db, QStringLiteral("UPDATE Functies SET Invoer_3 = '15.5', Veranderd = 4 WHERE FunctieNr = 2 AND "
+                           "SubGroepID IN (SELECT g.SubGroepID FROM Subgroepen g JOIN Subsystems s ON "
+                           "s.SubsysID = g.SubsysID WHERE s.SubsysNr = 2 AND g.SubGroepVlmID = 'ZO:01')")));
+    w.boxes().clear();
+    w.frame()->RouteCommand(kShadowWrite);
+    QPointer<Schaduw_wegsch> back = lastView<Schaduw_wegsch>(w.app().m_pShadowWriteTemplate);
+    QVERIFY(back);
+    back->OnScopeSubgroups();
+    QVERIFY(ShadowFixture::choose(back, {QStringLiteral("02ZO:01")}));
+    QVERIFY(ShadowFixture::run(back, 60000));
+    QCOMPARE(w.boxes().texts(), QStringList({"Klaar met wegschrijven van functies"}));
+    FunctionRecord written;
+    QCOMPARE(readFunction(QStringLiteral("02ZO:01:02"), &written), 1u);
+    QCOMPARE(written.INV_3, QStringLiteral("15.5"));
+
+    // The end of the session.
+    w.frame()->RouteCommand(kDisconnect);
+    QTRY_COMPARE_WITH_TIMEOUT(*w.frame()->GetSessionActive(), 0, 20000);
+    QCOMPARE(sim.process().state(), QProcess::Running);
+}
+
+QTEST_MAIN(TestSiteWalk)
+#include "tst_sitewalk.moc"

@@ -190,6 +190,9 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
         m_current = controller.localAddress(address);
         return screen(controller);
     }
+    // An empty entry on the small family's console changes nothing and shows the screen again.
+    if (line.isEmpty() && !large)
+        return screen(controller);
     const QChar end = line.isEmpty() ? QChar() : QChar::fromLatin1(line.back());
     const QString value = platform::fromWin1252(large ? line.chopped(1) : line);
     const bool small = !large && !line.isEmpty();

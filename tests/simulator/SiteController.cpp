@@ -46,10 +46,11 @@ MovingValue clockValue(const char* format)
 
 SiteController::SiteController(const SiteDescription::Controller& controller,
                                const QDateTime& start)
-    : m_site(controller), m_start(start), m_connected(controller.connectedSubsystem())
+    : m_site(controller), m_keyLevelFunction(keyLevelFunction(controller.model)), m_start(start),
+      m_connected(controller.connectedSubsystem())
 {
     ConnectController::Options o;
-    o.keyLevelFunction = QLatin1String(kKeyLevelFunction);
+    o.keyLevelFunction = m_keyLevelFunction;
     for (auto it = m_site.accessCodes.cbegin(); it != m_site.accessCodes.cend(); ++it) {
         if (!o.levelOfCode.contains(it.value()))
             o.levelOfCode.insert(it.value(), it.key());
@@ -81,6 +82,11 @@ SiteController::SiteController(const SiteDescription::Controller& controller,
         answer.active = s.active;
         m_config.setSubsystem(s.number, answer);
     }
+}
+
+QString SiteController::keyLevelFunction(const QString& model)
+{
+    return isSmallModel(model) ? QStringLiteral("I0:00:00") : QStringLiteral("SE:00:03");
 }
 
 QString SiteController::storePrefix(int number) const
@@ -173,11 +179,12 @@ void SiteController::install(ControllerSim& controller)
     console.password = m_site.password;
     console.passwordPrompt = !m_site.password.isEmpty();
     console.configText = groupCounts(m_site);
+    console.shortScreens = isSmallModel(m_site.model);
 
     FunctionStore& store = controller.store();
     fill(store);
     // What every controller has and the connect reads.
-    addMissing(store, QLatin1String(kKeyLevelFunction), QStringLiteral("SLEUTELNIVEAU"), QString(),
+    addMissing(store, m_keyLevelFunction, QStringLiteral("SLEUTELNIVEAU"), QString(),
                QString::number(m_site.keyLevel));
     addMissing(store, QStringLiteral("KL:00:00"), QStringLiteral("TIJD"), QString(), QString());
     addMissing(store, QStringLiteral("KL:00:01"), QStringLiteral("DATUM"), QString(), QString());
@@ -244,7 +251,7 @@ bool SiteController::isKeyLevelFunction(const QByteArray& payload, ControllerSim
 {
     const QString wire = SimAddress::text(payload.mid(2, 4), controller.model());
     return !wire.isEmpty()
-           && controller.localAddress(wire) == FunctionStore::key(QLatin1String(kKeyLevelFunction));
+           && controller.localAddress(wire) == FunctionStore::key(m_keyLevelFunction);
 }
 
 FrameAnswer SiteController::answerFrame(const QByteArray& payload, ControllerSim& controller)

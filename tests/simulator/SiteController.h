@@ -22,7 +22,8 @@ class SiteController final : public ProtocolHandler
 public:
     static constexpr int kEndOfAlarmList = -2135;   // 60865
     static constexpr int kEndOfTrendData = -2150;   // 60850
-    static constexpr const char* kKeyLevelFunction = "SE:00:03";
+    // The function the connect writes its access codes into.
+    static QString keyLevelFunction(const QString& model);
 
     SiteController(const SiteDescription::Controller& controller, const QDateTime& start);
 
@@ -58,6 +59,7 @@ private:
     bool isKeyLevelFunction(const QByteArray& payload, ControllerSim& controller) const;
 
     SiteDescription::Controller m_site;
+    QString m_keyLevelFunction;
     QDateTime m_start;
     int m_connected = 1;
     ConfigurationController m_config;

@@ -368,7 +368,8 @@ bool Reader::finish(QString* error)
         for (const auto& s : c.subsystems) {
             const QString model = s.model.isEmpty() ? c.model : s.model;
             for (const auto& g : s.subgroups) {
-                if (!groupKnown(model, g.code.left(2)))
+                // The small family is reached on the console, by the group's letters alone.
+                if (!isSmallModel(model) && !groupKnown(model, g.code.left(2)))
                     return fail(error, QStringLiteral("a %1 has no group %2").arg(model, g.code.left(2)),
                                 g.line);
             }

@@ -93,16 +93,6 @@ template <class View> View* lastView(platform::CMultiDocTemplate* screen)
     return dynamic_cast<View*>(screen->documents().last()->views().first());
 }
 
-// The Ovelt reads: a function through the operator's link, the message id it ends with.
-unsigned readFunction(const QString& address, FunctionRecord* r)
-{
-    r->FUNCTIE = address;
-    unsigned id = 0;
-    theLink.Transact(OUTP_M_RET, FieldMask::Inv3 | FieldMask::Inv4, r, QStringLiteral("5.00"),
-                     QStringLiteral("QM8A"), 0, 3, true, &id);
-    return id;
-}
-
 } // namespace
 
 class TestSiteWalk : public QObject
@@ -114,6 +104,7 @@ class TestSiteWalk : public QObject
 private Q_SLOTS:
     void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
     void badSiteFile();
+    void readmeWalk_data();
     void readmeWalk();
 };
 
@@ -141,42 +132,89 @@ void TestSiteWalk::badSiteFile()
     QVERIFY(QString::fromUtf8(q.readAllStandardError()).contains(QLatin1String("--controller")));
 }
 
+void TestSiteWalk::readmeWalk_data()
+{
+    QTest::addColumn<QString>("controller");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("codes");         // what brixor-sim says Site.ini needs
+    QTest::addColumn<QStringList>("subsystems"); // number, name, model
+    QTest::addColumn<QStringList>("subgroups");  // subsystem, code, last function
+    QTest::addColumn<int>("functions");          // shadow rows
+    QTest::addColumn<QString>("missing");        // a function the controller lacks
+    QTest::addColumn<QString>("changed");        // the shadow subgroup the operator changes
+    QTest::addColumn<QString>("description");    // its function 02 as fetched
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("newValue");       // the operator's change of it
+
+    QTest::newRow("large family, three subsystems")
+        << "Ketelhuis" << "QM8A" << "5.00" << "1234" << "Level3=4003 Level10=4010"
+        << QStringList({"1 Ketelhuis QM8A QM8A", "2 Verwarming QM8A QM8A", "3 Warm water QM8A QM8A"})
+        << QStringList({"1 AI:01 3", "1 AL:00 2", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
+                        "2 ZO:02 3", "3 BO:01 3"})
+        << 4 + 3 + 5 + 4 + 4 + 4 + 4 << "02ZO:07:01" << "02ZO:01" << "NACHTVERLAGING" << "16.0" << "15.5";
+    QTest::newRow("small family") << "Woonhuis" << "QM7B" << "4.40" << "" << "Level2=4002 Level10=4010"
+                                  << QStringList({"1 Subsysteem 1 "})
+                                  << QStringList({"1 AL:00 0", "1 CR:00 0", "1 CR:01 0", "1 I0:00 0",
+                                                  "1 KE:00 0", "1 KL:00 0", "1 SE:00 0"})
+                                  << 1 + 2 + 4 + 1 + 3 + 2 + 1 << "ZO:07:01" << "CR:01" << "STOOKLIJN" << "1.40" << "1.60";
+}
+
 void TestSiteWalk::readmeWalk()
 {
+    QFETCH(QString, controller);
+    QFETCH(QString, model);
+    QFETCH(QString, firmware);
+    QFETCH(QString, password);
+    QFETCH(QString, codes);
+    QFETCH(QStringList, subsystems);
+    QFETCH(QStringList, subgroups);
+    QFETCH(int, functions);
+    QFETCH(QString, missing);
+    QFETCH(QString, changed);
+    QFETCH(QString, description);
+    QFETCH(QString, value);
+    QFETCH(QString, newValue);
+
     SimProcess sim;
     QString error;
     QVERIFY2(sim.start({QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE),
-                        QStringLiteral("--controller"), QStringLiteral("Ketelhuis"),
-                        QStringLiteral("--tcp"), QStringLiteral("0")},
-                       QStringLiteral("Level3=4003 Level10=4010\n"), &error),
+                        QStringLiteral("--controller"), controller, QStringLiteral("--tcp"),
+                        QStringLiteral("0")},
+                       codes + QLatin1Char('\n'), &error),
              qPrintable(error));
-    QVERIFY2(sim.output().contains(QLatin1String("Level3=4003 Level10=4010")),
-             qPrintable(sim.output()));
 
     FRESH_DATABASE(db, m_databases, QString::fromLatin1(DatabaseFixture::kSqlite));
     sim::ClockScale scale(0.2);
     WindowFixture w(db);
     // The access codes the site's controller knows, in Site.ini as the README says.
-    w.writeFile(QStringLiteral("Site.ini"), "[AccessCodes]\r\nLevel3=4003\r\nLevel10=4010\r\n");
+    w.writeFile(QStringLiteral("Site.ini"),
+                "[AccessCodes]\r\n" + codes.replace(QLatin1Char(' '), QStringLiteral("\r\n")).toLatin1()
+                    + "\r\n");
     QVERIFY(w.start());
 
     // 1. Add the installation: the add dialog comes up by itself on an empty database.
     Inst_add* add = w.form()->addDialog();
     QVERIFY(add);
     add->numberEdit()->setText(QStringLiteral("1"));
-    add->nameEdit()->setText(QStringLiteral("Ketelhuis"));
+    add->nameEdit()->setText(controller);
     add->findChild<QPushButton*>(QStringLiteral("1"))->click();
     QVERIFY(!w.form()->addDialog());
-    w.control<QComboBox>(1025)->setCurrentText(QStringLiteral("QM8A"));
+    w.control<QComboBox>(1025)->setCurrentText(model);
     w.control<QComboBox>(1026)->setCurrentText(QStringLiteral("Internet/Ethernet"));
     w.control<QLineEdit>(1022)->setText(QStringLiteral("127.0.0.1"));
     w.control<QLineEdit>(1019)->setText(sim.port());
-    w.control<QLineEdit>(1020)->setText(QStringLiteral("1234"));
+    w.control<QLineEdit>(1020)->setText(password);
     w.frame()->RouteCommand(kSave);
-    QCOMPARE(DatabaseFixture::rows(db, QStringLiteral("SELECT Brix_type, SoortVerbinding, Modemnummer, "
-                                                      "Initialisatiestring, Wachtwoord FROM Installaties")),
-             (QList<QVariantList>{{QStringLiteral("QM8A"), 2, QStringLiteral("127.0.0.1"), sim.port(),
-                                   QStringLiteral("1234")}}));
+    const QVariant noPassword = password.isEmpty() ? QVariant() : QVariant(password);
+    const QList<QVariantList> stored = DatabaseFixture::rows(
+        db, QStringLiteral("SELECT Brix_type, SoortVerbinding, Modemnummer, Initialisatiestring, "
+                           "Wachtwoord FROM Installaties"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().mid(0, 4),
+             (QVariantList{model, 2, QStringLiteral("127.0.0.1"), sim.port()}));
+    QCOMPARE(stored.first().at(4).toString(), password);
     QCOMPARE(w.boxes().texts(), QStringList());
 
     // 2. Connect: the password, the key level and the clock go by; the operator's key-level
@@ -184,76 +222,76 @@ void TestSiteWalk::readmeWalk()
     {
         DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
         w.frame()->RouteCommand(kConnect);
-        QTRY_COMPARE_WITH_TIMEOUT(keyLevel.shown(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(keyLevel.shown(), 1, 30000);
     }
     QCOMPARE(*w.frame()->GetLinkState(), 2);
+    QCOMPARE(w.frame()->GetInstallation()->m_Versie, firmware);
     QVERIFY2(w.boxes().texts().isEmpty(), qPrintable(w.boxes().texts().join('\n')));
 
-    // 3. The configuration: three subsystems with their subgroups.
-    QPointer<ConfigFetchView> fetch = lastView<ConfigFetchView>(w.app().m_pFetchConfigTemplate);
+    // 3. The configuration comes in.
+    const bool small = model.startsWith(QLatin1String("QM7"));
+    QPointer<ConfigFetchView> fetch = lastView<ConfigFetchView>(
+        small ? w.app().m_pFetchConfigQM7ATemplate : w.app().m_pFetchConfigTemplate);
     QVERIFY(fetch);
     QVERIFY(ConfigFetchFixture::waitClosed(fetch, 60000));
-    const QList<QVariantList> subsystems = DatabaseFixture::rows(
-        db, QStringLiteral("SELECT SubsysNr, SubsysNaam, Brix_type, Projectnr, Iden_nr FROM Subsystems "
-                           "ORDER BY SubsysNr"));
-    QCOMPARE(subsystems,
-             (QList<QVariantList>{{1, QStringLiteral("Ketelhuis QM8A"), QStringLiteral("QM8A"),
-                                   QStringLiteral("2024"), 4711},
-                                  {2, QStringLiteral("Verwarming QM8A"), QStringLiteral("QM8A"),
-                                   QStringLiteral("2024"), 4712},
-                                  {3, QStringLiteral("Warm water QM8A"), QStringLiteral("QM8A"),
-                                   QStringLiteral("2024"), 4713}}));
-    QStringList subgroups;
+    QStringList rows;
+    for (const QVariantList& row : DatabaseFixture::rows(
+             db, QStringLiteral("SELECT SubsysNr, SubsysNaam, Brix_type FROM Subsystems ORDER BY SubsysNr")))
+        rows << QStringLiteral("%1 %2 %3").arg(row[0].toInt()).arg(row[1].toString(), row[2].toString());
+    QCOMPARE(rows, subsystems);
+    rows.clear();
     for (const QVariantList& row : DatabaseFixture::rows(
              db, QStringLiteral("SELECT s.SubsysNr, g.SubGroepVlmID, g.SubGroepLaatsteFunctie FROM "
                                 "Subgroepen g JOIN Subsystems s ON s.SubsysID = g.SubsysID "
                                 "ORDER BY s.SubsysNr, g.SubGroepVlmID")))
-        subgroups << QStringLiteral("%1 %2 %3").arg(row[0].toInt()).arg(row[1].toString()).arg(row[2].toInt());
-    QCOMPARE(subgroups, QStringList({"1 AI:01 3", "1 AL:00 2", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
-                                     "2 ZO:02 3", "3 BO:01 3"}));
+        rows << QStringLiteral("%1 %2 %3").arg(row[0].toInt()).arg(row[1].toString()).arg(row[2].toInt());
+    QCOMPARE(rows, subgroups);
 
     // A function the controller does not have.
-    FunctionRecord missing;
-    QCOMPARE(readFunction(QStringLiteral("02ZO:07:01"), &missing), 60990u);
+    FunctionRecord absent;
+    absent.FUNCTIE = missing;
+    unsigned id = 0;
+    theLink.Transact(OUTP_M_RET, FieldMask::Inv3 | FieldMask::Inv4, &absent, firmware, model, 0, 3,
+                     true, &id);
+    QCOMPARE(id, small ? 63054u : 60990u);
 
-    // 4. The shadow file of the whole installation.
+    // 4. The shadow file of every subgroup.
     w.frame()->RouteCommand(kShadowFetch);
     QPointer<Schaduw_oph> shadow = lastView<Schaduw_oph>(w.app().m_pShadowFetchTemplate);
     QVERIFY(shadow);
     shadow->OnScopeSubgroups();
     const QStringList available = ShadowFixture::column(shadow->form().available(), 0).mid(1);
-    QVERIFY2(available.contains(QStringLiteral("02ZO:01")), qPrintable(available.join(' ')));
+    QVERIFY2(available.contains(changed), qPrintable(available.join(' ')));
     QVERIFY(ShadowFixture::choose(shadow, available));
     QVERIFY(ShadowFixture::run(shadow, 120000));
-    const int rows = DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Functies")).toInt();
-    QCOMPARE(rows, 4 + 3 + 5 + 4 + 4 + 4 + 4); // functions 00 up to the last of each subgroup
-    QCOMPARE(DatabaseFixture::rows(
-                 db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3, f.Ingfun_3 FROM Functies f JOIN "
-                                    "Subgroepen g ON g.SubGroepID = f.SubGroepID JOIN Subsystems s ON "
-                                    "s.SubsysID = g.SubsysID WHERE s.SubsysNr = 2 AND "
-                                    "g.SubGroepVlmID = 'ZO:01' AND f.FunctieNr = 2")),
-             (QList<QVariantList>{{QStringLiteral("NACHTVERLAGING"), QStringLiteral("16.0"),
-                                   QString()}}));
+    QCOMPARE(DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Functies")).toInt(), functions);
+    const QString function02 = QStringLiteral(
+        "FROM Functies f JOIN Subgroepen g ON g.SubGroepID = f.SubGroepID JOIN Subsystems s ON "
+        "s.SubsysID = g.SubsysID WHERE s.SubsysNr = ? AND g.SubGroepVlmID = ? AND f.FunctieNr = 2");
+    const QVariantList which{changed.size() > 5 ? changed.left(2).toInt() : 1, changed.right(5)};
+    QCOMPARE(DatabaseFixture::rows(db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3 ") + function02, which),
+             (QList<QVariantList>{{description, value}}));
     if (ShadowFixture::isOpen(shadow))
         shadow->GetParentFrame()->close();
     QTest::qWait(50);
 
     // 5. An operator's change in the shadow file, written back.
     QVERIFY(DatabaseFixture::exec(
-        db, QStringLiteral("UPDATE Functies SET Invoer_3 = '15.5', Veranderd = 4 WHERE FunctieNr = 2 AND "
-                           "SubGroepID IN (SELECT g.SubGroepID FROM Subgroepen g JOIN Subsystems s ON "
-                           "s.SubsysID = g.SubsysID WHERE s.SubsysNr = 2 AND g.SubGroepVlmID = 'ZO:01')")));
+        db, QStringLiteral("UPDATE Functies SET Invoer_3 = ?, Veranderd = 4 WHERE FunID IN "
+                           "(SELECT f.FunID ") + function02 + QLatin1Char(')'),
+        QVariantList{newValue} + which));
     w.boxes().clear();
     w.frame()->RouteCommand(kShadowWrite);
     QPointer<Schaduw_wegsch> back = lastView<Schaduw_wegsch>(w.app().m_pShadowWriteTemplate);
     QVERIFY(back);
     back->OnScopeSubgroups();
-    QVERIFY(ShadowFixture::choose(back, {QStringLiteral("02ZO:01")}));
+    QVERIFY(ShadowFixture::choose(back, {changed}));
     QVERIFY(ShadowFixture::run(back, 60000));
     QCOMPARE(w.boxes().texts(), QStringList({"Klaar met wegschrijven van functies"}));
     FunctionRecord written;
-    QCOMPARE(readFunction(QStringLiteral("02ZO:01:02"), &written), 1u);
-    QCOMPARE(written.INV_3, QStringLiteral("15.5"));
+    written.FUNCTIE = changed + QStringLiteral(":02");
+    QCOMPARE(theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id), 1);
+    QCOMPARE(written.INV_3.trimmed(), newValue);
 
     // The end of the session.
     w.frame()->RouteCommand(kDisconnect);

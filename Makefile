@@ -1,4 +1,4 @@
-.PHONY: run test build deps
+.PHONY: run test build deps sim
 
 deps:
 	scripts/install-deps.sh
@@ -11,3 +11,6 @@ run: build
 
 test:
 	scripts/test.sh
+
+sim: build
+	build/dev/tests/simulator/brixor-sim --site tests/simulator/sites/example.site

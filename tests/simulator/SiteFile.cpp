@@ -198,6 +198,7 @@ bool Reader::controllerKey(const QString& key, const QString& value, QString* er
         if (!wholeNumber(value, 0, 65535, &n))
             return fail(error, QStringLiteral("tcp is a port number 0 to 65535"));
         c.tcpPort = static_cast<quint16>(n);
+        c.ptyLink.clear();
     } else if (key == QLatin1String("pty")) {
         if (value.isEmpty())
             return fail(error, QStringLiteral("pty is the path of a link to the terminal"));

@@ -104,6 +104,7 @@ class TestSiteWalk : public QObject
 private Q_SLOTS:
     void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
     void badSiteFile();
+    void bareController();
     void readmeWalk_data();
     void readmeWalk();
 };
@@ -130,6 +131,41 @@ void TestSiteWalk::badSiteFile()
     QVERIFY(q.waitForFinished(10000));
     QCOMPARE(q.exitCode(), 2);
     QVERIFY(QString::fromUtf8(q.readAllStandardError()).contains(QLatin1String("--controller")));
+}
+
+// Without a site: one controller with the functions every controller has, answering the
+// configuration requests and a missing function as a controller does.
+void TestSiteWalk::bareController()
+{
+    SimProcess sim;
+    QString error;
+    QVERIFY2(sim.start({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--firmware"),
+                        QStringLiteral("5.00")},
+                       QStringLiteral("\n"), &error),
+             qPrintable(error));
+    unsigned id = 0;
+    QVERIFY(theLink.ConnectTcp(QStringLiteral("127.0.0.1"), sim.port(), &id));
+    const auto request = [&](quint8 command, quint8 mask, const QString& address, FunctionRecord* r) {
+        r->FUNCTIE = address;
+        theLink.Transact(command, mask, r, QStringLiteral("5.00"), QStringLiteral("QM8A"), 0, 3,
+                         !address.isEmpty(), &id);
+        return id;
+    };
+    FunctionRecord level;
+    QCOMPARE(request(OUTP_M_RET, FieldMask::Inv4, QStringLiteral("SE:00:03"), &level), 1u);
+    QCOMPARE(level.INV_4, QStringLiteral("3"));
+    FunctionRecord identity;
+    QCOMPARE(request(SID_OUT_M_RET, 0, QString(), &identity), 1u);
+    QCOMPARE(identity.TEKST.mid(5, 10), QStringLiteral("QM8A-1234-"));
+    QCOMPARE(identity.TEKST.mid(45, 4), QStringLiteral("0101")); // connected to 1, the highest 1
+    FunctionRecord configuration;
+    QCOMPARE(request(LEES_CNF_M_RET, 1, QString(), &configuration), 1u);
+    QVERIFY(configuration.TEKST.startsWith(QLatin1String("0003")));
+    FunctionRecord alarms;
+    QCOMPARE(request(DISP_AL_M_RET, 0, QString(), &alarms), 60865u);
+    FunctionRecord missing;
+    QCOMPARE(request(OUTP_M_RET, FieldMask::Inv3, QStringLiteral("KL:05:01"), &missing), 60990u);
+    theLink.CloseTcp(&id);
 }
 
 void TestSiteWalk::readmeWalk_data()

@@ -32,9 +32,9 @@ bool MovingValue::parse(const QString& text, MovingValue* value, QString* error)
     } else if (kind == QLatin1String("wave") || kind == QLatin1String("ramp")) {
         v.m_kind = kind == QLatin1String("wave") ? Kind::Wave : Kind::Ramp;
         double decimals = 1;
-        if (words.size() < 4 || words.size() > 5 || !number(words[1], &v.m_a)
-            || !number(words[2], &v.m_b) || !number(words[3], &v.m_period)
-            || (words.size() == 5 && !number(words[4], &decimals)))
+        if (words.size() < 4 || words.size() > 5 || !number(words[1], &v.m_a) ||
+            !number(words[2], &v.m_b) || !number(words[3], &v.m_period) ||
+            (words.size() == 5 && !number(words[4], &decimals)))
             return fail(v.m_kind == Kind::Wave
                             ? QStringLiteral("@wave needs: middle amplitude period [decimals]")
                             : QStringLiteral("@ramp needs: from to period [decimals]"));
@@ -64,8 +64,7 @@ QString MovingValue::at(const QDateTime& now, const QDateTime& start) const
     const double phase = std::fmod(t, m_period) / m_period; // 0 <= phase < 1
     switch (m_kind) {
     case Kind::Wave:
-        return QString::number(m_a + m_b * std::sin(2 * std::numbers::pi * phase), 'f',
-                               m_decimals);
+        return QString::number(m_a + m_b * std::sin(2 * std::numbers::pi * phase), 'f', m_decimals);
     case Kind::Ramp:
         return QString::number(m_a + (m_b - m_a) * phase, 'f', m_decimals);
     case Kind::Cycle:

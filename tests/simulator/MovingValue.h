@@ -28,12 +28,12 @@ private:
         Cycle
     };
     Kind m_kind = Kind::Clock;
-    QString m_format;      // Clock
-    double m_a = 0;        // Wave: middle; Ramp: from
-    double m_b = 0;        // Wave: amplitude; Ramp: to
-    double m_period = 60;  // seconds
+    QString m_format;     // Clock
+    double m_a = 0;       // Wave: middle; Ramp: from
+    double m_b = 0;       // Wave: amplitude; Ramp: to
+    double m_period = 60; // seconds
     int m_decimals = 1;
-    QStringList m_texts;   // Cycle
+    QStringList m_texts; // Cycle
 };
 
 } // namespace sim

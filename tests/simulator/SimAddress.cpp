@@ -24,6 +24,15 @@ QString SimAddress::group(const QString& model, int index)
     return index < int(kOtherGroups.size()) ? QString::fromLatin1(kOtherGroups[index]) : QString();
 }
 
+int SimAddress::index(const QString& model, const QString& group)
+{
+    for (int i = 0; i < int(kOtherGroups.size()); ++i) {
+        if (!group.isEmpty() && SimAddress::group(model, i) == group)
+            return i;
+    }
+    return -1;
+}
+
 QString SimAddress::text(const QByteArray& wire, const QString& model)
 {
     if (wire.size() < 4)

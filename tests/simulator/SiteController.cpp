@@ -10,25 +10,6 @@
 namespace sim {
 namespace {
 
-bool isSmallModel(const QString& model)
-{
-    return model.startsWith(QLatin1String("QM7"));
-}
-
-bool isQM5(const QString& model)
-{
-    return model == QLatin1String("QM5A") || model == QLatin1String("QM5B");
-}
-
-int groupIndex(const QString& model, const QString& group)
-{
-    for (int index = 0; index < 32; ++index) {
-        if (SimAddress::group(model, index) == group)
-            return index;
-    }
-    return -1;
-}
-
 FrameAnswer textReply(const QString& text)
 {
     return FrameAnswer::reply(platform::toWin1252(text) + '\0');
@@ -56,12 +37,13 @@ SiteController::SiteController(const SiteDescription::Controller& controller,
             o.levelOfCode.insert(it.value(), it.key());
     }
     o.summary = m_site.summary.value_or(groupCounts(m_site));
-    if (isSmallModel(m_site.model))
-        o.idLine = QStringLiteral("0 ") + m_site.model.left(4).leftJustified(4)
-                   + m_site.subType.left(7).leftJustified(7) + QStringLiteral(" Brixor");
+    if (SiteDescription::isSmallFamily(m_site.model))
+        o.idLine = QStringLiteral("0 ") + m_site.model.left(4).leftJustified(4) +
+                   m_site.subType.left(7).leftJustified(7) + QStringLiteral(" Brixor");
     m_connect = std::make_unique<ConnectController>(o);
 
-    const bool shifted = isQM5(m_site.model) || m_site.firmware >= QLatin1String("5.00");
+    const bool shifted =
+        SiteDescription::isQM5(m_site.model) || m_site.firmware >= QLatin1String("5.00");
     m_config.setConnectedSubsystem(m_connected);
     for (const auto& s : m_site.subsystems) {
         const QString model = s.model.isEmpty() ? m_site.model : s.model;
@@ -86,7 +68,8 @@ SiteController::SiteController(const SiteDescription::Controller& controller,
 
 QString SiteController::keyLevelFunction(const QString& model)
 {
-    return isSmallModel(model) ? QStringLiteral("I0:00:00") : QStringLiteral("SE:00:03");
+    return SiteDescription::isSmallFamily(model) ? QStringLiteral("I0:00:00")
+                                                 : QStringLiteral("SE:00:03");
 }
 
 QString SiteController::storePrefix(int number) const
@@ -117,11 +100,12 @@ QString SiteController::configurationOf(const SiteDescription::Subsystem& subsys
 {
     QMap<int, QList<int>> present;
     for (const auto& g : subsystem.subgroups) {
-        const int index = groupIndex(model, g.code.left(2));
+        const int index = SimAddress::index(model, g.code.left(2));
         if (index >= 0)
             present[index] << g.code.mid(3, 2).toInt();
     }
-    return ConfigurationController::bitRecordConfiguration(present, 3, isQM5(model));
+    return ConfigurationController::bitRecordConfiguration(present, 3,
+                                                           SiteDescription::isQM5(model));
 }
 
 void SiteController::addMissing(FunctionStore& store, const QString& address,
@@ -179,7 +163,7 @@ void SiteController::install(ControllerSim& controller)
     console.password = m_site.password;
     console.passwordPrompt = !m_site.password.isEmpty();
     console.configText = groupCounts(m_site);
-    console.shortScreens = isSmallModel(m_site.model);
+    console.shortScreens = SiteDescription::isSmallFamily(m_site.model);
 
     FunctionStore& store = controller.store();
     fill(store);
@@ -190,7 +174,7 @@ void SiteController::install(ControllerSim& controller)
     addMissing(store, QStringLiteral("KL:00:01"), QStringLiteral("DATUM"), QString(), QString());
     addMissing(store, QStringLiteral("AL:00:00"), QStringLiteral("ALARM"), QStringLiteral("Geen"),
                QString());
-    if (m_site.firmware < QLatin1String("4.50") && !isQM5(m_site.model)) {
+    if (m_site.firmware < QLatin1String("4.50") && !SiteDescription::isQM5(m_site.model)) {
         addMissing(store, QStringLiteral("SE:00:16"), QStringLiteral("LAN ADRES"),
                    QString::number(m_connected), QString());
         addMissing(store, QStringLiteral("SE:00:17"), QStringLiteral("HOOGSTE LAN ADRES"),
@@ -206,9 +190,10 @@ void SiteController::install(ControllerSim& controller)
     }
     // The clock runs unless the site gave it values of its own.
     const QString prefix = storePrefix(m_connected);
-    const auto clock = [&](const QString& address, QString SimFunction::*field, const char* format) {
+    const auto clock = [&](const QString& address, QString SimFunction::*field,
+                           const char* format) {
         const auto f = store.get(prefix + address);
-        if (f && (*f).*field == QString())
+        if (f && ((*f).*field).isEmpty())
             m_moving << Moving{prefix + address, field, clockValue(format), {}};
     };
     clock(QStringLiteral("KL:00:00"), &SimFunction::value3, "HH:mm");
@@ -250,8 +235,8 @@ QList<int> SiteController::requestCodes() const
 bool SiteController::isKeyLevelFunction(const QByteArray& payload, ControllerSim& controller) const
 {
     const QString wire = SimAddress::text(payload.mid(2, 4), controller.model());
-    return !wire.isEmpty()
-           && controller.localAddress(wire) == FunctionStore::key(m_keyLevelFunction);
+    return !wire.isEmpty() &&
+           controller.localAddress(wire) == FunctionStore::key(m_keyLevelFunction);
 }
 
 FrameAnswer SiteController::answerFrame(const QByteArray& payload, ControllerSim& controller)

@@ -20,8 +20,8 @@ namespace sim {
 class SiteController final : public ProtocolHandler
 {
 public:
-    static constexpr int kEndOfAlarmList = -2135;   // 60865
-    static constexpr int kEndOfTrendData = -2150;   // 60850
+    static constexpr int kEndOfAlarmList = -2135; // 60865
+    static constexpr int kEndOfTrendData = -2150; // 60850
     // The function the connect writes its access codes into.
     static QString keyLevelFunction(const QString& model);
 

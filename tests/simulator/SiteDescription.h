@@ -76,6 +76,15 @@ struct SiteDescription
 
     QList<Controller> controllers;
 
+    static bool isSmallFamily(const QString& model)
+    {
+        return model.startsWith(QLatin1String("QM7"));
+    }
+    static bool isQM5(const QString& model)
+    {
+        return model == QLatin1String("QM5A") || model == QLatin1String("QM5B");
+    }
+
     const Controller* controller(const QString& name) const;
 };
 

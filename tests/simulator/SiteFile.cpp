@@ -12,11 +12,6 @@ namespace {
 constexpr int kHighestSubsystem = 96;
 constexpr int kHighestLevel = 15;
 
-bool isSmallModel(const QString& model)
-{
-    return model.startsWith(QLatin1String("QM7"));
-}
-
 bool yesNo(const QString& text, bool* value)
 {
     const QString t = text.toLower();
@@ -37,15 +32,6 @@ bool wholeNumber(const QString& text, int low, int high, int* value)
         return false;
     *value = n;
     return true;
-}
-
-bool groupKnown(const QString& model, const QString& group)
-{
-    for (int index = 0; index < 32; ++index) {
-        if (SimAddress::group(model, index) == group)
-            return true;
-    }
-    return false;
 }
 
 // One pass over the lines, with the section it stands in.
@@ -142,7 +128,8 @@ bool Reader::section(const QString& header, QString* error)
     if (kind == QLatin1String("subsystem")) {
         auto* c = controller();
         if (!c)
-            return fail(error, QStringLiteral("[subsystem] stands before the first [controller NAME]"));
+            return fail(error,
+                        QStringLiteral("[subsystem] stands before the first [controller NAME]"));
         SiteDescription::Subsystem s;
         if (!wholeNumber(name, 1, kHighestSubsystem, &s.number))
             return fail(error, QStringLiteral("a subsystem number is 1 to %1: [subsystem N]")
@@ -178,8 +165,9 @@ bool Reader::section(const QString& header, QString* error)
         m_inSubgroup = true;
         return true;
     }
-    return fail(error, QStringLiteral("unknown section [%1] (controller, subsystem or subgroup)")
-                           .arg(header));
+    return fail(
+        error,
+        QStringLiteral("unknown section [%1] (controller, subsystem or subgroup)").arg(header));
 }
 
 bool Reader::controllerKey(const QString& key, const QString& value, QString* error)
@@ -216,8 +204,8 @@ bool Reader::controllerKey(const QString& key, const QString& value, QString* er
             return fail(error, QStringLiteral("keylevel is 0 to %1").arg(kHighestLevel));
     } else if (key == QLatin1String("accesscode")) {
         const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() != 2 || !wholeNumber(words[0], 0, kHighestLevel, &n)
-            || !QRegularExpression(QStringLiteral("^\\d{1,6}$")).match(words[1]).hasMatch())
+        if (words.size() != 2 || !wholeNumber(words[0], 0, kHighestLevel, &n) ||
+            !QRegularExpression(QStringLiteral("^\\d{1,6}$")).match(words[1]).hasMatch())
             return fail(error, QStringLiteral("accesscode is a level 0 to %1 and a code of one to "
                                               "six digits: accesscode = 10 4010")
                                    .arg(kHighestLevel));
@@ -240,7 +228,6 @@ bool Reader::controllerKey(const QString& key, const QString& value, QString* er
 bool Reader::subsystemKey(const QString& key, const QString& value, QString* error)
 {
     auto& s = *subsystem();
-    int n = 0;
     if (key == QLatin1String("model")) {
         s.model = value.toUpper();
     } else if (key == QLatin1String("firmware")) {
@@ -269,7 +256,6 @@ bool Reader::subsystemKey(const QString& key, const QString& value, QString* err
     } else if (key == QLatin1String("configuration")) {
         s.configuration = value;
     } else {
-        Q_UNUSED(n);
         return fail(error, QStringLiteral("unknown subsystem key \"%1\"").arg(key));
     }
     return true;
@@ -283,7 +269,8 @@ bool Reader::subgroupKey(const QString& key, const QString& value, QString* erro
     } else if (key == QLatin1String("module")) {
         const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() != 2)
-            return fail(error, QStringLiteral("module is a code and a version: module = KLOK 1.00"));
+            return fail(error,
+                        QStringLiteral("module is a code and a version: module = KLOK 1.00"));
         g.moduleCode = words[0];
         g.moduleVersion = words[1];
     } else {
@@ -353,25 +340,29 @@ bool Reader::finish(QString* error)
         }
         if (c.tcpPort && *c.tcpPort != 0) {
             if (ports.contains(*c.tcpPort))
-                return fail(error, QStringLiteral("a second controller on tcp port %1").arg(*c.tcpPort),
+                return fail(error,
+                            QStringLiteral("a second controller on tcp port %1").arg(*c.tcpPort),
                             c.line);
             ports.insert(*c.tcpPort);
         }
         if (c.connected && !c.subsystem(c.connected))
-            return fail(error, QStringLiteral("controller \"%1\" is connected to subsystem %2, "
-                                              "which it does not have")
-                                   .arg(c.name)
-                                   .arg(c.connected),
+            return fail(error,
+                        QStringLiteral("controller \"%1\" is connected to subsystem %2, "
+                                       "which it does not have")
+                            .arg(c.name)
+                            .arg(c.connected),
                         c.line);
-        if (isSmallModel(c.model) && c.subsystems.size() > 1)
+        if (SiteDescription::isSmallFamily(c.model) && c.subsystems.size() > 1)
             return fail(error, QStringLiteral("a %1 has one subsystem").arg(c.model),
                         c.subsystems.at(1).line);
         for (const auto& s : c.subsystems) {
             const QString model = s.model.isEmpty() ? c.model : s.model;
             for (const auto& g : s.subgroups) {
                 // The small family is reached on the console, by the group's letters alone.
-                if (!isSmallModel(model) && !groupKnown(model, g.code.left(2)))
-                    return fail(error, QStringLiteral("a %1 has no group %2").arg(model, g.code.left(2)),
+                if (!SiteDescription::isSmallFamily(model) &&
+                    SimAddress::index(model, g.code.left(2)) < 0)
+                    return fail(error,
+                                QStringLiteral("a %1 has no group %2").arg(model, g.code.left(2)),
                                 g.line);
             }
         }

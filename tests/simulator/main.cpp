@@ -1,9 +1,9 @@
 // brixor-sim: simulated Brixor controllers on pseudo-terminals or loopback TCP ports, from a
 // site description or, without one, a single bare controller.
 #include "platform/Clock.h"
+#include "simulator/Simulator.h"
 #include "simulator/SiteController.h"
 #include "simulator/SiteFile.h"
-#include "simulator/Simulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,9 +34,10 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(
         QStringLiteral("Simulated Brixor controllers for trying Ovelt without one."));
     parser.addHelpOption();
-    const QCommandLineOption site(QStringLiteral("site"),
-                                  QStringLiteral("Play the controllers of the site description <file>."),
-                                  QStringLiteral("file"));
+    const QCommandLineOption site(
+        QStringLiteral("site"),
+        QStringLiteral("Play the controllers of the site description <file>."),
+        QStringLiteral("file"));
     const QCommandLineOption only(QStringLiteral("controller"),
                                   QStringLiteral("With --site: start only the controller <name>."),
                                   QStringLiteral("name"));
@@ -72,7 +73,8 @@ int main(int argc, char** argv)
             return 2;
         }
         if (parser.isSet(only)) {
-            const sim::SiteDescription::Controller* chosen = description.controller(parser.value(only));
+            const sim::SiteDescription::Controller* chosen =
+                description.controller(parser.value(only));
             if (!chosen) {
                 err << "brixor-sim: " << parser.value(site) << " has no controller \""
                     << parser.value(only) << "\"" << Qt::endl;
@@ -126,7 +128,8 @@ int main(int argc, char** argv)
     std::vector<Running> running;
     for (const auto& c : description.controllers) {
         sim::Simulator::Options options;
-        options.transport = c.tcpPort ? sim::Simulator::Transport::Tcp : sim::Simulator::Transport::Pty;
+        options.transport =
+            c.tcpPort ? sim::Simulator::Transport::Tcp : sim::Simulator::Transport::Pty;
         options.tcpPort = c.tcpPort.value_or(0);
         options.modem = c.modem;
         options.model = c.model;

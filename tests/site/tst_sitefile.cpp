@@ -10,9 +10,9 @@
 #include "simulator/ClockScale.h"
 #include "simulator/ControllerSim.h"
 #include "simulator/LinkTo.h"
+#include "simulator/Simulator.h"
 #include "simulator/SiteController.h"
 #include "simulator/SiteFile.h"
-#include "simulator/Simulator.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,8 +182,8 @@ void TestSiteFile::goodText_data()
         << head + "[subsystem 1]\n[subgroup KE:01]\n01 | MAIL | @@home\n"
         << "00KE:01:01" << QStringList{"MAIL", "@home", "", "", "", "", ""};
     QTest::newRow("the key level function from keylevel")
-        << head + "keylevel = 7\n" << "00SE:00:03"
-        << QStringList{"SLEUTELNIVEAU", "", "7", "", "", "", ""};
+        << head + "keylevel = 7\n"
+        << "00SE:00:03" << QStringList{"SLEUTELNIVEAU", "", "7", "", "", "", ""};
     QTest::newRow("no alarm on a controller without one")
         << head << "00AL:00:00" << QStringList{"ALARM", "Geen", "", "", "", "", ""};
     QTest::newRow("LAN addresses below firmware 4.50")
@@ -214,9 +214,11 @@ void TestSiteFile::badText_data()
 
     const QString c = QStringLiteral("[controller Ketel]\n");
     const QString g = c + QStringLiteral("[subsystem 1]\n[subgroup KE:01]\n");
-    QTest::newRow("empty") << "" << "site.txt:1: no [controller NAME] in the site";
+    QTest::newRow("empty") << ""
+                           << "site.txt:1: no [controller NAME] in the site";
     QTest::newRow("key before a controller")
-        << "# x\nmodel = QM8A\n" << "site.txt:2: \"model\" stands before the first [controller NAME]";
+        << "# x\nmodel = QM8A\n"
+        << "site.txt:2: \"model\" stands before the first [controller NAME]";
     QTest::newRow("unknown section") << c + "[panel 1]\n"
                                      << "site.txt:2: unknown section [panel 1]";
     QTest::newRow("unclosed header") << "[controller Ketel\n"
@@ -224,7 +226,8 @@ void TestSiteFile::badText_data()
     QTest::newRow("nameless controller") << "[controller]\n"
                                          << "site.txt:1: a controller needs a name";
     QTest::newRow("two controllers of one name")
-        << c + "[controller ketel]\n" << "site.txt:2: a second controller named \"ketel\"";
+        << c + "[controller ketel]\n"
+        << "site.txt:2: a second controller named \"ketel\"";
     QTest::newRow("unknown controller key") << c + "colour = red\n"
                                             << "site.txt:2: unknown controller key \"colour\"";
     QTest::newRow("no key and no function") << c + "just words\n"
@@ -235,8 +238,8 @@ void TestSiteFile::badText_data()
                                        << "site.txt:2: tcp is a port number 0 to 65535";
     QTest::newRow("key level out of range") << c + "keylevel = 16\n"
                                             << "site.txt:2: keylevel is 0 to 15";
-    QTest::newRow("access code with letters")
-        << c + "accesscode = 10 40a0\n" << "site.txt:2: accesscode is a level 0 to 15";
+    QTest::newRow("access code with letters") << c + "accesscode = 10 40a0\n"
+                                              << "site.txt:2: accesscode is a level 0 to 15";
     QTest::newRow("password too long") << c + "password = 12345678901\n"
                                        << "site.txt:2: a password has at most 10 characters";
     QTest::newRow("subsystem 0") << c + "[subsystem 0]\n"
@@ -244,15 +247,18 @@ void TestSiteFile::badText_data()
     QTest::newRow("subsystem twice") << c + "[subsystem 2]\n[subsystem 2]\n"
                                      << "site.txt:3: a second subsystem 2";
     QTest::newRow("subgroup outside a subsystem")
-        << c + "[subgroup KL:00]\n" << "site.txt:2: [subgroup] stands outside a [subsystem N]";
-    QTest::newRow("bad subgroup code") << c + "[subsystem 1]\n[subgroup KL0]\n"
-                                       << "site.txt:3: a subgroup is a group and a two-digit number";
+        << c + "[subgroup KL:00]\n"
+        << "site.txt:2: [subgroup] stands outside a [subsystem N]";
+    QTest::newRow("bad subgroup code")
+        << c + "[subsystem 1]\n[subgroup KL0]\n"
+        << "site.txt:3: a subgroup is a group and a two-digit number";
     QTest::newRow("group the model lacks") << c + "[subsystem 1]\n\n[subgroup XX:01]\n"
                                            << "site.txt:4: a QM8A has no group XX";
     QTest::newRow("function outside a subgroup") << c + "[subsystem 1]\n01 | A\n"
                                                  << "site.txt:3: a function line stands outside";
-    QTest::newRow("one-digit function number") << g + "1 | A\n"
-                                               << "site.txt:4: a function line starts with its two-digit number";
+    QTest::newRow("one-digit function number")
+        << g + "1 | A\n"
+        << "site.txt:4: a function line starts with its two-digit number";
     QTest::newRow("function twice") << g + "01 | A\n01 | B\n"
                                     << "site.txt:5: a second function KE:01:01";
     QTest::newRow("too many fields") << g + "01|a|b|c|d|e|f|g|h\n"
@@ -263,15 +269,17 @@ void TestSiteFile::badText_data()
                                            << "site.txt:4: @wave needs: middle amplitude period";
     QTest::newRow("ramp of no time") << g + "01 | A | @ramp 0 1 0\n"
                                      << "site.txt:4: the period must be more than 0 seconds";
-    QTest::newRow("a description cannot move") << g + "01 | @cycle 5 a b\n"
-                                               << "site.txt:4: only the values of lines 3 and 4 can move";
+    QTest::newRow("a description cannot move")
+        << g + "01 | @cycle 5 a b\n"
+        << "site.txt:4: only the values of lines 3 and 4 can move";
     QTest::newRow("bad module") << g + "module = KETL\n"
                                 << "site.txt:4: module is a code and a version";
     QTest::newRow("connected to a missing subsystem")
         << "\n[controller Ketel]\nconnected = 4\n[subsystem 1]\n"
         << "site.txt:2: controller \"Ketel\" is connected to subsystem 4";
     QTest::newRow("small family with two subsystems")
-        << c + "model = QM7B\n[subsystem 1]\n[subsystem 2]\n" << "site.txt:4: a QM7B has one subsystem";
+        << c + "model = QM7B\n[subsystem 1]\n[subsystem 2]\n"
+        << "site.txt:4: a QM7B has one subsystem";
     QTest::newRow("two controllers on one port")
         << "[controller A]\ntcp = 5020\n[controller B]\ntcp = 5020\n"
         << "site.txt:3: a second controller on tcp port 5020";
@@ -349,8 +357,9 @@ void TestSiteFile::valuesMoveOverTime()
     // The clock the connect compares with the PC's.
     const QString clock = l->read(QStringLiteral("KL:00:00"));
     const QString now = platform::Clock::now().toString(QStringLiteral("HH:mm"));
-    QVERIFY2(clock == now + QLatin1Char('|')
-                 || clock == platform::Clock::now().addSecs(-60).toString(QStringLiteral("HH:mm")) + '|',
+    QVERIFY2(clock == now + QLatin1Char('|') ||
+                 clock ==
+                     platform::Clock::now().addSecs(-60).toString(QStringLiteral("HH:mm")) + '|',
              qPrintable(clock));
     QCOMPARE(l->read(QStringLiteral("KL:00:01")),
              platform::Clock::now().toString(QStringLiteral("dd:MM|yyyy")));
@@ -397,12 +406,13 @@ void TestSiteFile::laterScreensRequests_data()
     QTest::addColumn<unsigned>("id");
     QTest::addColumn<QString>("text");
     QTest::newRow("next historical alarm") << quint8(PR_AL_LIST_M_RET) << quint8(0) << 60865u << "";
-    QTest::newRow("first historical alarm") << quint8(SET_PTR_AL_LIST_M_RET) << quint8(1) << 60865u << "";
+    QTest::newRow("first historical alarm")
+        << quint8(SET_PTR_AL_LIST_M_RET) << quint8(1) << 60865u << "";
     QTest::newRow("current alarm list") << quint8(DISP_AL_M_RET) << quint8(0) << 60865u << "";
     QTest::newRow("trend record") << quint8(RAM_PLOT_M_RET) << quint8(1) << 60850u << "";
     QTest::newRow("trend pointer reset") << quint8(RESET_RP_PNTR_M_RET) << quint8(1) << 1u << "";
-    QTest::newRow("network status") << quint8(LEES_NETSTAT) << quint8(0) << 1u
-                                    << "Netwerk in orde    0000";
+    QTest::newRow("network status")
+        << quint8(LEES_NETSTAT) << quint8(0) << 1u << "Netwerk in orde    0000";
     QTest::newRow("summary") << quint8(GET_CNF) << quint8(0) << 1u << "KE01";
 }
 

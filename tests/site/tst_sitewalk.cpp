@@ -3,8 +3,8 @@
 // configuration come in, fetches the shadow file and writes it back, all through Ovelt's own
 // main window, document and views.
 #include "config/ConfigFetchFixture.h"
-#include "shadow/ShadowFixture.h"
 #include "installations/WindowFixture.h"
+#include "shadow/ShadowFixture.h"
 
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
@@ -59,7 +59,8 @@ public:
         while (m_process.waitForReadyRead(10000)) {
             out += m_process.readAllStandardOutput();
             const auto match = port.match(QString::fromUtf8(out));
-            if (match.hasMatch() && QString::fromUtf8(out).indexOf(ready, match.capturedEnd()) > 0) {
+            if (match.hasMatch() &&
+                QString::fromUtf8(out).indexOf(ready, match.capturedEnd()) > 0) {
                 m_port = match.captured(1);
                 m_output = QString::fromUtf8(out);
                 return true;
@@ -125,9 +126,8 @@ void TestSiteWalk::badSiteFile()
              QStringLiteral("brixor-sim: %1:4: a QM8A has no group QQ").arg(file.fileName()));
 
     QProcess q;
-    q.start(QStringLiteral(BRIXOR_SIM),
-            {QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE), QStringLiteral("--tcp"),
-             QStringLiteral("0")});
+    q.start(QStringLiteral(BRIXOR_SIM), {QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE),
+                                         QStringLiteral("--tcp"), QStringLiteral("0")});
     QVERIFY(q.waitForFinished(10000));
     QCOMPARE(q.exitCode(), 2);
     QVERIFY(QString::fromUtf8(q.readAllStandardError()).contains(QLatin1String("--controller")));
@@ -145,7 +145,8 @@ void TestSiteWalk::bareController()
              qPrintable(error));
     unsigned id = 0;
     QVERIFY(theLink.ConnectTcp(QStringLiteral("127.0.0.1"), sim.port(), &id));
-    const auto request = [&](quint8 command, quint8 mask, const QString& address, FunctionRecord* r) {
+    const auto request = [&](quint8 command, quint8 mask, const QString& address,
+                             FunctionRecord* r) {
         r->FUNCTIE = address;
         theLink.Transact(command, mask, r, QStringLiteral("5.00"), QStringLiteral("QM8A"), 0, 3,
                          !address.isEmpty(), &id);
@@ -174,7 +175,7 @@ void TestSiteWalk::readmeWalk_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("codes");         // what brixor-sim says Site.ini needs
+    QTest::addColumn<QString>("codes");          // what brixor-sim says Site.ini needs
     QTest::addColumn<QStringList>("subsystems"); // number, name, model
     QTest::addColumn<QStringList>("subgroups");  // subsystem, code, last function
     QTest::addColumn<int>("functions");          // shadow rows
@@ -182,19 +183,36 @@ void TestSiteWalk::readmeWalk_data()
     QTest::addColumn<QString>("changed");        // the shadow subgroup the operator changes
     QTest::addColumn<QString>("description");    // its function 02 as fetched
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("newValue");       // the operator's change of it
+    QTest::addColumn<QString>("newValue"); // the operator's change of it
 
     QTest::newRow("large family, three subsystems")
-        << "Ketelhuis" << "QM8A" << "5.00" << "1234" << "Level3=4003 Level10=4010"
-        << QStringList({"1 Ketelhuis QM8A QM8A", "2 Verwarming QM8A QM8A", "3 Warm water QM8A QM8A"})
+        << "Ketelhuis"
+        << "QM8A"
+        << "5.00"
+        << "1234"
+        << "Level3=4003 Level10=4010"
+        << QStringList(
+               {"1 Ketelhuis QM8A QM8A", "2 Verwarming QM8A QM8A", "3 Warm water QM8A QM8A"})
         << QStringList({"1 AI:01 3", "1 AL:00 2", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
                         "2 ZO:02 3", "3 BO:01 3"})
-        << 4 + 3 + 5 + 4 + 4 + 4 + 4 << "02ZO:07:01" << "02ZO:01" << "NACHTVERLAGING" << "16.0" << "15.5";
-    QTest::newRow("small family") << "Woonhuis" << "QM7B" << "4.40" << "" << "Level2=4002 Level10=4010"
-                                  << QStringList({"1 Subsysteem 1 "})
-                                  << QStringList({"1 AL:00 0", "1 CR:00 0", "1 CR:01 0", "1 I0:00 0",
-                                                  "1 KE:00 0", "1 KL:00 0", "1 SE:00 0"})
-                                  << 1 + 2 + 4 + 1 + 3 + 2 + 1 << "ZO:07:01" << "CR:01" << "STOOKLIJN" << "1.40" << "1.60";
+        << 4 + 3 + 5 + 4 + 4 + 4 + 4 << "02ZO:07:01"
+        << "02ZO:01"
+        << "NACHTVERLAGING"
+        << "16.0"
+        << "15.5";
+    QTest::newRow("small family") << "Woonhuis"
+                                  << "QM7B"
+                                  << "4.40"
+                                  << ""
+                                  << "Level2=4002 Level10=4010" << QStringList({"1 Subsysteem 1 "})
+                                  << QStringList({"1 AL:00 0", "1 CR:00 0", "1 CR:01 0",
+                                                  "1 I0:00 0", "1 KE:00 0", "1 KL:00 0",
+                                                  "1 SE:00 0"})
+                                  << 1 + 2 + 4 + 1 + 3 + 2 + 1 << "ZO:07:01"
+                                  << "CR:01"
+                                  << "STOOKLIJN"
+                                  << "1.40"
+                                  << "1.60";
 }
 
 void TestSiteWalk::readmeWalk()
@@ -226,8 +244,8 @@ void TestSiteWalk::readmeWalk()
     WindowFixture w(db);
     // The access codes the site's controller knows, in Site.ini as the README says.
     w.writeFile(QStringLiteral("Site.ini"),
-                "[AccessCodes]\r\n" + codes.replace(QLatin1Char(' '), QStringLiteral("\r\n")).toLatin1()
-                    + "\r\n");
+                "[AccessCodes]\r\n" +
+                    codes.replace(QLatin1Char(' '), QStringLiteral("\r\n")).toLatin1() + "\r\n");
     QVERIFY(w.start());
 
     // 1. Add the installation: the add dialog comes up by itself on an empty database.
@@ -272,15 +290,21 @@ void TestSiteWalk::readmeWalk()
     QVERIFY(ConfigFetchFixture::waitClosed(fetch, 60000));
     QStringList rows;
     for (const QVariantList& row : DatabaseFixture::rows(
-             db, QStringLiteral("SELECT SubsysNr, SubsysNaam, Brix_type FROM Subsystems ORDER BY SubsysNr")))
-        rows << QStringLiteral("%1 %2 %3").arg(row[0].toInt()).arg(row[1].toString(), row[2].toString());
+             db, QStringLiteral(
+                     "SELECT SubsysNr, SubsysNaam, Brix_type FROM Subsystems ORDER BY SubsysNr")))
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(row[0].toInt())
+                    .arg(row[1].toString(), row[2].toString());
     QCOMPARE(rows, subsystems);
     rows.clear();
     for (const QVariantList& row : DatabaseFixture::rows(
              db, QStringLiteral("SELECT s.SubsysNr, g.SubGroepVlmID, g.SubGroepLaatsteFunctie FROM "
                                 "Subgroepen g JOIN Subsystems s ON s.SubsysID = g.SubsysID "
                                 "ORDER BY s.SubsysNr, g.SubGroepVlmID")))
-        rows << QStringLiteral("%1 %2 %3").arg(row[0].toInt()).arg(row[1].toString()).arg(row[2].toInt());
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(row[0].toInt())
+                    .arg(row[1].toString())
+                    .arg(row[2].toInt());
     QCOMPARE(rows, subgroups);
 
     // A function the controller does not have.
@@ -300,12 +324,14 @@ void TestSiteWalk::readmeWalk()
     QVERIFY2(available.contains(changed), qPrintable(available.join(' ')));
     QVERIFY(ShadowFixture::choose(shadow, available));
     QVERIFY(ShadowFixture::run(shadow, 120000));
-    QCOMPARE(DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Functies")).toInt(), functions);
+    QCOMPARE(DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Functies")).toInt(),
+             functions);
     const QString function02 = QStringLiteral(
         "FROM Functies f JOIN Subgroepen g ON g.SubGroepID = f.SubGroepID JOIN Subsystems s ON "
         "s.SubsysID = g.SubsysID WHERE s.SubsysNr = ? AND g.SubGroepVlmID = ? AND f.FunctieNr = 2");
     const QVariantList which{changed.size() > 5 ? changed.left(2).toInt() : 1, changed.right(5)};
-    QCOMPARE(DatabaseFixture::rows(db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3 ") + function02, which),
+    QCOMPARE(DatabaseFixture::rows(
+                 db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3 ") + function02, which),
              (QList<QVariantList>{{description, value}}));
     if (ShadowFixture::isOpen(shadow))
         shadow->GetParentFrame()->close();
@@ -313,8 +339,10 @@ void TestSiteWalk::readmeWalk()
 
     // 5. An operator's change in the shadow file, written back.
     QVERIFY(DatabaseFixture::exec(
-        db, QStringLiteral("UPDATE Functies SET Invoer_3 = ?, Veranderd = 4 WHERE FunID IN "
-                           "(SELECT f.FunID ") + function02 + QLatin1Char(')'),
+        db,
+        QStringLiteral("UPDATE Functies SET Invoer_3 = ?, Veranderd = 4 WHERE FunID IN "
+                       "(SELECT f.FunID ") +
+            function02 + QLatin1Char(')'),
         QVariantList{newValue} + which));
     w.boxes().clear();
     w.frame()->RouteCommand(kShadowWrite);
@@ -326,7 +354,9 @@ void TestSiteWalk::readmeWalk()
     QCOMPARE(w.boxes().texts(), QStringList({"Klaar met wegschrijven van functies"}));
     FunctionRecord written;
     written.FUNCTIE = changed + QStringLiteral(":02");
-    QCOMPARE(theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id), 1);
+    QCOMPARE(
+        theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id),
+        1);
     QCOMPARE(written.INV_3.trimmed(), newValue);
 
     // The end of the session.

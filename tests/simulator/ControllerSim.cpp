@@ -108,7 +108,10 @@ void ControllerSim::onEvent(const FrameReader::Event& event)
 QString ControllerSim::localAddress(const QString& address) const
 {
     const QString key = FunctionStore::key(address);
-    int subsystem = key.left(2).toInt();
+    bool numbered = false;
+    int subsystem = key.left(2).toInt(&numbered);
+    if (!numbered)
+        return key;
     if (subsystem == 0 && m_selected > 0)
         subsystem = m_selected;
     if (m_connected > 0 && subsystem == m_connected)

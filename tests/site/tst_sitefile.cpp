@@ -122,8 +122,8 @@ const char* kMoving = "[controller Ketel]\n"
                       "firmware = 5.00\n"
                       "[subsystem 1]\n"
                       "[subgroup KE:01]\n"
-                      "01 | RAMP      | @ramp 0 100 100 0 | @cycle 10 Aan Uit Auto\n"
-                      "02 | GOLF      | @wave 50 10 40 1\n"
+                      "01 | RAMP      | @ramp 0 100 1000 0 | @cycle 100 Aan Uit Auto\n"
+                      "02 | GOLF      | @wave 50 10 400 0\n"
                       "03 | VAST      | 12.5\n";
 
 } // namespace
@@ -344,15 +344,15 @@ void TestSiteFile::valuesMoveOverTime()
     TimeShift time;
     auto l = Line::open(QString::fromLatin1(kMoving));
     QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("0|Aan"));
-    QCOMPARE(l->read(QStringLiteral("KE:01:02")), QStringLiteral("50.0|"));
-    time.to(10);
+    QCOMPARE(l->read(QStringLiteral("KE:01:02")), QStringLiteral("50|"));
+    time.to(100);
     QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("10|Uit"));
-    QCOMPARE(l->read(QStringLiteral("KE:01:02")), QStringLiteral("60.0|"));
-    time.to(25);
+    QCOMPARE(l->read(QStringLiteral("KE:01:02")), QStringLiteral("60|"));
+    time.to(250);
     QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("25|Auto"));
     QCOMPARE(l->read(QStringLiteral("KE:01:03")), QStringLiteral("12.5|"));
-    time.to(130);
-    // Round again: the ramp starts over, the cycle goes on from its first text.
+    time.to(1300);
+    // The ramp starts over after its period; the cycle keeps stepping through its texts.
     QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("30|Uit"));
     // The clock the connect compares with the PC's.
     const QString clock = l->read(QStringLiteral("KL:00:00"));
@@ -373,7 +373,7 @@ void TestSiteFile::writtenValueStopsMoving()
     w.FUNCTIE = QStringLiteral("KE:01:01");
     w.INV_3 = QStringLiteral("55");
     QCOMPARE(l->request(INP_M_RET, FieldMask::Inv3, &w), 1u);
-    time.to(20);
+    time.to(250);
     // The written line stays; the other line of the function goes on moving.
     QCOMPARE(l->read(QStringLiteral("KE:01:01")), QStringLiteral("55|Auto"));
 }

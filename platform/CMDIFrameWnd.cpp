@@ -44,10 +44,15 @@ CMDIFrameWnd::~CMDIFrameWnd()
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 {
     QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-    if (!active) {
-        // Offscreen and in tests no window may have focus; the top one is the active one.
+    // A hidden window (the idle countdown) is never the one the operator works in, although
+    // the area keeps it active after it hid itself. Offscreen and in tests no window may have
+    // focus; then the top shown one is the active one.
+    if (!active || active->isHidden()) {
+        active = nullptr;
         const QList<QMdiSubWindow*> list = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
-        active = list.isEmpty() ? nullptr : list.last();
+        for (auto it = list.crbegin(); it != list.crend() && !active; ++it)
+            if (!(*it)->isHidden())
+                active = *it;
     }
     return dynamic_cast<CMDIChildWnd*>(active);
 }

@@ -68,6 +68,10 @@ private Q_SLOTS:
         QPointer<VerbrkTimeOut> view = countdown();
         QVERIFY(view);
         QVERIFY(!view->GetParentFrame()->isVisible());
+        // Hidden, it never takes the commands: they still reach the installation window.
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->SecondsText().toInt() < 58, 5000);
+        QVERIFY(m_program->frame->MDIGetActive() != view->GetParentFrame());
+        QVERIFY(m_program->frame->MDIGetActive());
         QVERIFY(*m_program->frame->GetIdleCountdown() <= 60);
         QVERIFY(*m_program->frame->GetIdleCountdown() > 50);
         QCOMPARE(view->NameText(), m_rig->bench.selectedName);
@@ -171,8 +175,6 @@ private Q_SLOTS:
         QVERIFY(view->SecondsText().toLongLong() > seconds - 100);
         QVERIFY(*frame->GetIdleCountdown() > seconds - 100 && *frame->GetIdleCountdown() < seconds);
         QVERIFY(*frame->GetSessionActive());
-        // The operator's click on the installation window, which the disconnect command goes to.
-        frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
         QVERIFY(m_program->disconnect());
     }
 

@@ -146,6 +146,14 @@ bool ControllerSim::playFaults(bool isFrame, bool* badCrc, int* delayMs, int* ga
             if (wrongEcho)
                 *wrongEcho = true;
             break;
+        case Fault::GarbledAck:
+            // An acknowledge hit by noise on the line: its last byte is neither ACK nor NAK.
+            send(SimFrame::ack().chopped(1) + char(0x07));
+            answer = false;
+            break;
+        case Fault::NoisyLine:
+            send(QByteArray("\x7f?\r"));
+            break;
         case Fault::DropLine:
             if (m_dropLine)
                 m_dropLine();

@@ -18,8 +18,10 @@ QList<FaultPlan::Entry> FaultPlan::takeForRequest(bool isFrame)
     QList<Entry> hit;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const bool frameOnly = it->fault == Fault::BadCrc || it->fault == Fault::LostAck ||
-                               it->fault == Fault::RejectedAck || it->fault == Fault::WrongEcho;
-        if (frameOnly && !isFrame) {
+                               it->fault == Fault::RejectedAck || it->fault == Fault::WrongEcho ||
+                               it->fault == Fault::GarbledAck;
+        const bool consoleOnly = it->fault == Fault::NoisyLine;
+        if ((frameOnly && !isFrame) || (consoleOnly && isFrame)) {
             ++it;
             continue;
         }

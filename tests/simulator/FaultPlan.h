@@ -16,6 +16,8 @@ enum class Fault
     Silence,     // the request is not answered at all
     DropLine,    // the line is dropped instead of answering
     WrongEcho,   // the address echo of a read names the next function (frames)
+    GarbledAck,  // 5 bytes that are neither acknowledge nor reject, and no reply (frames)
+    NoisyLine,   // a short line of noise, ended by CR, comes just before the answer (console)
 };
 
 // The faults waiting to be played, each for a number of requests.

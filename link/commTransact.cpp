@@ -115,6 +115,13 @@ int comm::transactBinary(quint8 command, quint8 fieldMask, FunctionRecord& recor
         bool controllerRejected = false;
         bool retry = false;
         const bool onSocket = !HasPort();
+        if (onSocket) {
+            // A reply that came after its request gave up still waits in the socket; taken
+            // for this request's, it would put every later exchange one reply behind.
+            int ignored = 0;
+            if (LinkLine* line = socketLine())
+                line->discardInput(&ignored);
+        }
         const LinkLine::Io sent =
             SendBytes(reinterpret_cast<const char*>(frame.data()), frameLength);
         if (sent.status == LinkLine::Io::NoLine || (onSocket && !sent.ok())) {

@@ -9,6 +9,7 @@
 #include "simulator/LinkedSimulator.h"
 #include "simulator/SimFrame.h"
 #include "simulator/Simulator.h"
+#include "platform/Clock.h"
 
 #include <QTest>
 
@@ -86,8 +87,8 @@ private Q_SLOTS:
     void writeFunction();
     void badCrcOnceThenGood_data();
     void badCrcOnceThenGood();
-    void rejectFromController_data();
-    void rejectFromController();
+    void badAcknowledge_data();
+    void badAcknowledge();
     void zeroAttempts_data();
     void zeroAttempts();
     void mismatchingEcho_data();
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void subsystemSelectionFails();
     void silenceUntilTimeout_data();
     void silenceUntilTimeout();
+    void lateReplyOnTcp_data();
+    void lateReplyOnTcp();
     void atSignFrameIsNotSent();
     void unknownGroupIsNotSent();
 
@@ -299,33 +302,48 @@ void TestTransact::badCrcOnceThenGood()
     QCOMPARE(l->requests().at(0), l->requests().at(1));
 }
 
-void TestTransact::rejectFromController_data()
+void TestTransact::badAcknowledge_data()
 {
     addTransports();
+    QTest::addColumn<int>("fault"); // a sim::Fault
+    QTest::addColumn<int>("times");
     QTest::addColumn<int>("attempts");
     QTest::addColumn<int>("result");
     QTest::addColumn<unsigned>("id");
-    QTest::newRow("pty, tried again") << Simulator::Transport::Pty << 3 << 1 << 1u;
-    QTest::newRow("tcp, tried again") << Simulator::Transport::Tcp << 3 << 1 << 1u;
-    QTest::newRow("pty, one attempt") << Simulator::Transport::Pty << 1 << 0 << 63005u;
-    QTest::newRow("tcp, one attempt") << Simulator::Transport::Tcp << 1 << 0 << 63005u;
+    QTest::addColumn<int>("frames");
+    const int rejected = int(Fault::RejectedAck);
+    // Five bytes that are neither acknowledge nor reject, as noise leaves an acknowledge.
+    const int garbled = int(Fault::GarbledAck);
+    for (const auto& [transport, t] : kTransports) {
+        QTest::newRow(qPrintable(t + "reject, tried again"))
+            << transport << rejected << 1 << 3 << 1 << 1u << 2;
+        QTest::newRow(qPrintable(t + "reject, one attempt"))
+            << transport << rejected << 1 << 1 << 0 << 63005u << 1;
+        QTest::newRow(qPrintable(t + "garbled, tried again"))
+            << transport << garbled << 1 << 3 << 1 << 1u << 2;
+        QTest::newRow(qPrintable(t + "garbled on every attempt"))
+            << transport << garbled << -1 << 3 << 0 << 63005u << 3;
+    }
 }
 
-void TestTransact::rejectFromController()
+void TestTransact::badAcknowledge()
 {
     QFETCH(Simulator::Transport, transport);
+    QFETCH(int, fault);
+    QFETCH(int, times);
     QFETCH(int, attempts);
     QFETCH(int, result);
     QFETCH(unsigned, id);
+    QFETCH(int, frames);
     auto l = openLine(transport);
-    l->simulator->injectFault(Fault::RejectedAck, 1);
+    l->simulator->injectFault(Fault(fault), times);
     FunctionRecord r;
     r.FUNCTIE = "KL:00:01";
     unsigned messageId = 0;
     QCOMPARE(l->link.Transact(OUTP_M_RET, 0x04, &r, "4.40", "QM8A", 0, attempts, true, &messageId),
              result);
     QCOMPARE(messageId, id);
-    QCOMPARE(l->counters().frames, result ? 2 : 1);
+    QCOMPARE(l->counters().frames, frames);
     QCOMPARE(r.INV_3, result ? QString("21.5") : QString());
 }
 
@@ -571,6 +589,47 @@ void TestTransact::silenceUntilTimeout()
     QCOMPARE(l->link.Transact(OUTP_M_RET, 0x04, &r, "4.40", "QM8A", 0, 3, true, &id), 0);
     QCOMPARE(id, 63003u);
     QCOMPARE(l->counters().frames, frames);
+}
+
+void TestTransact::lateReplyOnTcp_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<unsigned>("id");
+    // The controller's answer is waited for 4 s a byte on TCP.
+    QTest::newRow("2 s late") << 2000 << 1 << 1u;
+    QTest::newRow("6 s late") << 6000 << 0 << 63003u;
+}
+
+void TestTransact::lateReplyOnTcp()
+{
+    // A looser scale than the others: the waits compared here are whole seconds apart.
+    m_scale = std::make_unique<sim::ClockScale>(0.1);
+    QFETCH(int, lateMs);
+    QFETCH(int, result);
+    QFETCH(unsigned, id);
+    auto l = openLine(Simulator::Transport::Tcp);
+    l->simulator->injectFault(Fault::SlowReply, 1, lateMs);
+    FunctionRecord r;
+    r.FUNCTIE = "KL:00:01";
+    unsigned messageId = 0;
+    QCOMPARE(l->link.Transact(OUTP_M_RET, 0x04, &r, "4.40", "QM8A", 0, 3, false, &messageId),
+             result);
+    QCOMPARE(messageId, id);
+    QCOMPARE(r.INV_3, result ? QString("21.5") : QString());
+    // A late answer has come in by the next request: it is not taken for that one's.
+    QTest::qWait(platform::Clock::scaled(lateMs) + 100);
+    for (const auto& [address, value] :
+         {std::pair{"KL:00:02", "18.0"}, std::pair{"KL:00:01", "21.5"}}) {
+        FunctionRecord next;
+        next.FUNCTIE = address;
+        QCOMPARE(l->link.Transact(OUTP_M_RET, 0x04, &next, "4.40", "QM8A", 0, 3, false,
+                                  &messageId),
+                 1);
+        QCOMPARE(messageId, 1u);
+        QCOMPARE(next.INV_3, QString(value));
+    }
+    QCOMPARE(l->counters().frames, 3);
 }
 
 void TestTransact::atSignFrameIsNotSent()

@@ -12,6 +12,7 @@
 #include "platform/Win1252.h"
 
 #include <algorithm>
+#include <array>
 
 using platform::Clock;
 
@@ -33,9 +34,24 @@ void forDisplayOf(QByteArray* line)
     line->append("\r\n");
 }
 
-QByteArray commandLine(const QString& text, const char* end)
+// The controller's console reader takes this many characters of a line, its CR included.
+constexpr int kMaxCommandLine = 239;
+
+// The command line of `text` ended by `end`; false with the message id when it cannot go: a
+// control character would end the command early and run the rest as one of its own, and a
+// line longer than the reader takes would be cut.
+bool commandLine(const QString& text, const char* end, QByteArray* line, unsigned* id)
 {
-    return platform::toWin1252(text) + end;
+    if (ControlCharacters::any(text)) {
+        *id = comm::kControlCharacter;
+        return false;
+    }
+    *line = platform::toWin1252(text) + end;
+    if (line->size() > kMaxCommandLine) {
+        *id = FrameCodec::PayloadTooLong;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -155,10 +171,12 @@ bool comm::selectFunction(const QByteArray& request, const QString& expected, in
         if (*tried >= tries)
             return fail(id, read ? kFunctionNotReturned : code);
         Clock::pause(100);
-        // A refusal with '/' leaves nothing behind to drain.
+        // A refusal with '/' leaves nothing behind to drain. Anything else may leave the rest
+        // of the answer, or a late one, on the line, socket or port, for the next try to
+        // take as its own.
         if (read || code != kRefusedWithSlash) {
             unsigned ignored = 0;
-            Drain(100, &ignored);
+            drainLine(100, &ignored);
         }
     }
 }
@@ -166,7 +184,9 @@ bool comm::selectFunction(const QByteArray& request, const QString& expected, in
 bool comm::ReadFunctionText(FunctionRecord* record, quint8 fieldMask, const QString& model,
                             int retries, unsigned* id)
 {
-    const QByteArray request = commandLine(record->FUNCTIE, "#\r");
+    QByteArray request;
+    if (!commandLine(record->FUNCTIE, "#\r", &request, id))
+        return false;
     const int tries = triesOf(retries);
     int tried = 0;
     // A controller that keeps showing the wrong layout is not asked without end.
@@ -204,6 +224,25 @@ bool comm::WriteFunctionText(FunctionRecord* record, quint8 fieldMask, const QSt
     // The small family has no console form for writing an input function.
     if (!large && (mask & (FieldMask::Ing3 | FieldMask::Ing4)))
         return fail(id, kNoConsoleForm);
+    QByteArray select;
+    if (!commandLine(record->FUNCTIE, "#\r", &select, id))
+        return false;
+    if ((mask & FieldMask::Omsch) && !commandLine(record->OMSCH, "%\r", &select, id))
+        return false;
+    // The written forms of the values, and their lines; a field that cannot be written loses
+    // its bit for this request (its text becomes whatever the encoding produced).
+    std::array<QString, 6> written;
+    std::array<QByteArray, 6> lines;
+    quint8 writeMask = mask;
+    for (int field = 2; field <= 5; ++field) {
+        if (!FieldMask::has(mask, field))
+            continue;
+        if (!EncodeValueText(record->field(field), &written[field], model))
+            writeMask &= static_cast<quint8>(~FieldMask::bit(field));
+        else if (!commandLine(written[field], large ? (field >= 4 ? "@\r" : "$\r") : "\r",
+                              &lines[field], id))
+            return false;
+    }
 
     if (mask & FieldMask::Omsch) {
         // Select the function in the layout the mask needs; the caller's texts stay.
@@ -212,16 +251,11 @@ bool comm::WriteFunctionText(FunctionRecord* record, quint8 fieldMask, const QSt
             return false;
     }
     for (int field = 2; field <= 5; ++field) {
-        if (!FieldMask::has(mask, field))
-            continue;
-        QString written;
-        if (!EncodeValueText(record->field(field), &written, model))
-            mask &= static_cast<quint8>(~FieldMask::bit(field));
-        record->field(field) = written;
+        if (FieldMask::has(mask, field))
+            record->field(field) = written[field];
     }
+    mask = writeMask;
 
-    const QByteArray select = (mask & FieldMask::Omsch) ? commandLine(record->OMSCH, "%\r")
-                                                        : commandLine(record->FUNCTIE, "#\r");
     QByteArray reply;
     int state = 0;
     int tried = 0;
@@ -239,9 +273,7 @@ bool comm::WriteFunctionText(FunctionRecord* record, quint8 fieldMask, const QSt
                 return fail(id, kCursorFailed);
             cursor = line;
         }
-        const bool input = field >= 4;
-        const QByteArray text =
-            commandLine(record->field(field), large ? (input ? "@\r" : "$\r") : "\r");
+        const QByteArray& text = lines[field];
         for (int tries = 1;; ++tries) {
             if (!WriteText(text.constData(), id))
                 return false;
@@ -264,7 +296,7 @@ bool comm::WriteFunctionText(FunctionRecord* record, quint8 fieldMask, const QSt
                 platform::Beep();
             } else if (code != kRefusedWithSlash) {
                 unsigned ignored = 0;
-                Drain(100, &ignored);
+                drainLine(100, &ignored);
             }
         }
     }

@@ -93,6 +93,10 @@ private Q_SLOTS:
     void trendPages();
     void controlCharactersRefused_data();
     void controlCharactersRefused();
+    void overlongLinesRefused_data();
+    void overlongLinesRefused();
+    void leftoverAnswerNotTakenByTheNextRequest_data();
+    void leftoverAnswerNotTakenByTheNextRequest();
     void reporterWords();
     void terminalCommand();
 
@@ -635,6 +639,9 @@ void TestConsole::controlCharactersRefused_data()
     QTest::newRow("CR in an input function") << 2 << "AI:00:01\rPX";
     QTest::newRow("CR in a password") << 3 << "12\r34";
     QTest::newRow("DEL in a password") << 3 << "12\x7f";
+    // 4: the address of a read, 5: the address of a write.
+    QTest::newRow("CR in the address of a read") << 4 << "KL:00:01\rPX";
+    QTest::newRow("CR in the address of a write") << 5 << "KL:00:01\rPX";
 }
 
 void TestConsole::controlCharactersRefused()
@@ -649,6 +656,10 @@ void TestConsole::controlCharactersRefused()
     if (what == 3) {
         int kind = 0;
         result = l->link.SendPassword(text, &kind, 3, &id);
+    } else if (what >= 4) {
+        r.FUNCTIE = text;
+        r.INV_3 = "20";
+        result = l->transact(what == 4 ? OUTP_M_RET : INP_M_RET, 0x04, &r, &id);
     } else {
         const quint8 mask = what == 0 ? 0x04 : what == 1 ? 0x02 : 0x10;
         r.field(what == 0 ? 2 : what == 1 ? 1 : 4) = text;
@@ -658,6 +669,100 @@ void TestConsole::controlCharactersRefused()
     QCOMPARE(id, 63962u);
     QTest::qWait(20);
     QVERIFY(l->simulator->received().isEmpty());
+}
+
+void TestConsole::overlongLinesRefused_data()
+{
+    QTest::addColumn<quint8>("command");
+    QTest::addColumn<quint8>("mask");
+    QTest::addColumn<int>("field"); // the field of the record that gets the long text
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("sent");
+    // The console reader takes 239 characters of a line, its CR included.
+    QTest::newRow("description of 237, with % and CR 239")
+        << quint8(INP_M_RET) << quint8(0x02) << 1 << 237 << true;
+    QTest::newRow("description of 238") << quint8(INP_M_RET) << quint8(0x02) << 1 << 238 << false;
+    QTest::newRow("value of 300") << quint8(INP_M_RET) << quint8(0x04) << 2 << 300 << false;
+    QTest::newRow("input function of 240")
+        << quint8(INP_M_RET) << quint8(0x10) << 4 << 240 << false;
+    QTest::newRow("address of 240 to read") << quint8(OUTP_M_RET) << quint8(0x04) << 0 << 240 << false;
+}
+
+void TestConsole::overlongLinesRefused()
+{
+    QFETCH(quint8, command);
+    QFETCH(quint8, mask);
+    QFETCH(int, field);
+    QFETCH(int, length);
+    QFETCH(bool, sent);
+    auto l = openLine("QM8A");
+    FunctionRecord r;
+    r.FUNCTIE = "KL:00:01";
+    r.INV_3 = "20";
+    r.ING_3 = "AI:00:01";
+    const QString text = field == 2 ? QString(length, QLatin1Char('1')) : QString(length, QLatin1Char('A'));
+    if (field == 0)
+        r.FUNCTIE = "KL:00:01" + QString(length - 8, QLatin1Char(' '));
+    else
+        r.field(field) = text;
+    unsigned id = 0;
+    const bool result = l->transact(command, mask, &r, &id, 1);
+    QTest::qWait(20);
+    if (sent) {
+        QVERIFY(l->simulator->received().contains(text.toLatin1() + "%\r"));
+        return;
+    }
+    QVERIFY(!result);
+    QCOMPARE(id, 63961u);
+    QVERIFY(l->simulator->received().isEmpty());
+}
+
+void TestConsole::leftoverAnswerNotTakenByTheNextRequest_data()
+{
+    QTest::addColumn<Simulator::Transport>("transport");
+    QTest::addColumn<int>("fault"); // a sim::Fault
+    QTest::addColumn<double>("scale");
+    // The answer comes after the port gave up on it (the port waits 200 ms), or behind a
+    // line of noise that the read takes for the answer.
+    QTest::newRow("pty, late answer")
+        << Simulator::Transport::Pty << int(sim::Fault::SlowReply) << 0.5;
+    QTest::newRow("pty, noise first")
+        << Simulator::Transport::Pty << int(sim::Fault::NoisyLine) << 0.05;
+    QTest::newRow("tcp, noise first")
+        << Simulator::Transport::Tcp << int(sim::Fault::NoisyLine) << 0.05;
+}
+
+void TestConsole::leftoverAnswerNotTakenByTheNextRequest()
+{
+    QFETCH(Simulator::Transport, transport);
+    QFETCH(int, fault);
+    QFETCH(double, scale);
+    m_scale = std::make_unique<sim::ClockScale>(scale);
+    auto l = openLine("QM8A", "1.90", transport);
+    sim::SimFunction f;
+    f.address = "KL:00:02";
+    f.description = "Retour";
+    f.value3 = "18.0";
+    l->simulator->store().set(f);
+    unsigned code = 0;
+    QVERIFY(l->link.SetPortTimeouts(200, &code));
+    l->simulator->injectFault(sim::Fault(fault), 1, 300);
+
+    // The first try fails; the second is answered.
+    FunctionRecord r;
+    r.FUNCTIE = "KL:00:01";
+    unsigned id = 99;
+    QVERIFY(l->transact(OUTP_M_RET, 0x04, &r, &id, 2));
+    QCOMPARE(id, 0u);
+    QCOMPARE(l->lines().size(), 2);
+    // What was left of the first answer went into the drain, so each request reads its own.
+    for (const auto& [address, value] :
+         {std::pair{"KL:00:02", "18.0"}, std::pair{"KL:00:01", "21.5\xB0"}}) {
+        FunctionRecord next;
+        next.FUNCTIE = address;
+        QVERIFY2(l->transact(OUTP_M_RET, 0x04, &next, &id, 1), address);
+        QCOMPARE(next.INV_3, QString::fromLatin1(value));
+    }
 }
 
 void TestConsole::reporterWords()

@@ -5,7 +5,6 @@
 #include "link/ControllerCommand.h"
 #include "link/FieldMask.h"
 #include "link/FunctionRecord.h"
-#include "link/KeyLevelCodeTable.h"
 #include "link/ModelFamily.h"
 #include "link/comm.h"
 
@@ -50,15 +49,14 @@ NextStep ConnectShutdownSteps::resetAccess(ConnectContext& c)
     c.AlarmOnConnect() = 0;
     unsigned id = 0;
 
-    // A controller whose key level this attempt raised is not left at that level.
+    // A controller whose key level this attempt raised is not left at that level: "0" drops
+    // it to level 0, as the disconnect does, whatever codes the site has.
     if (c.m_KeyLevelRaised) {
         c.m_KeyLevelRaised = false;
-        if (const auto code = KeyLevelCodeTable().CodeForLevel(0)) {
-            FunctionRecord record;
-            record.FUNCTIE = c.KeyLevelFunction();
-            record.INV_3 = *code;
-            c.Request(INP_M_RET, FieldMask::Inv3, record, &id);
-        }
+        FunctionRecord record;
+        record.FUNCTIE = c.KeyLevelFunction();
+        record.INV_3 = QStringLiteral("0");
+        c.Request(INP_M_RET, FieldMask::Inv3, record, &id);
     }
 
     if (IsLargeOrQM5(inst.m_Brix_type) && !inst.m_Wachtwoord.isEmpty()) {

@@ -164,56 +164,63 @@ void Maak_verbinding::reject()
         StopConnect();
 }
 
-bool Maak_verbinding::writeBack()
+bool Maak_verbinding::writeBack(QString* error)
 {
     const auto& inst = m_c.Installation();
     datastore::Orvelix_db row(inst.dataSource());
     row.setFilter(QStringLiteral("Naam = ?"), {inst.m_Naam});
-    if (!row.Open())
-        return false;
-    if (row.IsBOF() && row.IsEOF()) {
-        row.Close();
+    if (!row.Open()) {
+        *error = row.lastError();
         return false;
     }
-    if (row.CanUpdate() && row.Edit()) {
-        row.m_Connect_to_sys_nr = inst.m_Connect_to_sys_nr;
-        row.m_Brix_type = inst.m_Brix_type;
-        row.m_Hoogste_lan_adress = inst.m_Hoogste_lan_adress;
-        row.m_Tot_cnf = inst.m_Tot_cnf;
-        row.m_Versie = inst.m_Versie;
-        row.m_Wachtwoord = inst.m_Wachtwoord;
-        row.m_Baudrate = inst.m_Baudrate;
-        row.m_TypeModemKiezer = inst.m_TypeModemKiezer;
-        row.m_SorvaneWachtwoord = inst.m_SorvaneWachtwoord;
-        const bool keepsVersion = inst.m_TypeModemKiezer == QLatin1String("Sorvane")
-                                  || inst.m_TypeModemKiezer == LoadString(kSeraloText);
-        // Empty texts are stored as NULL.
-        row.m_SorvaneVersie = keepsVersion ? inst.m_SorvaneVersie : QString();
-        row.m_SubTypeQM7B = inst.m_SubTypeQM7B;
-        row.Update();
+    bool stored = false;
+    if (!row.IsBOF() || !row.IsEOF()) {
+        if (row.CanUpdate() && row.Edit()) {
+            row.m_Connect_to_sys_nr = inst.m_Connect_to_sys_nr;
+            row.m_Brix_type = inst.m_Brix_type;
+            row.m_Hoogste_lan_adress = inst.m_Hoogste_lan_adress;
+            row.m_Tot_cnf = inst.m_Tot_cnf;
+            row.m_Versie = inst.m_Versie;
+            row.m_Wachtwoord = inst.m_Wachtwoord;
+            row.m_Baudrate = inst.m_Baudrate;
+            row.m_TypeModemKiezer = inst.m_TypeModemKiezer;
+            row.m_SorvaneWachtwoord = inst.m_SorvaneWachtwoord;
+            const bool keepsVersion = inst.m_TypeModemKiezer == QLatin1String("Sorvane")
+                                      || inst.m_TypeModemKiezer == LoadString(kSeraloText);
+            // Empty texts are stored as NULL.
+            row.m_SorvaneVersie = keepsVersion ? inst.m_SorvaneVersie : QString();
+            row.m_SubTypeQM7B = inst.m_SubTypeQM7B;
+            stored = row.Update();
+        }
+        *error = row.lastError();
     }
     row.Close();
-    return true;
+    return stored;
 }
 
 void Maak_verbinding::successEnd()
 {
     auto& inst = m_c.Installation();
+    const bool changed = ConnectContext::Snapshot::Of(inst) != m_c.m_Snapshot;
+    if (changed) {
+        QString error;
+        if (!writeBack(&error)) {
+            // What the controller told cannot be kept, so the connection is not taken as
+            // made: the failure end shows why, after the shutdown steps took the line down.
+            m_c.m_ErrorId = kNotStored;
+            m_c.m_MessageNumber = -1;
+            m_c.SetMessageText1(inst.m_Naam);
+            m_c.m_MessageText2 = error; // the data source's own text, whole
+            m_c.m_State = ConnectContext::kShutdown;
+            m_TimerId = m_timers.SetTimer(kTimerId, NextStep::kInterval);
+            return;
+        }
+    }
     m_c.Log(kConnected, inst.m_InstalNr, -1, inst.m_Naam);
-    if (ConnectContext::Snapshot::Of(inst) != m_c.m_Snapshot) {
-        if (!writeBack()) {
-            // The connection is not taken as made, so its line does not stay open either.
-            Beep();
-            closeLine();
-            m_ended = true;
-            QDialog::done(QDialog::Rejected);
-            return;
-        }
-        if (inst.m_TypeModemKiezer == LoadString(kSeraloText) && m_seraloRows
-            && !m_seraloRows(m_c)) {
-            Beep();
-            return;
-        }
+    if (changed && inst.m_TypeModemKiezer == LoadString(kSeraloText) && m_seraloRows
+        && !m_seraloRows(m_c)) {
+        Beep();
+        return;
     }
     if (inst.m_Cnf_opgehaald != inst.m_Hoogste_lan_adress)
         m_c.LinkState() = 1;

@@ -37,6 +37,9 @@ public:
     static constexpr unsigned kConnected = 63086;
     static constexpr unsigned kStopped = 63971;
     static constexpr unsigned kSeraloText = 63344;
+    // "De verbindingsgegevens van installatie %s konden niet worden opgeslagen." and the data
+    // source's text.
+    static constexpr unsigned kNotStored = 63974;
 
     Maak_verbinding(const MainFrameMembers& members, comm& link, comm& alarmLink,
                     QWidget* parent = nullptr);
@@ -66,7 +69,9 @@ private:
     void successEnd();
     void failureEnd();
     void closeLine();
-    bool writeBack();
+    // The installation's row takes what the procedure learnt; false with the data source's
+    // text when it cannot.
+    bool writeBack(QString* error);
     bool askPassword(QString* password);
 
     ConnectContext m_c;

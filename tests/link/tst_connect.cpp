@@ -24,6 +24,8 @@ using platform::MessageBoxScript;
 namespace {
 
 constexpr double kScale = 0.05;
+// What a failed connect writes into the key-level function: level 0, as the disconnect does.
+const QString kLevelZero = QStringLiteral("0");
 
 } // namespace
 
@@ -48,7 +50,9 @@ private Q_SLOTS:
     void highestLanAddressOutOfRange();
     void accessCodesMissing_data();
     void accessCodesMissing();
+    void lateFailureSetsTheKeyLevelBack_data();
     void lateFailureSetsTheKeyLevelBack();
+    void resultsThatCannotBeStored();
     void alarmCheck_data();
     void alarmCheck();
     void passwordSent();
@@ -261,7 +265,7 @@ void TestConnect::keyLevelReachedOnARetry()
     QCOMPARE(keyReads.size(), 1 + 6);
     QCOMPARE(boxes.texts(), QStringList({platform::LoadString(63045)}));
     // The level was raised: it is not left there.
-    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), kLevelZero}));
 }
 
 void TestConnect::keyLevelReadOutOfRange()
@@ -287,7 +291,7 @@ void TestConnect::highestLanAddressOutOfRange()
              QStringList({QStringLiteral("Ophalen van primair LAN-adres (functie ) mislukt.")}));
     QCOMPARE(frameCodes(r->requests()).count(27), 3);
     QVERIFY(!frameCodes(r->requests()).contains(29));
-    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), kLevelZero}));
 }
 
 void TestConnect::accessCodesMissing_data()
@@ -329,8 +333,17 @@ void keepTrace(QtMsgType, const QMessageLogContext& context, const QString& mess
 
 } // namespace
 
+void TestConnect::lateFailureSetsTheKeyLevelBack_data()
+{
+    QTest::addColumn<bool>("levelZeroCode");
+    QTest::newRow("codes of every level") << true;
+    // Level 0 needs no code: "0" sets it.
+    QTest::newRow("codes of levels 3 and 10 only") << false;
+}
+
 void TestConnect::lateFailureSetsTheKeyLevelBack()
 {
+    QFETCH(bool, levelZeroCode);
     g_trace.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("ovelt.link.trace.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(keepTrace);
@@ -341,12 +354,14 @@ void TestConnect::lateFailureSetsTheKeyLevelBack()
     RigOptions o;
     o.fill = [](datastore::Orvelix_db& i) { i.m_Wachtwoord = QStringLiteral("1234"); };
     auto r = makeRig(o);
+    if (!levelZeroCode)
+        r->bench.writeSite({}, true, {{3, ConnectBench::codeOf(3)}, {10, ConnectBench::codeOf(10)}});
     r->simulator->store().remove(QStringLiteral("AL:00:00"));
     MessageBoxScript boxes;
     QCOMPARE(r->run(), int(platform::IDCANCEL));
     QCOMPARE(boxes.texts(), QStringList({QStringLiteral("Ophalen van functie (AL:00:00) mislukt.")}));
     // Level 0 written back before the password reset.
-    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), kLevelZero}));
     QCOMPARE(r->value4(QStringLiteral("SE:00:03")), QStringLiteral("0"));
     const QStringList lines = consoleLines(*r);
     QCOMPARE(lines.last(), QStringLiteral("PX"));
@@ -363,6 +378,38 @@ void TestConnect::lateFailureSetsTheKeyLevelBack()
     QVERIFY(!trace.contains(ConnectBench::codeOf(10)));
     QVERIFY(!trace.contains(ConnectBench::codeOf(0)));
     QVERIFY(!trace.contains(QStringLiteral("1234")));
+}
+
+void TestConnect::resultsThatCannotBeStored()
+{
+    RigOptions o;
+    o.storedVersion = QStringLiteral("4.42"); // the controller's 5.00 is to be written back
+    o.fill = [](datastore::Orvelix_db& i) { i.m_Wachtwoord = QStringLiteral("1234"); };
+    auto r = makeRig(o);
+    QString error;
+    QVERIFY2(DatabaseFixture::exec(r->bench.db,
+                                   QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Installaties "
+                                                  "BEGIN SELECT RAISE(ABORT, 'schijf is vol'); END"),
+                                   {}, &error),
+             qPrintable(error));
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDCANCEL));
+    const QStringList texts = boxes.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(QStringLiteral(
+                 "De verbindingsgegevens van installatie Gemaal Oost konden niet worden opgeslagen:\n")),
+             qPrintable(texts.first()));
+    QVERIFY2(texts.first().contains(QStringLiteral("schijf is vol")), qPrintable(texts.first()));
+    // Not reported as made; the failure is in the log.
+    QVERIFY(!r->bench.logged(63086));
+    QVERIFY(r->bench.logged(63974));
+    QCOMPARE(r->bench.storedRow()->m_Versie, QStringLiteral("4.42"));
+    // The line went down the shutdown steps: the password reset, then closed.
+    QCOMPARE(consoleLines(*r).last(), QStringLiteral("PX"));
+    QVERIFY(!r->link.HasSocket());
+    QCOMPARE(r->bench.lineOwner, 0);
+    // The key level had been set back before: the shutdown does not write it again.
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(3)}));
 }
 
 void TestConnect::alarmCheck_data()
@@ -473,7 +520,7 @@ void TestConnect::stopAfterTheLineIsOpen()
     QCOMPARE(r->bench.logIds(), QList<unsigned>({63971}));
     QCOMPARE(r->bench.log.at(0).message,
              QStringLiteral("Verbinding maken met installatie 7 Gemaal Oost is gestopt."));
-    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), ConnectBench::codeOf(0)}));
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), kLevelZero}));
 }
 
 void TestConnect::closingTheDialogStops()

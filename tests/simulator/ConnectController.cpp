@@ -40,7 +40,8 @@ void ConnectController::settle(ControllerSim& controller)
     }
     const QString code = f->value3;
     m_codes.append(code);
-    const int level = m_o.levelOfCode.value(code, -1);
+    // "0" drops the key level to 0 without an access code.
+    const int level = code == QLatin1String("0") ? 0 : m_o.levelOfCode.value(code, -1);
     const bool slow = level >= 0 && m_o.slowReads > 0;
     controller.store().update(m_o.keyLevelFunction, [&](SimFunction& fn) {
         fn.value3.clear();

@@ -23,7 +23,8 @@ public:
         // A Seralo shows its level in the function's value itself (INV_3), where the code was
         // written; a Brixor in INV_4.
         bool levelInValue = false;
-        // The level each access code sets; a code it does not know changes nothing.
+        // The level each access code sets (and "0" level 0); a code it does not know changes
+        // nothing.
         QMap<QString, int> levelOfCode;
         // Reads of the key-level function that still show `slowLevel` after a code was taken.
         int slowReads = 0;

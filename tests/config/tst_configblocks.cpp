@@ -305,6 +305,11 @@ void TestConfigBlocks::bitRecords_data()
     // A record of length 0 is its first byte alone, so the next record starts after it.
     QTest::newRow("length 0") << records("70" "11" + emptyRecords(2)) << true
                               << QStringList{"0:0", "0:1", "0:2", "1:0"};
+    // A record of nine bytes (the longest lengths use all four length bits): subgroup 0 in
+    // its first byte, 67 in its last; the next group's record follows it.
+    QTest::newRow("long record, then the next group's")
+        << records("19" "00000000000000" "80" "11" + emptyRecords(2)) << true
+        << QStringList{"0:0", "0:67", "1:0"};
     // A record longer than the text ends with it; the groups after it have no flags.
     QTest::newRow("record past the end") << records("1F" "80") << true
                                          << QStringList{"0:0", "0:11"};

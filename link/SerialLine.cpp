@@ -1,5 +1,12 @@
 #include "link/SerialLine.h"
 
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::SerialPort;
+
 std::unique_ptr<SerialLine> SerialLine::open(const QString& device, int* error)
 {
     std::unique_ptr<SerialLine> line(new SerialLine);
@@ -8,7 +15,7 @@ std::unique_ptr<SerialLine> SerialLine::open(const QString& device, int* error)
     return line;
 }
 
-LinkLine::Io SerialLine::send(const char* data, int count)
+LinkLine::Io SerialLine::sendBytes(const char* data, int count)
 {
     Io io;
     if (!m_port.write(data, count, &io.count, &io.error))
@@ -16,20 +23,42 @@ LinkLine::Io SerialLine::send(const char* data, int count)
     return io;
 }
 
-LinkLine::Io SerialLine::receive(char* buffer, int max, qint64 microseconds)
+qint64 SerialLine::oneByteWait() const
+{
+    // The total time-out of a read of one byte; the interval only counts after a first byte.
+    const SerialPort::Timeouts t = m_port.timeouts();
+    const bool atOnce = t.readInterval == SerialPort::kReturnAtOnce;
+    const quint32 multiplier =
+        atOnce && t.readTotalMultiplier == SerialPort::kReturnAtOnce ? 0 : t.readTotalMultiplier;
+    const qint64 total = static_cast<qint64>(multiplier) + t.readTotalConstant;
+    if (total <= 0)
+        return atOnce ? 0 : -1;
+    return std::max<qint64>(
+        1, std::llround(static_cast<double>(total) * 1000.0 * platform::Clock::scale()));
+}
+
+LinkLine::Io SerialLine::receiveSome(char* buffer, int max, qint64 microseconds)
 {
     Io io;
-    const bool ok = microseconds == kOwnTimeouts
-                        ? m_port.read(buffer, max, &io.count, &io.error)
-                        : m_port.readWithin(buffer, max, microseconds, &io.count, &io.error);
-    if (!ok)
+    const qint64 wait = microseconds == kOwnTimeouts ? oneByteWait() : microseconds;
+    if (!m_port.readWithin(buffer, max, wait, &io.count, &io.error))
         io.status = Io::Failed;
-    else if (io.count == 0 && max > 0)
+    else if (io.count == 0)
         io.status = Io::TimedOut;
     return io;
 }
 
-LinkLine::Io SerialLine::waitForData(qint64 microseconds)
+LinkLine::Io SerialLine::receiveOwn(char* buffer, int max)
+{
+    Io io;
+    if (!m_port.read(buffer, max, &io.count, &io.error))
+        io.status = Io::Failed;
+    else if (io.count == 0)
+        io.status = Io::TimedOut;
+    return io;
+}
+
+LinkLine::Io SerialLine::waitForArrival(qint64 microseconds)
 {
     Io io;
     if (!m_port.waitReadable(microseconds, &io.error))

@@ -15,15 +15,20 @@ public:
 
     bool isOpen() const override { return m_port.isOpen(); }
     void close() override { m_port.close(); }
-    Io send(const char* data, int count) override;
-    Io receive(char* buffer, int max, qint64 microseconds) override;
-    Io waitForData(qint64 microseconds) override;
     bool flush(int* error) override { return m_port.drainOutput(error); }
-    bool discardInput(int* error) override { return m_port.purge(true, false, error); }
-    bool bytesWaiting(int* count, int* error) override { return m_port.bytesWaiting(count, error); }
     platform::SerialPort* serialPort() override { return &m_port; }
+
+protected:
+    Io sendBytes(const char* data, int count) override;
+    Io receiveSome(char* buffer, int max, qint64 microseconds) override;
+    Io receiveOwn(char* buffer, int max) override;
+    Io waitForArrival(qint64 microseconds) override;
+    bool discardArrived(int* error) override { return m_port.purge(true, false, error); }
+    bool bytesArrived(int* count, int* error) override { return m_port.bytesWaiting(count, error); }
 
 private:
     SerialLine() = default;
+    // How long the port's time-outs let a read of one byte wait for it; -1 for no limit.
+    qint64 oneByteWait() const;
     platform::SerialPort m_port;
 };

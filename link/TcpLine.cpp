@@ -76,7 +76,7 @@ void TcpLine::close()
     m_fd = -1;
 }
 
-LinkLine::Io TcpLine::send(const char* data, int count)
+LinkLine::Io TcpLine::sendBytes(const char* data, int count)
 {
     Io io;
     while (io.count < count) {
@@ -94,7 +94,7 @@ LinkLine::Io TcpLine::send(const char* data, int count)
     return io;
 }
 
-LinkLine::Io TcpLine::waitForData(qint64 microseconds)
+LinkLine::Io TcpLine::waitForArrival(qint64 microseconds)
 {
     Io io;
     const int r = waitFor(m_fd, POLLIN, microseconds < 0 ? 0 : microseconds);
@@ -119,9 +119,9 @@ LinkLine::Io TcpLine::waitForData(qint64 microseconds)
     return io;
 }
 
-LinkLine::Io TcpLine::receive(char* buffer, int max, qint64 microseconds)
+LinkLine::Io TcpLine::receiveSome(char* buffer, int max, qint64 microseconds)
 {
-    Io io = waitForData(microseconds);
+    Io io = waitForArrival(microseconds);
     if (!io.ok() || max <= 0)
         return io;
     const ssize_t n = ::recv(m_fd, buffer, static_cast<size_t>(max), MSG_DONTWAIT);
@@ -143,7 +143,7 @@ bool TcpLine::flush(int*)
     return true;
 }
 
-bool TcpLine::discardInput(int* error)
+bool TcpLine::discardArrived(int* error)
 {
     char scratch[256];
     for (;;) {
@@ -159,7 +159,7 @@ bool TcpLine::discardInput(int* error)
     }
 }
 
-bool TcpLine::bytesWaiting(int* count, int* error)
+bool TcpLine::bytesArrived(int* count, int* error)
 {
     int n = 0;
     if (::ioctl(m_fd, FIONREAD, &n) < 0) {

@@ -16,14 +16,17 @@ public:
 
     bool isOpen() const override { return m_fd >= 0; }
     void close() override;
-    Io send(const char* data, int count) override;
-    Io receive(char* buffer, int max, qint64 microseconds) override;
-    Io waitForData(qint64 microseconds) override;
     bool flush(int* error) override;
-    bool discardInput(int* error) override;
-    bool bytesWaiting(int* count, int* error) override;
     // The far end of the connection (host order); false when it cannot be told.
     bool peer(quint32* address, quint16* port) const;
+
+protected:
+    Io sendBytes(const char* data, int count) override;
+    Io receiveSome(char* buffer, int max, qint64 microseconds) override;
+    Io receiveOwn(char* buffer, int max) override { return receiveSome(buffer, max, 0); }
+    Io waitForArrival(qint64 microseconds) override;
+    bool discardArrived(int* error) override;
+    bool bytesArrived(int* count, int* error) override;
 
 private:
     explicit TcpLine(int fd) : m_fd(fd) {}

@@ -289,9 +289,10 @@ bool comm::FlushPort(unsigned* error)
 bool comm::PortBytesWaiting(int* count, unsigned* error)
 {
     *count = 0;
-    SerialPort* port = serialPort();
+    // The line's own count: it holds bytes of the port's last read as well.
+    LinkLine* line = m_port ? m_port->line() : nullptr;
     int code = 0;
-    if (port && !port->bytesWaiting(count, &code))
+    if (line && !line->bytesWaiting(count, &code))
         return fail(error, static_cast<unsigned>(code));
     return true;
 }

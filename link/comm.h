@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QHash>
 #include <memory>
 
 // The link object through which the program reaches a controller. It holds at most one serial
@@ -271,8 +272,11 @@ public:
     // line speed rather than woken for byte by byte (fewer bytes after a time-out come back
     // as Ok with a short count, nothing as TimedOut), on the socket
     // one byte at a time with `socketSecondsPerByte` for each (a wait that expires is
-    // TimedOut with the count so far, a peer that closed Closed).
-    LinkLine::Io ReceiveBytes(char* buffer, int count, int socketSecondsPerByte);
+    // TimedOut with the count so far, a peer that closed Closed). `following` is how many
+    // bytes the controller sends right after these, when the caller knows: the serial read
+    // lets them gather as well, so that the next read finds them waiting.
+    LinkLine::Io ReceiveBytes(char* buffer, int count, int socketSecondsPerByte,
+                              int following = 0);
     // Waits until the serial port has sent what was written; true without a serial port.
     bool FlushPort(unsigned* error);
     // Bytes received and not yet read on the serial port (0 without one).
@@ -311,7 +315,7 @@ private:
     LinkLine* socketLine() const;
     bool writeTo(LinkLine* line, const char* data, int count, unsigned* error);
     static LinkLine::Io receiveSerial(LinkLine* line, platform::SerialPort& port, char* buffer,
-                                      int count);
+                                      int count, int following);
     bool readOneByte(LinkLine* line, char* byte, int index, unsigned* error);
     static bool release(std::shared_ptr<SharedLine>& slot, const void* holder);
     static bool share(std::shared_ptr<SharedLine>& slot, std::shared_ptr<SharedLine>& from,
@@ -328,4 +332,7 @@ private:
 
     std::shared_ptr<SharedLine> m_port;
     std::shared_ptr<SharedLine> m_socket;
+    // LEN of the last reply to each request code and mask: the next reply to the same request
+    // is expected to be as long.
+    QHash<quint16, quint8> m_replyLength;
 };

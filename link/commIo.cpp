@@ -59,13 +59,13 @@ LinkLine::Io comm::SendBytes(const char* data, int count)
     return line->send(data, count);
 }
 
-LinkLine::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByte)
+LinkLine::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByte, int following)
 {
     LinkLine* line = activeLine();
     if (!line)
         return {LinkLine::Io::NoLine, 0, 0};
     if (SerialPort* port = line->serialPort())
-        return receiveSerial(line, *port, buffer, count);
+        return receiveSerial(line, *port, buffer, count, following);
     LinkLine::Io total;
     const qint64 wait = socketWait(socketSecondsPerByte);
     while (total.count < count) {
@@ -81,52 +81,74 @@ LinkLine::Io comm::ReceiveBytes(char* buffer, int count, int socketSecondsPerByt
 }
 
 // A read of several bytes under the port's time-outs that lets them gather at the line's speed
-// instead of waking for every byte: the first byte is waited for, then the thread sleeps for
-// the bytes still on their way before it takes them.
-LinkLine::Io comm::receiveSerial(LinkLine* line, SerialPort& port, char* buffer, int count)
+// instead of waking for every byte: the thread sleeps for the bytes still on their way and
+// takes them all at once. Bytes are on their way once the first has come, while a reply is
+// coming in, and after a request: its answer cannot be complete before the request has left
+// the line and the answer's bytes have come.
+LinkLine::Io comm::receiveSerial(LinkLine* line, SerialPort& port, char* buffer, int count,
+                                 int following)
 {
     const SerialPort::Timeouts t = port.timeouts();
-    const auto perByte = byteTime(port);
-    if (count <= 1 || t.readInterval == SerialPort::kReturnAtOnce || perByte.count() == 0)
+    if (count <= 1 || t.readInterval == SerialPort::kReturnAtOnce)
         return line->receive(buffer, count, LinkLine::kOwnTimeouts);
+    // What the line kept from its last read costs no wait at all.
+    int got = line->kept() > 0 ? line->receive(buffer, count, 0).count : 0;
+    if (got == count)
+        return {LinkLine::Io::Ok, got, 0};
+    const auto perByte = byteTime(port);
+    if (perByte.count() == 0) {
+        LinkLine::Io rest = line->receive(buffer + got, count - got, LinkLine::kOwnTimeouts);
+        rest.count += got;
+        return rest;
+    }
 
-    using SteadyClock = std::chrono::steady_clock;
+    using SteadyClock = LinkLine::SteadyClock;
+    const auto start = SteadyClock::now();
     const qint64 totalUs =
         scaledMicroseconds(t.readTotalMultiplier * quint32(count) + t.readTotalConstant);
     const bool hasDeadline = t.readTotalMultiplier != 0 || t.readTotalConstant != 0;
-    const auto deadline = SteadyClock::now() + std::chrono::microseconds(totalUs);
+    const auto deadline = start + std::chrono::microseconds(totalUs);
     const auto remaining = [&] {
         return std::max<qint64>(
             0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - SteadyClock::now())
                    .count());
     };
     const qint64 intervalUs = t.readInterval > 0 ? scaledMicroseconds(t.readInterval) : -1;
+    // Until when the last request is still leaving the line, when this reads its answer.
+    const bool answer = line->lastSent() > line->lastReceived();
+    const auto sentUntil = line->lastSent() + line->lastSentCount() * perByte;
+    bool onTheirWay = got > 0 || answer || start - line->lastReceived() < 2 * perByte;
 
-    LinkLine::Io io = line->receive(buffer, 1, hasDeadline ? totalUs : -1);
-    if (!io.ok())
-        return io;
-    int got = io.count;
     while (got < count) {
-        int waiting = 0;
-        int code = 0;
-        line->bytesWaiting(&waiting, &code);
-        const int missing = count - got - waiting;
-        qint64 wait = intervalUs;
-        if (hasDeadline)
-            wait = wait < 0 ? remaining() : std::min(wait, remaining());
-        if (missing > 0) {
-            qint64 sleep = missing * perByte.count();
-            if (wait >= 0)
-                sleep = std::min(sleep, wait);
-            std::this_thread::sleep_for(std::chrono::microseconds(sleep));
+        qint64 wait = hasDeadline ? remaining() : -1;
+        if (got > 0 && intervalUs >= 0)
+            wait = wait < 0 ? intervalUs : std::min(wait, intervalUs);
+        if (onTheirWay) {
+            int waiting = 0;
+            int code = 0;
+            line->bytesWaiting(&waiting, &code);
+            const int missing = count - got - waiting;
+            if (missing > 0) {
+                // Half a byte more, so that the last one has surely come.
+                qint64 sleep = (missing + following) * perByte.count() + perByte.count() / 2;
+                if (answer && got == 0 && waiting == 0)
+                    sleep += std::max<qint64>(
+                        0, std::chrono::duration_cast<std::chrono::microseconds>(
+                               sentUntil - SteadyClock::now())
+                               .count());
+                if (wait >= 0)
+                    sleep = std::min(sleep, wait);
+                std::this_thread::sleep_for(std::chrono::microseconds(sleep));
+            }
         }
         const LinkLine::Io more = line->receive(buffer + got, count - got, wait);
         got += more.count;
         // An interval or total time-out ends the read with what has come, as the port does.
         if (more.status == LinkLine::Io::TimedOut)
-            break;
+            return {got > 0 ? LinkLine::Io::Ok : LinkLine::Io::TimedOut, got, 0};
         if (!more.ok())
             return {more.status, got, more.error};
+        onTheirWay = true;
         if (hasDeadline && remaining() == 0)
             break;
     }

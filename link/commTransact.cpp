@@ -20,6 +20,8 @@ const QString kSubsystemFirmware = QStringLiteral("5.00");
 
 // The controller waits this long for each byte on TCP before a read gives up.
 constexpr int kSocketSecondsPerByte = 4;
+// A longer reply than this is not waited for with the acknowledgement.
+constexpr int kExpectedAtMost = 64;
 
 // Where the firmware still needs the subsystem selected by command 15 and the address without
 // its subsystem prefix.
@@ -65,6 +67,8 @@ int comm::transactBinary(quint8 command, quint8 fieldMask, FunctionRecord& recor
     std::array<quint8, FrameCodec::FrameBufferSize> frame{};
     quint8 answer[5] = {};
     ReplyFrame reply;
+    // The reply to a request is expected as long as the last one to the same request was.
+    const quint16 replyKey = static_cast<quint16>(command << 8 | fieldMask);
 
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const bool last = attempt == attempts - 1;
@@ -139,8 +143,13 @@ int comm::transactBinary(quint8 command, quint8 fieldMask, FunctionRecord& recor
         }
 
         if (!retry) {
-            const LinkLine::Io got =
-                ReceiveBytes(reinterpret_cast<char*>(answer), 5, kSocketSecondsPerByte);
+            // After the acknowledgement the reply's header follows at once, except for the
+            // acknowledgement of a received alarm, which gets no reply.
+            const bool replyFollows = !(command == ALREQ_M_RET && mask == 6);
+            const int expected = std::min<int>(m_replyLength.value(replyKey), kExpectedAtMost);
+            const LinkLine::Io got = ReceiveBytes(reinterpret_cast<char*>(answer), 5,
+                                                  kSocketSecondsPerByte,
+                                                  replyFollows ? 4 + expected : 0);
             if (onSocket && !got.ok()) {
                 *messageId = kReadFailed;
                 return 0;
@@ -186,6 +195,8 @@ int comm::transactBinary(quint8 command, quint8 fieldMask, FunctionRecord& recor
                 if (!failOrRetry(code, 110))
                     return 0;
                 retry = true;
+            } else {
+                m_replyLength.insert(replyKey, static_cast<quint8>(reply.length()));
             }
         }
 

@@ -66,6 +66,8 @@ class TestSharedLine : public QObject
 private Q_SLOTS:
     void twoHolders_data();
     void twoHolders();
+    void bytesReadAheadServeEveryHolder_data();
+    void bytesReadAheadServeEveryHolder();
     void ownersCloseInvalidatesTheCopy_data();
     void ownersCloseInvalidatesTheCopy();
     void ownershipMoves_data();
@@ -107,6 +109,46 @@ void TestSharedLine::twoHolders()
     QVERIFY(hasLine(owner, tcp));
     QVERIFY(owner.WriteText("still open\r", &error));
     QVERIFY(s->waitForReceived("still open\r", 2000));
+}
+
+void TestSharedLine::bytesReadAheadServeEveryHolder_data()
+{
+    twoHolders_data();
+}
+
+// One read of the system takes all that has come; the bytes its caller did not want stay with
+// the line, for whichever holder reads next, and count as waiting until read or discarded.
+void TestSharedLine::bytesReadAheadServeEveryHolder()
+{
+    QFETCH(bool, tcp);
+    auto s = startSimulator(tcp ? Simulator::Transport::Tcp : Simulator::Transport::Pty);
+    comm owner, other;
+    QVERIFY(openLine(owner, *s, tcp));
+    QVERIFY(share(other, owner, tcp, false));
+    unsigned error = 0;
+    if (!tcp)
+        QVERIFY(owner.SetPortTimeouts(2000, &error));
+    s->sendFromController("first\rsecond\rthird\r");
+    QTest::qWait(50);
+
+    QByteArray line;
+    int length = 0;
+    QVERIFY(owner.ReadLine(&line, &length, false, &error));
+    QCOMPARE(line, QByteArray("first"));
+    if (!tcp) {
+        int waiting = 0;
+        QVERIFY(owner.PortBytesWaiting(&waiting, &error));
+        QCOMPARE(waiting, 13);
+    }
+    line.clear();
+    QVERIFY(other.ReadLine(&line, &length, false, &error));
+    QCOMPARE(line, QByteArray("second"));
+    // A drain takes the kept bytes as well: nothing of "third" is read after it.
+    QVERIFY(tcp ? other.DrainSocket(&error) : other.Drain(100, &error));
+    s->sendFromController("fourth\r");
+    line.clear();
+    QVERIFY(owner.ReadLine(&line, &length, false, &error));
+    QCOMPARE(line, QByteArray("fourth"));
 }
 
 void TestSharedLine::ownersCloseInvalidatesTheCopy_data()

@@ -114,7 +114,8 @@ LinkLine::Io comm::receiveSerial(LinkLine* line, SerialPort& port, char* buffer,
                    .count());
     };
     const qint64 intervalUs = t.readInterval > 0 ? scaledMicroseconds(t.readInterval) : -1;
-    // Until when the last request is still leaving the line, when this reads its answer.
+    // Reading the answer to what was sent last: nothing of it comes before `sentUntil`, when
+    // the request has left the line.
     const bool answer = line->lastSent() > line->lastReceived();
     const auto sentUntil = line->lastSent() + line->lastSentCount() * perByte;
     bool onTheirWay = got > 0 || answer || start - line->lastReceived() < 2 * perByte;

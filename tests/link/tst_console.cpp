@@ -722,10 +722,10 @@ void TestConsole::leftoverAnswerNotTakenByTheNextRequest_data()
     QTest::addColumn<Simulator::Transport>("transport");
     QTest::addColumn<int>("fault"); // a sim::Fault
     QTest::addColumn<double>("scale");
-    // The answer comes after the port gave up on it (the port waits 200 ms), or behind a
-    // line of noise that the read takes for the answer.
+    // The answer comes 100 ms after the port gave up on it (the port waits 200 ms), in the
+    // pause before the next try, or behind a line of noise that the read takes for the answer.
     QTest::newRow("pty, late answer")
-        << Simulator::Transport::Pty << int(sim::Fault::SlowReply) << 0.5;
+        << Simulator::Transport::Pty << int(sim::Fault::SlowReply) << 1.0;
     QTest::newRow("pty, noise first")
         << Simulator::Transport::Pty << int(sim::Fault::NoisyLine) << 0.05;
     QTest::newRow("tcp, noise first")

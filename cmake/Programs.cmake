@@ -11,3 +11,9 @@ if(TARGET shell AND EXISTS "${PROJECT_SOURCE_DIR}/shell/OveltMain.cpp")
     target_link_libraries(Ovelt PRIVATE ${ovelt_parts} ovelt_strings)
     ovelt_add_help(Ovelt)
 endif()
+
+# The unattended scheduler: its own folder with the log, settings record and printer of the shell.
+if(TARGET scheduler AND EXISTS "${PROJECT_SOURCE_DIR}/scheduler/VoroziMain.cpp")
+    add_executable(Vorozi scheduler/VoroziMain.cpp)
+    target_link_libraries(Vorozi PRIVATE scheduler shell_services Common datastore link platform vorozi_strings)
+endif()

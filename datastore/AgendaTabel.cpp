@@ -92,4 +92,60 @@ bool AgendaTabel::WriteAgendaItem(int mode, long& AgendaID, int InstalNr, const 
     return true;
 }
 
+bool AgendaTabel::ReadAgendaItem(long AgendaID, AgendaTabel& target, int& msgId)
+{
+    m_AgendaIDParam = AgendaID;
+    if (!selectRows(QStringLiteral("AgendaID = ?"), msgId))
+        return false;
+    copyFieldsTo(target);
+    Close();
+    return true;
+}
+
+bool AgendaTabel::StoreNextRun(long AgendaID, const AgendaTabel& source, int& msgId)
+{
+    m_AgendaIDParam = AgendaID;
+    if (!selectRows(QStringLiteral("AgendaID = ?"), msgId))
+        return false;
+    if (!CanUpdate() || !Edit())
+        return fail(messages().noChange, msgId);
+    m_InstalNr = source.m_InstalNr;
+    m_Datum = source.m_Datum;
+    m_Tijdstip = source.m_Tijdstip;
+    m_WerkTijdstip = source.m_WerkTijdstip;
+    m_Sleutel = source.m_Sleutel;
+    m_Herhalingen = source.m_Herhalingen;
+    m_SoortPeriode = source.m_SoortPeriode;
+    m_Periode = source.m_Periode;
+    m_DagVanDeMaand = source.m_DagVanDeMaand;
+    m_AfdrukkenActief = source.m_AfdrukkenActief;
+    m_TijdGelijkZetten = source.m_TijdGelijkZetten;
+    // An empty list is stored as NULL, as every empty text is.
+    m_RamplottersOphalen = source.m_RamplottersOphalen;
+    m_FunctieOphalen = source.m_FunctieOphalen;
+    m_FunctieWegschrijven = source.m_FunctieWegschrijven;
+    m_VrijeFunctiePaginaOphalen = source.m_VrijeFunctiePaginaOphalen;
+    m_Actief = source.m_Actief;
+    m_RedenInactief = source.m_RedenInactief;
+    if (!write(messages().noChange, msgId))
+        return false;
+    Close();
+    return true;
+}
+
+bool AgendaTabel::DeactivateAgendaItem(long AgendaID, const QString& reason, int& msgId)
+{
+    m_AgendaIDParam = AgendaID;
+    if (!selectRows(QStringLiteral("AgendaID = ?"), msgId))
+        return false;
+    if (!CanUpdate() || !Edit())
+        return fail(messages().noChange, msgId);
+    m_Actief = false;
+    m_RedenInactief = reason;
+    if (!write(messages().noChange, msgId))
+        return false;
+    Close();
+    return true;
+}
+
 } // namespace datastore

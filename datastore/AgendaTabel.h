@@ -28,6 +28,15 @@ public:
                          const QString& VrijeFunctiePaginaOphalen, bool Actief,
                          const QString& RedenInactief, int& msgId);
 
+    // The scheduler's operations on one item. Each works on this object's own set and closes
+    // it again. No item AgendaID: 63549, the target unchanged.
+    bool ReadAgendaItem(long AgendaID, AgendaTabel& target, int& msgId);
+    // Writes every column of source but AgendaID into item AgendaID; a row that cannot be
+    // changed, or that the database refuses or no longer holds: 63548.
+    bool StoreNextRun(long AgendaID, const AgendaTabel& source, int& msgId);
+    // Actief off and RedenInactief the reason (NULL when empty); failures as StoreNextRun.
+    bool DeactivateAgendaItem(long AgendaID, const QString& reason, int& msgId);
+
     // Columns, in binding order.
     long m_AgendaID = 0;
     int m_InstalNr = 0;

@@ -77,4 +77,19 @@ bool VrijeFunNaam::NextName(QString& name, long& VrijeFunNaamID, int& msgId)
     return true;
 }
 
+bool VrijeFunNaam::GetPageName(long VrijeFunNaamID, QString& pageName, int& msgId)
+{
+    const QString filter = QStringLiteral("VrijeFunNaamID = ?");
+    setFilter(filter, {qlonglong(VrijeFunNaamID)});
+    if (!select(filter, msgId))
+        return false;
+    if (!hasRows()) {
+        pageName.clear();
+        return fail(messages().noRow, msgId);
+    }
+    pageName = m_VrijeFunNaam;
+    Close();
+    return true;
+}
+
 } // namespace datastore

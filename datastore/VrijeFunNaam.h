@@ -22,6 +22,9 @@ public:
     bool FirstName(int InstalNr, QString& name, long& VrijeFunNaamID, int& msgId);
     bool NextName(QString& name, long& VrijeFunNaamID, int& msgId);
 
+    // The name of overview VrijeFunNaamID; none: an empty name and 63549.
+    bool GetPageName(long VrijeFunNaamID, QString& pageName, int& msgId);
+
     // Columns, in binding order.
     long m_VrijeFunNaamID = 0;
     int m_InstalNr = 0;

@@ -91,6 +91,16 @@ void Logfile::SetMainFrameState(setup* pSetup, int* pIdleCountdown)
     m_pIdleCountdown = pIdleCountdown;
 }
 
+int Logfile::SetLogFile(const QString& fileName, const int* pFullAction, const long* pMaxKB)
+{
+    m_Directory.clear();
+    m_FileName = fileName;
+    m_FullAction = *pFullAction;
+    m_MaxKB = int(*pMaxKB);
+    m_FixedSettings = 1;
+    return 1;
+}
+
 // ---- the writer ---------------------------------------------------------------------------
 
 QString Logfile::RotationName(const QDate& day, int attempt)

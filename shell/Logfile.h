@@ -28,6 +28,11 @@ public:
 
     void SetMainFrameState(setup* pSetup, int* pIdleCountdown);
 
+    // Points the log at a file of the current directory (of the moment each entry is written)
+    // with a size limit and full-log action of its own, copied once; the viewer then closes
+    // itself after 30 seconds without activity. For a program without the main settings.
+    int SetLogFile(const QString& fileName, const int* pFullAction, const long* pMaxKB);
+
     // Formats string `msgId` with num1 and num2 (each left out when -1), then text1 and text2,
     // puts the message into *out, and appends the dated line (with the user, when given) to
     // the log. False when the log cannot be opened, created or written; the user is told once

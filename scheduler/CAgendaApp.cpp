@@ -1,0 +1,69 @@
+#include "scheduler/CAgendaApp.h"
+
+#include "datastore/DataSource.h"
+#include "platform/InstanceChannel.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "scheduler/CMainFrame.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <cstdio>
+
+using platform::LoadString;
+
+namespace scheduler {
+namespace {
+constexpr unsigned kIdTitle = 63583;
+constexpr unsigned kIdAlreadyRunning = 63612;
+} // namespace
+
+CAgendaApp::CAgendaApp(CAgendaView::LinkPorts ports, QObject* parent) : QObject(parent), m_ports(ports) {}
+
+CAgendaApp::~CAgendaApp()
+{
+    m_frame.reset();
+    m_channel.reset();
+    m_lock.reset();
+}
+
+bool CAgendaApp::InitInstance()
+{
+    m_lock = std::make_unique<QLockFile>(QDir::current().filePath(QString::fromLatin1(kLockName)));
+    // Held for the whole run and never refreshed: only a dead owner makes it stale.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        platform::MessageBox(LoadString(kIdAlreadyRunning), platform::MB_OK);
+        return false;
+    }
+
+    m_channel = std::make_unique<platform::InstanceChannel>(LoadString(kIdTitle));
+    if (m_channel->listen())
+        connect(m_channel.get(), &platform::InstanceChannel::frontRequested, this, &CAgendaApp::OnFrontRequested);
+    else
+        // A scheduler of another data folder answers the main program; this one runs on.
+        std::fprintf(stderr, "Vorozi: another scheduler of this user answers the main program.\n");
+
+    // The embedded database is made with its full layout on the first start.
+    QString error;
+    if (!datastore::DataSource::current()->prepare(&error))
+        platform::MessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+
+    m_frame = std::make_unique<CMainFrame>(m_ports);
+    m_frame->show();
+    return true;
+}
+
+void CAgendaApp::OnFrontRequested()
+{
+    if (!m_frame)
+        return;
+    if (m_frame->isMinimized())
+        m_frame->showNormal();
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+}
+
+} // namespace scheduler

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "common/ColorRef.h"
+#include "scheduler/CoordinationLink.h"
+#include "scheduler/LinkPorts.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+class CGridCtrl;
+class QLabel;
+
+namespace platform {
+class CStatusBar;
+}
+
+namespace scheduler {
+
+class AgdSetup;
+class CAgendaDoc;
+
+// The scheduler's only view (form 101): what the scheduler is doing, its last message, and the
+// agenda grid of every item of the shared database with its due time, period and whether it is
+// active. The grid is also the list the engine picks the next due item from. In TCP/IP
+// coordination mode the view holds the two links with the main program: the reload link (the
+// agenda was changed: read it again) and the line link (the scheduler asks for the line and gives
+// it back).
+class CAgendaView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using LinkPorts = scheduler::LinkPorts;
+
+    static constexpr int kFormId = 101;
+    static constexpr int kGridId = 1473;
+    static constexpr COLORREF kInactiveColour = RGB(255, 0, 0);
+
+    // Grid columns; only the four with a heading have a width, the others carry data for the
+    // engine.
+    enum Column : int
+    {
+        ColAgendaID = 0,
+        ColInstalNr = 1,
+        ColDatum = 2,
+        ColNaam = 3,
+        ColSoortPeriode = 4,
+        ColSoortPeriodeTekst = 5,
+        ColPeriode = 6,
+        ColRamplottersOphalen = 8,
+        ColActief = 9,
+        ColRedenInactief = 10,
+        ColVrijeFunctiePaginaOphalen = 13,
+        ColActiefForEngine = 24,
+        kColumnCount = 26,
+    };
+
+    // Values of LineLink's wait flag.
+    enum LineLinkWait : int
+    {
+        kLineFree = 0,
+        kLineAsked = 1,
+        kLineBusy = 2,
+    };
+
+    CAgendaView(AgdSetup* pSetup, CAgendaDoc* pDocument, platform::CStatusBar* pStatusBar,
+                int* pItemRunning, LinkPorts ports = {}, QWidget* parent = nullptr);
+    ~CAgendaView() override;
+
+    // Creates and fills the grid and, in TCP/IP mode, starts the links.
+    void OnInitialUpdate();
+    void OnDestroy();
+
+    void LoadAgendaGrid();
+    void RefreshAgendaGrid();
+    // The item's next due time of grid row `row` as stored (the cell shows it as text).
+    QDateTime DueTime(int row) const;
+
+    void OnAgendaSetup();
+    void OnFilePrint();
+    void OnActivateView(bool activate);
+    void OnToggleLinkStates();
+
+    void StartLinks();
+    void StopLinks();
+    // Sends a word on a link when it is connected; otherwise nothing happens.
+    static void SendWord(CoordinationLink& link, const QByteArray& word);
+
+    CGridCtrl* Grid() const { return m_Grid; }
+    CAgendaDoc* GetDocument() const { return m_pDocument; }
+    CoordinationLink& ReloadLink() { return m_ReloadLink; }
+    CoordinationLink& LineLink() { return m_LineLink; }
+    // Shows the members in the form's statics.
+    void UpdateForm();
+
+    // Engine and link members.
+    QString m_strStatus;
+    QString m_strStep;
+    QString m_strReloadLinkState;
+    QString m_strLineLinkState;
+    bool m_bLinkStatesShown = false;
+    int m_nLineLinkWait = kLineFree;
+    AgdSetup* m_pSetup;
+    platform::CStatusBar* m_pStatusBar;
+    int* m_pItemRunning;
+    QDateTime m_LastGridRead;
+    COLORREF m_GridBackColour = CLR_DEFAULT;
+    COLORREF m_GridTextColour = CLR_DEFAULT;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void OnSize(int cx, int cy);
+
+private:
+    void CreateGrid();
+    void ColourRows();
+    bool TcpIp() const;
+    void StartLink(CoordinationLink& link, quint16 port, QString& stateText);
+    QLabel* AddStatic(int id, const QString& text);
+
+    void OnConnectionRequestReloadLink(int requestId);
+    void OnDataArrivalReloadLink(qint64 bytesTotal);
+    void OnConnectReloadLink();
+    void OnErrorReloadLink(int number);
+    void OnCloseReloadLink();
+    void OnConnectionRequestLineLink(int requestId);
+    void OnDataArrivalLineLink(qint64 bytesTotal);
+    void OnConnectLineLink();
+    void OnErrorLineLink(int number);
+    void OnCloseLineLink();
+
+    CAgendaDoc* m_pDocument;
+    LinkPorts m_ports;
+    CGridCtrl* m_Grid = nullptr;
+    CoordinationLink m_ReloadLink;
+    CoordinationLink m_LineLink;
+    QLabel* m_status;
+    QLabel* m_step;
+    QLabel* m_itemStatus;
+    QLabel* m_reloadState;
+    QLabel* m_lineState;
+    QLabel* m_toggle;
+};
+
+} // namespace scheduler

@@ -1,0 +1,43 @@
+#include "datastore/DataSource.h"
+#include "platform/SiteSettings.h"
+#include "scheduler/CAgendaApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorozi"));
+    QApplication::setOrganizationName(QStringLiteral("Ovelt"));
+    QApplication::setApplicationVersion(QStringLiteral("2.3.0.0"));
+
+    // The local ports of the links with the main program; other ones only for trials beside a
+    // running pair.
+    QCommandLineParser parser;
+    const QCommandLineOption reloadPort(QStringLiteral("reload-port"), QStringLiteral("Port of the reload link."),
+                                        QStringLiteral("port"), QStringLiteral("2201"));
+    const QCommandLineOption linePort(QStringLiteral("line-port"), QStringLiteral("Port of the line link."),
+                                      QStringLiteral("port"), QStringLiteral("2202"));
+    parser.addOption(reloadPort);
+    parser.addOption(linePort);
+    parser.process(application);
+    scheduler::CAgendaView::LinkPorts ports;
+    ports.reload = quint16(parser.value(reloadPort).toUInt());
+    ports.line = quint16(parser.value(linePort).toUInt());
+
+    QString error;
+    if (!platform::SiteSettings().ensureExists(&error))
+        std::fprintf(stderr, "Vorozi: Site.ini cannot be written (%s); the defaults apply.\n", qPrintable(error));
+
+    int result = 0;
+    {
+        scheduler::CAgendaApp app(ports);
+        if (app.InitInstance())
+            result = QApplication::exec();
+    }
+    // The parked database connections go while Qt's driver registry still exists.
+    datastore::DataSource::setCurrent(nullptr);
+    return result;
+}

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 using platform::Clock;
 
@@ -44,6 +45,29 @@ QString dueText(const QDateTime& due)
         return date;
     return date + QLatin1Char(' ') + locale.toString(due.time(), QStringLiteral("HH:mm:ss"));
 }
+
+// Many cells changed as one: no repaint per cell, one at the end.
+class BulkChange
+{
+public:
+    explicit BulkChange(CGridCtrl& grid) : m_grid(grid), m_autoRedraw(grid.GetAutoRedraw())
+    {
+        m_grid.SetAutoRedraw(false);
+        m_grid.SetRedraw(false);
+    }
+    ~BulkChange()
+    {
+        m_grid.SetAutoRedraw(m_autoRedraw);
+        m_grid.SetRedraw(true);
+        m_grid.viewport()->update();
+    }
+    BulkChange(const BulkChange&) = delete;
+    BulkChange& operator=(const BulkChange&) = delete;
+
+private:
+    CGridCtrl& m_grid;
+    bool m_autoRedraw;
+};
 
 } // namespace
 
@@ -145,29 +169,42 @@ void CAgendaView::LoadAgendaGrid()
         if (!db.exec(*rows, kAgendaSql))
             rows.reset();
     }
-    // One repaint for the whole read instead of one per cell.
-    m_Grid->SetRedraw(false);
-    m_Grid->DeleteNonFixedRows();
+    struct Record
+    {
+        QVariant values[11];
+    };
+    std::vector<Record> records;
     while (rows && rows->next()) {
-        const int row = m_Grid->InsertRow(QString());
-        const QDateTime due = datastore::SqlDialect::dateFromStorage(rows->value(2));
-        const QString actief = rows->value(6).toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        m_Grid->SetItemText(row, ColAgendaID, QString::number(rows->value(0).toLongLong()));
-        m_Grid->SetItemText(row, ColInstalNr, QString::number(rows->value(1).toInt()));
+        Record& record = records.emplace_back();
+        for (int i = 0; i < 11; ++i)
+            record.values[i] = rows->value(i);
+    }
+    rows.reset();
+
+    // Filled without a repaint per cell: the grid is drawn once, when it is complete.
+    BulkChange bulk(*m_Grid);
+    m_Grid->DeleteNonFixedRows();
+    m_Grid->SetRowCount(1 + int(records.size()));
+    int row = 1;
+    for (const Record& record : records) {
+        const QVariant* v = record.values;
+        const QDateTime due = datastore::SqlDialect::dateFromStorage(v[2]);
+        const QString actief = v[6].toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        m_Grid->SetItemText(row, ColAgendaID, QString::number(v[0].toLongLong()));
+        m_Grid->SetItemText(row, ColInstalNr, QString::number(v[1].toInt()));
         m_Grid->SetItemText(row, ColDatum, dueText(due));
         m_Grid->SetItemData(row, ColDatum, due.isValid() ? qintptr(due.toMSecsSinceEpoch()) : kNoDate);
-        m_Grid->SetItemText(row, ColNaam, rows->value(3).toString());
-        m_Grid->SetItemText(row, ColSoortPeriode, QString::number(rows->value(4).toInt()));
-        m_Grid->SetItemText(row, ColSoortPeriodeTekst, rows->value(7).toString());
-        m_Grid->SetItemText(row, ColPeriode, QString::number(rows->value(5).toInt()));
-        m_Grid->SetItemText(row, ColRamplottersOphalen, rows->value(8).toString());
+        m_Grid->SetItemText(row, ColNaam, v[3].toString());
+        m_Grid->SetItemText(row, ColSoortPeriode, QString::number(v[4].toInt()));
+        m_Grid->SetItemText(row, ColSoortPeriodeTekst, v[7].toString());
+        m_Grid->SetItemText(row, ColPeriode, QString::number(v[5].toInt()));
+        m_Grid->SetItemText(row, ColRamplottersOphalen, v[8].toString());
         m_Grid->SetItemText(row, ColActief, actief);
         m_Grid->SetItemText(row, ColActiefForEngine, actief);
-        m_Grid->SetItemText(row, ColVrijeFunctiePaginaOphalen, rows->value(9).toString());
-        m_Grid->SetItemText(row, ColRedenInactief, rows->value(10).toString());
+        m_Grid->SetItemText(row, ColVrijeFunctiePaginaOphalen, v[9].toString());
+        m_Grid->SetItemText(row, ColRedenInactief, v[10].toString());
+        ++row;
     }
-    m_Grid->SetRedraw(true);
-    rows.reset();
 }
 
 QDateTime CAgendaView::DueTime(int row) const
@@ -180,15 +217,16 @@ QDateTime CAgendaView::DueTime(int row) const
 
 void CAgendaView::ColourRows()
 {
-    m_Grid->SetRedraw(false);
+    BulkChange bulk(*m_Grid);
     for (int row = 1; row < m_Grid->GetRowCount(); ++row) {
         const int kind = m_Grid->GetItemText(row, ColSoortPeriode).toInt();
         if (kind == kKindOnce || kind == kKindSelfLearning)
             m_Grid->SetItemText(row, ColPeriode, QString());
-        const bool inactive = m_Grid->GetItemText(row, ColActiefForEngine).toInt() == 0;
-        m_Grid->SetRowBkColour(row, inactive ? kInactiveColour : m_GridBackColour);
+        // Rows are coloured right after they were read, with the grid's own background
+        // (m_GridBackColour) already: only the inactive ones change.
+        if (m_Grid->GetItemText(row, ColActiefForEngine).toInt() == 0)
+            m_Grid->SetRowBkColour(row, kInactiveColour);
     }
-    m_Grid->SetRedraw(true);
 }
 
 void CAgendaView::RefreshAgendaGrid()

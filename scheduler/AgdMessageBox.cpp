@@ -118,19 +118,19 @@ void AgdMessageBox::moveEvent(QMoveEvent* event)
 void AgdMessageBox::OnYes()
 {
     m_Countdown = m_CountdownStart;
-    QDialog::accept();
+    done(kResultOk);
 }
 
 void AgdMessageBox::accept()
 {
     m_Countdown = kButtonCountdown;
-    QDialog::accept();
+    done(kResultOk);
 }
 
 void AgdMessageBox::reject()
 {
     m_Countdown = kButtonCountdown;
-    QDialog::reject();
+    done(kResultCancel);
 }
 
 } // namespace scheduler

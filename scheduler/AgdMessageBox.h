@@ -23,6 +23,9 @@ public:
         kOkOnly = 0,
         kYesNo = 4,
     };
+    // What exec() gives.
+    static constexpr int kResultOk = 1;
+    static constexpr int kResultCancel = 2;
     static constexpr unsigned kTimerId = 1;
 
     explicit AgdMessageBox(QWidget* parent = nullptr);

@@ -161,7 +161,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     AgdMessageBox box;
     box.SetMessage(int(m_ItemRunning == 1 ? kIdItemRunning : kIdConfirmClose), AgdMessageBox::kYesNo,
                    kCloseSeconds);
-    if (box.exec() != QDialog::Accepted) {
+    if (box.exec() != AgdMessageBox::kResultOk) {
         event->ignore();
         return;
     }

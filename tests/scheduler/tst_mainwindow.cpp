@@ -1,0 +1,307 @@
+#include "SchedulerRig.h"
+
+#include "common/CLabel.h"
+#include "platform/CStatusBar.h"
+#include "platform/Clock.h"
+#include "platform/MfcArchive.h"
+#include "platform/StringTable.h"
+#include "scheduler/AgdMessageBox.h"
+#include "scheduler/CAboutDlg.h"
+#include "scheduler/CMainFrame.h"
+#include "shell/Logfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace platform;
+using scheduler::AgdMessageBox;
+using scheduler::CMainFrame;
+
+namespace {
+
+// Runs `act` on the first modal dialog once it is up.
+void whenModal(const std::function<void(QDialog&)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) != nullptr);
+        act(*dialog);
+    });
+}
+
+void press(QDialog& dialog, const char* id)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(id)), Qt::LeftButton);
+}
+
+QString boxText(QDialog& dialog)
+{
+    return dialog.findChild<QLabel*>(QStringLiteral("1007"))->text();
+}
+
+// A main window on a fresh database in a folder of its own, in polling mode so that it listens
+// on no port.
+struct FrameRig
+{
+    explicit FrameRig(std::shared_ptr<datastore::DataSource> db)
+    {
+        datastore::DataSource::setCurrent(std::move(db));
+        QVERIFY(writeFile(dir.file("Vorozi.stp"), pollingSettings()));
+        frame = std::make_unique<CMainFrame>(scheduler::LinkPorts{0, 0});
+    }
+    ~FrameRig()
+    {
+        frame.reset();
+        datastore::DataSource::setCurrent(nullptr);
+    }
+    static QByteArray pollingSettings()
+    {
+        AgdSetupRecord record;
+        record.m_Coordination = AgdSetupRecord::kPolling;
+        MfcArchiveWriter writer;
+        record.Write(writer);
+        return writer.data();
+    }
+    InTempDir dir;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.3.0.0")); }
+    void cleanup() { Clock::setScale(1.0); }
+
+    void windowPanesAndTitle()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        FrameRig rig(db);
+        CMainFrame& frame = *rig.frame;
+        QCOMPARE(frame.windowTitle(), QStringLiteral(" - Vorozi"));
+        CStatusBar& bar = *frame.GetStatusBar();
+        QCOMPARE(bar.paneCount(), 4);
+        QCOMPARE(bar.GetItemID(1), 63432u);
+        QCOMPARE(bar.GetItemID(2), 63430u);
+        QCOMPARE(bar.GetItemID(3), 63052u);
+        QCOMPARE(LoadString(63432).size(), 62);
+        QCOMPARE(LoadString(63430).size(), 51);
+        QCOMPARE(bar.GetPaneText(3), Clock::now().toString(QStringLiteral("HH:mm:ss")).left(2) + bar.GetPaneText(3).mid(2));
+        QVERIFY(QTime::fromString(bar.GetPaneText(3), QStringLiteral("HH:mm:ss")).isValid());
+        for (unsigned id : {CMainFrame::ID_FILE_PRINT, CMainFrame::ID_FILE_PRINT_SETUP, CMainFrame::ID_APP_EXIT,
+                            CMainFrame::ID_AGENDA_SETUP, CMainFrame::ID_VIEW_LOG, CMainFrame::ID_VIEW_TOOLBAR,
+                            CMainFrame::ID_VIEW_STATUS_BAR, CMainFrame::ID_APP_ABOUT})
+            QVERIFY2(frame.action(id), qPrintable(QString::number(id)));
+        QCOMPARE(frame.action(CMainFrame::ID_FILE_PRINT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(frame.GetAgdSetup()->m_Coordination, 0);
+    }
+
+    void clockRunsOnTheClockService()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        Clock::setScale(0.01);
+        FrameRig rig(db);
+        Clock::setOffsetSeconds(3600);
+        const QString later = Clock::now().toString(QStringLiteral("HH:mm"));
+        QTRY_VERIFY(rig.frame->GetStatusBar()->GetPaneText(3).startsWith(later));
+        Clock::setOffsetSeconds(0);
+    }
+
+    void placedOnEveryShow()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        FrameRig rig(db);
+        rig.frame->show();
+        QTRY_COMPARE(rig.frame->geometry(), CMainFrame::kPlacement);
+        rig.frame->setGeometry(200, 150, 800, 600);
+        QCOMPARE(rig.frame->geometry(), QRect(200, 150, 800, 600));
+        rig.frame->hide();
+        rig.frame->show();
+        QTRY_COMPARE(rig.frame->geometry(), CMainFrame::kPlacement);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("running");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<unsigned>("text");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("idle, Ja") << 0 << "6" << 63613u << true;
+        QTest::newRow("idle, Nee") << 0 << "2" << 63613u << false;
+        QTest::newRow("idle, no answer") << 0 << "" << 63613u << false;
+        QTest::newRow("item running, Ja") << 1 << "6" << 63604u << true;
+        QTest::newRow("item running, no answer") << 1 << "" << 63604u << false;
+    }
+    void closeQuestion()
+    {
+        QFETCH(int, running);
+        QFETCH(QString, answer);
+        QFETCH(unsigned, text);
+        QFETCH(bool, closes);
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        Clock::setScale(0.01);
+        FrameRig rig(db);
+        rig.frame->show();
+        *rig.frame->GetItemRunning() = running;
+        QString asked;
+        bool yesShown = false;
+        bool okShown = true;
+        whenModal([&](QDialog& box) {
+            asked = boxText(box);
+            yesShown = box.findChild<QPushButton*>(QStringLiteral("6"))->isVisible();
+            okShown = box.findChild<QPushButton*>(QStringLiteral("1"))->isVisible();
+            if (!answer.isEmpty())
+                press(box, answer.toLatin1().constData());
+        });
+        const bool closed = rig.frame->close();
+        QCOMPARE(asked, LoadString(text));
+        QVERIFY(yesShown);
+        QVERIFY(!okShown);
+        QCOMPARE(closed, closes);
+        QCOMPARE(rig.frame->isVisible(), !closes);
+    }
+
+    void movementKeepsTheQuestionOpen()
+    {
+        AgdMessageBox box;
+        box.SetMessage(63613, AgdMessageBox::kYesNo, 30);
+        Clock::setScale(0.01);
+        int moves = 0;
+        QElapsedTimer open;
+        QTimer mover;
+        // Every 100 ms (a third of the scaled 30 seconds) the mouse moves over the box.
+        connect(&mover, &QTimer::timeout, &box, [&] {
+            if (moves++ < 6)
+                QTest::mouseMove(&box, QPoint(10 + moves, 10));
+        });
+        QTimer::singleShot(0, &box, [&] {
+            open.start();
+            mover.start(100);
+        });
+        const int result = box.exec();
+        const qint64 openFor = open.elapsed();
+        QCOMPARE(result, AgdMessageBox::kResultCancel);
+        QCOMPARE(moves > 6, true);
+        // Six moves a tenth of a second apart: it stayed open well past one countdown.
+        QVERIFY2(openFor >= 600, qPrintable(QString::number(openFor)));
+    }
+
+    void messageBoxKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK only") << int(AgdMessageBox::kOkOnly) << "1" << 1;
+        QTest::newRow("Ja") << int(AgdMessageBox::kYesNo) << "6" << 1;
+        QTest::newRow("Nee") << int(AgdMessageBox::kYesNo) << "2" << 2;
+    }
+    void messageBoxKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        AgdMessageBox box;
+        box.SetMessage(63612, kind, 30);
+        QStringList visible;
+        whenModal([&](QDialog& dialog) {
+            for (const char* id : {"6", "1", "2"}) {
+                if (dialog.findChild<QPushButton*>(QLatin1String(id))->isVisible())
+                    visible << QLatin1String(id);
+            }
+            press(dialog, button.toLatin1().constData());
+        });
+        QCOMPARE(box.exec(), result);
+        const QStringList expected = kind == AgdMessageBox::kOkOnly ? QStringList{"1"} : QStringList{"6", "2"};
+        QCOMPARE(visible, expected);
+        QCOMPARE(box.text(), LoadString(63612));
+        QCOMPARE(box.countdown(), 30);
+    }
+
+    void messageBoxRunsOut()
+    {
+        Clock::setScale(0.01);
+        AgdMessageBox box;
+        box.SetMessage(-1, AgdMessageBox::kOkOnly, 5);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(box.exec(), AgdMessageBox::kResultCancel);
+        QCOMPARE(box.text(), QStringLiteral("MLD1"));
+        QVERIFY(timer.elapsed() < 3000);
+    }
+
+    void aboutBox()
+    {
+        Clock::setScale(0.01);
+        scheduler::CAboutDlg about;
+        QString version;
+        bool redBold = false;
+        bool shown = false;
+        whenModal([&](QDialog& dialog) {
+            version = dialog.findChild<QLabel*>(QStringLiteral("1008"))->text();
+            auto* label = dialog.findChild<CLabel*>(QStringLiteral("1434"));
+            shown = label->isVisible() && label->text() == QStringLiteral("Vorozi is actief");
+            redBold = label->GetTextColor() == RGB(255, 0, 0) && label->font().bold();
+        });
+        // Left alone it closes itself.
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+        QCOMPARE(version, QStringLiteral("Ovelt agenda V2.30.0"));
+        QVERIFY(shown);
+        QVERIFY(redBold);
+    }
+
+    void versionSuffix_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("2.3.0.0") << "2.3.0.0" << " V2.30.0";
+        QTest::newRow("1.0.5.12") << "1.0.5.12" << " V1.05.12";
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("not a number") << "2.x" << "";
+    }
+    void versionSuffix()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, suffix);
+        QCOMPARE(scheduler::CAboutDlg::VersionSuffix(version).value_or(QString()), suffix);
+    }
+
+    void logViewerShowsTheSchedulerLog()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        FrameRig rig(db);
+        rig.frame->GetAgdSetup()->m_MaxLogKB = 12;
+        rig.frame->GetAgdSetup()->m_LogFullMode = 1;
+        QVERIFY(writeFile(rig.dir.file("Vorozi.log"), "26-12-2026 10:00:00  Start agendapunt.\r\n"));
+        Clock::setScale(0.01);
+        QString title;
+        QString text;
+        whenModal([&](QDialog& viewer) {
+            title = viewer.windowTitle();
+            text = viewer.findChild<QPlainTextEdit*>(QStringLiteral("1098"))->toPlainText();
+            auto* log = static_cast<Logfile*>(&viewer);
+            QCOMPARE(log->m_MaxKB, 12);
+            QCOMPARE(log->m_FullAction, 1);
+            QCOMPARE(log->FullPath(), QStringLiteral("Vorozi.log"));
+        });
+        // It closes itself, as every box of the scheduler does.
+        rig.frame->OnViewLog();
+        QCOMPARE(title, QStringLiteral("Vorozi logbestand"));
+        QVERIFY(text.contains(QStringLiteral("Start agendapunt.")));
+    }
+
+private:
+    DatabaseFixture m_fixture;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -40,18 +40,29 @@ bool isNull(const std::shared_ptr<datastore::DataSource>& db, const QString& col
 // database would.
 bool guardUpdates(const std::shared_ptr<datastore::DataSource>& db, const QString& backend, bool refuse)
 {
+    QStringList statements;
     if (backend == QLatin1String(DatabaseFixture::kSqlite)) {
-        return DatabaseFixture::exec(db, refuse ? "CREATE TRIGGER guard BEFORE UPDATE ON [Vorozi] "
-                                                  "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END"
-                                                : "CREATE TRIGGER guard BEFORE UPDATE ON [Vorozi] "
-                                                  "BEGIN SELECT RAISE(IGNORE); END");
+        statements << (refuse ? QStringLiteral("CREATE TRIGGER guard BEFORE UPDATE ON [Vorozi] "
+                                               "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                              : QStringLiteral("CREATE TRIGGER guard BEFORE UPDATE ON [Vorozi] "
+                                               "BEGIN SELECT RAISE(IGNORE); END"));
+    } else {
+        statements << (refuse ? QStringLiteral("CREATE OR REPLACE FUNCTION guard() RETURNS trigger AS $$ BEGIN "
+                                               "RAISE EXCEPTION 'geweigerd'; END $$ LANGUAGE plpgsql")
+                              : QStringLiteral("CREATE OR REPLACE FUNCTION guard() RETURNS trigger AS $$ BEGIN "
+                                               "RETURN NULL; END $$ LANGUAGE plpgsql"))
+                   << QStringLiteral("DROP TRIGGER IF EXISTS guard ON [Vorozi]")
+                   << QStringLiteral("CREATE TRIGGER guard BEFORE UPDATE ON [Vorozi] FOR EACH ROW "
+                                     "EXECUTE FUNCTION guard()");
     }
-    return DatabaseFixture::exec(db, refuse ? "CREATE OR REPLACE FUNCTION guard() RETURNS trigger AS $$ BEGIN "
-                                              "RAISE EXCEPTION 'geweigerd'; END $$ LANGUAGE plpgsql"
-                                            : "CREATE OR REPLACE FUNCTION guard() RETURNS trigger AS $$ BEGIN "
-                                              "RETURN NULL; END $$ LANGUAGE plpgsql")
-           && DatabaseFixture::exec(db, "CREATE TRIGGER guard BEFORE UPDATE ON [Vorozi] FOR EACH ROW "
-                                        "EXECUTE FUNCTION guard()");
+    for (const QString& sql : statements) {
+        QString error;
+        if (!DatabaseFixture::exec(db, sql, {}, &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -177,6 +188,9 @@ private slots:
         if (refuse)
             QVERIFY2(deactivate.lastError().contains(QStringLiteral("geweigerd")), qPrintable(deactivate.lastError()));
         QCOMPARE(DatabaseFixture::value(db, "SELECT [Herhalingen] FROM [Vorozi]").toInt(), 0);
+        // The server's database serves the next tests as well.
+        if (backend == QLatin1String(DatabaseFixture::kPostgres))
+            QVERIFY(DatabaseFixture::exec(db, "DROP TRIGGER guard ON [Vorozi]"));
     }
 
     void readInstallation_data() { DatabaseFixture::backendsOnly(); }

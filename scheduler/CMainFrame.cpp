@@ -59,6 +59,9 @@ CMainFrame::~CMainFrame()
     m_timers.KillAll();
     if (!m_closing && m_View)
         m_View->OnDestroy();
+    // The view points at the settings and the document, which go before the window's children.
+    delete m_View;
+    m_View = nullptr;
 }
 
 void CMainFrame::UpdateTitle()

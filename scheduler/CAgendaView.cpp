@@ -181,28 +181,36 @@ void CAgendaView::LoadAgendaGrid()
     }
     rows.reset();
 
-    // Filled without a repaint per cell: the grid is drawn once, when it is complete.
+    // Filled without a repaint per cell: the grid is drawn once, when it is complete. The rows
+    // it has are written over rather than made anew, which spares the cells' allocations.
     BulkChange bulk(*m_Grid);
-    m_Grid->DeleteNonFixedRows();
     m_Grid->SetRowCount(1 + int(records.size()));
     int row = 1;
     for (const Record& record : records) {
         const QVariant* v = record.values;
+        // A cell that stays empty is only written when the row had one.
+        const auto put = [this, row](int column, const QString& text) {
+            if (!text.isEmpty() || m_Grid->item(row - 1, column))
+                m_Grid->SetItemText(row, column, text);
+        };
         const QDateTime due = datastore::SqlDialect::dateFromStorage(v[2]);
         const QString actief = v[6].toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        m_Grid->SetItemText(row, ColAgendaID, QString::number(v[0].toLongLong()));
-        m_Grid->SetItemText(row, ColInstalNr, QString::number(v[1].toInt()));
-        m_Grid->SetItemText(row, ColDatum, dueText(due));
+        put(ColAgendaID, QString::number(v[0].toLongLong()));
+        put(ColInstalNr, QString::number(v[1].toInt()));
+        put(ColDatum, dueText(due));
         m_Grid->SetItemData(row, ColDatum, due.isValid() ? qintptr(due.toMSecsSinceEpoch()) : kNoDate);
-        m_Grid->SetItemText(row, ColNaam, v[3].toString());
-        m_Grid->SetItemText(row, ColSoortPeriode, QString::number(v[4].toInt()));
-        m_Grid->SetItemText(row, ColSoortPeriodeTekst, v[7].toString());
-        m_Grid->SetItemText(row, ColPeriode, QString::number(v[5].toInt()));
-        m_Grid->SetItemText(row, ColRamplottersOphalen, v[8].toString());
-        m_Grid->SetItemText(row, ColActief, actief);
-        m_Grid->SetItemText(row, ColActiefForEngine, actief);
-        m_Grid->SetItemText(row, ColVrijeFunctiePaginaOphalen, v[9].toString());
-        m_Grid->SetItemText(row, ColRedenInactief, v[10].toString());
+        put(ColNaam, v[3].toString());
+        put(ColSoortPeriode, QString::number(v[4].toInt()));
+        put(ColSoortPeriodeTekst, v[7].toString());
+        put(ColPeriode, QString::number(v[5].toInt()));
+        put(ColRamplottersOphalen, v[8].toString());
+        put(ColActief, actief);
+        put(ColActiefForEngine, actief);
+        put(ColVrijeFunctiePaginaOphalen, v[9].toString());
+        put(ColRedenInactief, v[10].toString());
+        // A row written over loses the colour it had.
+        if (m_Grid->GetItemBkColour(row, ColNaam) != CLR_DEFAULT)
+            m_Grid->SetRowBkColour(row, CLR_DEFAULT);
         ++row;
     }
 }

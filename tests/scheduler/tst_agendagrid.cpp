@@ -110,10 +110,24 @@ private slots:
         CGridCtrl& grid = *rig.view->Grid();
         QCOMPARE(rowColour(grid, 1, 3), kRed);
 
-        QVERIFY(DatabaseFixture::exec(db, "UPDATE [Vorozi] SET [Actief] = ? WHERE [AgendaID] = ?", {true, qlonglong(id)}));
+        QVERIFY(DatabaseFixture::exec(db, "UPDATE [Vorozi] SET [Actief] = ?, [RedenInactief] = ? WHERE [AgendaID] = ?",
+                                      {true, QStringLiteral("gelukt"), qlonglong(id)}));
         rig.view->RefreshAgendaGrid();
         QCOMPARE(grid.GetRowCount(), 2);
         QVERIFY(rowColour(grid, 1, 3) != kRed);
+        QCOMPARE(grid.GetItemText(1, CAgendaView::ColRedenInactief), QStringLiteral("gelukt"));
+
+        // A row written over keeps nothing of what it showed: texts, colours, the due time.
+        grid.SetRowBkColour(1, RGB(0, 255, 0));
+        QVERIFY(DatabaseFixture::exec(db, "UPDATE [Vorozi] SET [RedenInactief] = NULL, [SoortPeriode] = 0, [Datum] = ? "
+                                          "WHERE [AgendaID] = ?",
+                                      {QDateTime(QDate(2031, 1, 1), QTime(0, 0)), qlonglong(id)}));
+        rig.view->RefreshAgendaGrid();
+        QCOMPARE(grid.GetItemText(1, CAgendaView::ColRedenInactief), QString());
+        QCOMPARE(grid.GetItemText(1, CAgendaView::ColPeriode), QString());
+        QCOMPARE(rig.view->DueTime(1), QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+        for (int column = 0; column < CAgendaView::kColumnCount; ++column)
+            QCOMPARE(grid.GetItemBkColour(1, column), CLR_DEFAULT);
         QVERIFY(DatabaseFixture::exec(db, "DELETE FROM [Vorozi]"));
         rig.view->RefreshAgendaGrid();
         QCOMPARE(grid.GetRowCount(), 1);

@@ -74,7 +74,19 @@ private slots:
         }
         if (others == 0)
             qInfo("this machine has no address beside loopback to try");
+        // A listener on every interface would also answer these, which reach this machine too.
+        for (const QHostAddress& address : {QHostAddress(QStringLiteral("127.0.0.2")), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+            for (quint16 port : {rig.reloadPort(), rig.linePort()}) {
+                QTcpSocket socket;
+                socket.connectToHost(address, port);
+                QVERIFY2(!socket.waitForConnected(1000), qPrintable(address.toString()));
+            }
+        }
         QVERIFY(connectTo(rig.reloadPort()));
+        // The test's own check is sound: a server on every interface does answer them.
+        QTcpServer everywhere;
+        QVERIFY(everywhere.listen(QHostAddress::Any, 0));
+        QVERIFY(connectTo(everywhere.serverPort(), QHostAddress(QStringLiteral("127.0.0.2"))));
     }
 
     void reloadWordReadsTheGridAgain_data() { DatabaseFixture::backendsOnly(); }

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "scheduler/CMainFrame.h"
+#include "shell/StartupCheck.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -32,9 +33,17 @@ bool CAgendaApp::InitInstance()
     m_lock = std::make_unique<QLockFile>(QDir::current().filePath(QString::fromLatin1(kLockName)));
     // Held for the whole run and never refreshed: only a dead owner makes it stale.
     m_lock->setStaleLockTime(0);
+    QString message;
+    const StartupCheck check(QDir::currentPath(), datastore::DataSource::current());
     if (!m_lock->tryLock(0)) {
+        // Only a lock held by another scheduler means one runs; a folder that takes no lock
+        // file is reported as the start-up check words it.
+        const bool taken = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
-        platform::MessageBox(LoadString(kIdAlreadyRunning), platform::MB_OK);
+        if (taken)
+            platform::MessageBox(LoadString(kIdAlreadyRunning), platform::MB_OK);
+        else if (!check.Run(&message))
+            platform::MessageBox(message, platform::MB_OK | platform::MB_ICONSTOP);
         return false;
     }
 
@@ -45,10 +54,12 @@ bool CAgendaApp::InitInstance()
         // A scheduler of another data folder answers the main program; this one runs on.
         std::fprintf(stderr, "Vorozi: another scheduler of this user answers the main program.\n");
 
+    // The data folder and the database before the window: without them nothing would work.
     // The embedded database is made with its full layout on the first start.
-    QString error;
-    if (!datastore::DataSource::current()->prepare(&error))
-        platform::MessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    if (!check.Run(&message)) {
+        platform::MessageBox(message, platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
 
     m_frame = std::make_unique<CMainFrame>(m_ports);
     m_frame->show();

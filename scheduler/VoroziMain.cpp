@@ -1,10 +1,8 @@
 #include "datastore/DataSource.h"
-#include "platform/SiteSettings.h"
 #include "scheduler/CAgendaApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -26,10 +24,6 @@ int main(int argc, char** argv)
     scheduler::CAgendaView::LinkPorts ports;
     ports.reload = quint16(parser.value(reloadPort).toUInt());
     ports.line = quint16(parser.value(linePort).toUInt());
-
-    QString error;
-    if (!platform::SiteSettings().ensureExists(&error))
-        std::fprintf(stderr, "Vorozi: Site.ini cannot be written (%s); the defaults apply.\n", qPrintable(error));
 
     int result = 0;
     {

@@ -79,7 +79,10 @@ private slots:
         QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process.exitCode(), 0);
         const QString said = QString::fromLocal8Bit(second.process.readAllStandardError());
-        QVERIFY2(said.contains(LoadString(63612)), qPrintable(said));
+        // Written out with plain line ends, as a box nobody can answer is.
+        QString expected = LoadString(63612);
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QVERIFY2(said.contains(QStringLiteral("Vorozi: ") + expected), qPrintable(said));
 
         QCOMPARE(first.process.state(), QProcess::Running);
         QVERIFY(InstanceChannel::askToFront(LoadString(63583)));

@@ -110,6 +110,14 @@ void MainMenu::build(CMainFrame& frame)
               {32871, "&Ophalen grafieken"},
               {32873, "Grafieken e&xporteren "}});
 
+    // The commands of the live views; each acts on the active window that has it.
+    QMenu* commands = bar->addMenu(QStringLiteral("&Commando's"));
+    addItems(frame, commands,
+             {{32826, "&Alle functies bekijken"},
+              {32811, "&Blokkeren"},
+              {32813, "&Deblokkeren"},
+              {32870, "&Ga naar ..."}});
+
     QMenu* agenda = bar->addMenu(QStringLiteral("A&genda"));
     addItems(frame, agenda, {{32886, "Vorozi &invoer"}, {32887, "Vorozi"}});
 
@@ -140,6 +148,6 @@ void MainMenu::build(CMainFrame& frame)
     frame.commandAction(57670)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F1));
     frame.commandAction(57669)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 
-    for (QMenu* menu : {file, installation, agenda, vorozi, settings, window, help})
+    for (QMenu* menu : {file, installation, commands, agenda, vorozi, settings, window, help})
         frame.watchMenu(menu);
 }

@@ -15,9 +15,13 @@ bool ModemCarrierCheck::Present(const datastore::Orvelix_db& installation, Logfi
     bool carrier = true;
     unsigned error = 0;
     if (!theLink.IsCarrierPresent(&carrier, &error)) {
-        QString text;
-        log.WriteLog(-1, -1, QString(), QString(), &text, QString(), kIdCarrierQueryFailed);
+        if (!m_FailureLogged) {
+            QString text;
+            log.WriteLog(-1, -1, QString(), QString(), &text, QString(), kIdCarrierQueryFailed);
+            m_FailureLogged = true;
+        }
         return true;
     }
+    m_FailureLogged = false;
     return carrier;
 }

@@ -6,6 +6,8 @@
 #include "installations/config/Cnf_ophlQM7A.h"
 #include "installations/shadow/Schaduw_oph.h"
 #include "installations/shadow/Schaduw_wegsch.h"
+#include "monitoring/MonSubgrpKz.h"
+#include "monitoring/MonSubgrpfrm.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CChildFrame.h"
@@ -56,6 +58,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
             [] { return new database; },
             [] { return new CChildFrame([] { return new Inst_geg; }); },
             [] { return new Inst_kz; });
+    case 2:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new MonSubgrpfrm; },
+            [] { return new MonSubgrpKz; });
     case 4:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -139,7 +139,7 @@ void ConfigFetchView::ShowFetchTitle()
 
 bool ConfigFetchView::ModemCarrierPresent()
 {
-    if (!m_pInstallation || ModemCarrierCheck::Present(*m_pInstallation, *m_pLogfile))
+    if (!m_pInstallation || m_CarrierCheck.Present(*m_pInstallation, *m_pLogfile))
         return true;
     Log(kIdModemLostLog);
     MessageBox(LoadString(kIdModemLostBox), MB_OK);

@@ -2,6 +2,7 @@
 
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
+#include "shell/ModemCarrierCheck.h"
 
 #include <QString>
 
@@ -95,6 +96,7 @@ private:
     void OnTimer(unsigned id);
 
     platform::WindowTimers m_Timers;
+    ModemCarrierCheck m_CarrierCheck;
     QPushButton* m_stopButton = nullptr;
     QLabel* m_statusLine = nullptr;
     platform::CProgressCtrl* m_progress = nullptr;

@@ -407,7 +407,7 @@ bool ShadowTransferView::SuperviseConnection()
 {
     if (!m_pInstallation)
         return true;
-    if (!ModemCarrierCheck::Present(*m_pInstallation, *m_pLogfile)) {
+    if (!m_CarrierCheck.Present(*m_pInstallation, *m_pLogfile)) {
         CloseFrame();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "installations/shadow/ShadowScope.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
+#include "shell/ModemCarrierCheck.h"
 
 #include <QString>
 #include <memory>
@@ -139,5 +140,6 @@ private:
     ShadowForm* m_form = nullptr;
     std::unique_ptr<ShadowScope> m_scope;
     platform::WindowTimers m_Timers;
+    ModemCarrierCheck m_CarrierCheck;
     bool m_FailureReported = false; // a table failure is being handled
 };

@@ -353,7 +353,8 @@ void TestConsole::blocking()
     QCOMPARE(id, 0u);
     QTest::qWait(20);
     QCOMPARE(l->lines(), lines);
-    QCOMPARE(l->simulator->store().get("KL:00:01")->blocked, blocked);
+    const auto function = l->simulator->store().get("KL:00:01");
+    QCOMPARE((mask & 0x08) ? function->blocked4 : function->blocked3, blocked);
 }
 
 void TestConsole::versionRead_data()

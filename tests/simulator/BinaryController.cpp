@@ -51,6 +51,19 @@ QString& fieldOf(SimFunction& f, int bit)
     }
 }
 
+// A field as a read returns it: the values with their status letters.
+QString shownField(SimFunction& f, int bit)
+{
+    switch (bit) {
+    case 2:
+        return f.shown3();
+    case 3:
+        return f.shown4();
+    default:
+        return fieldOf(f, bit);
+    }
+}
+
 void put(QByteArray* payload, int at, const QByteArray& text)
 {
     payload->replace(at, text.size(), text);
@@ -101,7 +114,7 @@ FrameAnswer BinaryController::read(const QByteArray& payload, ControllerSim& con
         reply += payload.mid(2, 4) + '\0';
     for (int bit = 1; bit <= 7; ++bit) {
         if (mask & (1 << bit))
-            reply += controllerText(fieldOf(*function, bit)) + '\0';
+            reply += controllerText(shownField(*function, bit)) + '\0';
     }
     return FrameAnswer::reply(reply);
 }
@@ -129,11 +142,13 @@ FrameAnswer BinaryController::block(const QByteArray& payload, ControllerSim& co
 {
     if (payload.size() < 7)
         return FrameAnswer::statusCode(kUnknownLength);
+    const quint8 mask = static_cast<quint8>(payload.at(1));
     const QString address = SimAddress::text(payload.mid(2, 4), controller.model());
     const bool blocked = texts(payload).value(0) == "1";
     const bool found = !address.isEmpty() &&
-                       controller.store().update(controller.localAddress(address),
-                                                 [&](SimFunction& f) { f.blocked = blocked; });
+                       controller.store().update(controller.localAddress(address), [&](SimFunction& f) {
+                           (mask & 0x08 ? f.blocked4 : f.blocked3) = blocked;
+                       });
     return FrameAnswer::statusCode(found ? 1 : kNoSuchFunction);
 }
 

@@ -44,9 +44,9 @@ QByteArray ConsoleController::screenLines(const SimFunction& f, const QString& m
     line += cursor;
     line += text(plain(f.address), 8) + "  ";
     if (large) {
-        line += text(f.description, 20) + text(f.value3, 10) + text(f.value4, 10);
+        line += text(f.description, 20) + text(f.shown3(), 10) + text(f.shown4(), 10);
     } else {
-        line += text(f.description, 10) + text(f.value3, 10) + text(f.value4, 10);
+        line += text(f.description, 10) + text(f.shown3(), 10) + text(f.shown4(), 10);
         if (!shortScreen)
             line += QByteArray(10, ' ');
     }
@@ -200,7 +200,7 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
     if (end == QLatin1Char('$') || (small && end != QLatin1Char('%'))) {
         written = controller.store().update(m_current, [&](SimFunction& f) {
             if (value.startsWith(QLatin1String("B:")))
-                f.blocked = value.mid(2) == QLatin1String("1");
+                (m_cursor == '3' ? f.blocked3 : f.blocked4) = value.mid(2) == QLatin1String("1");
             else
                 (m_cursor == '3' ? f.value3 : f.value4) = value;
         });

@@ -20,7 +20,23 @@ struct SimFunction
     QString input4;      // ING_4
     QString headerLeft;  // KOP_L
     QString headerRight; // KOP_R
-    bool blocked = false;
+    // The status letters the controller shows after a value of line 3 or 4: A while it is in
+    // alarm, B while it is blocked.
+    bool alarm3 = false;
+    bool alarm4 = false;
+    bool blocked3 = false;
+    bool blocked4 = false;
+
+    // The value of line 3 or 4 as a read returns it, with its status letters.
+    QString shown3() const { return value3 + letters(alarm3, blocked3); }
+    QString shown4() const { return value4 + letters(alarm4, blocked4); }
+
+private:
+    static QString letters(bool alarm, bool blocked)
+    {
+        return QString(alarm ? QStringLiteral("A") : QString()) +
+               (blocked ? QStringLiteral("B") : QString());
+    }
 };
 
 // The functions the simulated controller holds, by address. Tests fill it; exchange handlers

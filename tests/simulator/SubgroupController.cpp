@@ -50,7 +50,7 @@ FrameAnswer SubgroupController::answerFrame(const QByteArray& payload, Controlle
     e.selected = controller.selectedSubsystem();
     e.wire = SimAddress::text(payload.mid(2, 4), controller.model());
     e.function = e.wire.isEmpty() ? QString() : controller.localAddress(e.wire);
-    if (e.command == 1 && payload.size() > 6) {
+    if ((e.command == 1 || e.command == 4) && payload.size() > 6) {
         QList<QByteArray> texts = payload.mid(6).split('\0');
         if (payload.endsWith('\0'))
             texts.removeLast(); // after the NUL that ends the last text

@@ -12,7 +12,8 @@
 
 namespace sim {
 
-// The controller's side of reading and writing whole subgroups in frames (requests 2 and 1),
+// The controller's side of reading, writing and blocking whole subgroups in frames (requests
+// 2, 1 and 4),
 // as a Brixor answers them: a function it does not have with status -2010 (the program's
 // 60990), and, when a test asks for it, a key level too low for chosen functions, an inactive
 // subsystem, or a line that drops after a number of requests. It records every read and write
@@ -31,10 +32,10 @@ public:
         int selected = 0;   // the subsystem command 15 had selected, 0 for the local one
         QString wire;       // the address on the wire, "%02d%s:%02d:%02d"
         QString function;   // the function it names in the store (ten characters)
-        QStringList values; // a write's texts, in mask order
+        QStringList values; // a write's or a block's texts, in mask order
     };
 
-    QList<int> requestCodes() const override { return {1, 2}; }
+    QList<int> requestCodes() const override { return {1, 2, 4}; }
     FrameAnswer answerFrame(const QByteArray& payload, ControllerSim& controller) override;
 
     // Requests on this function (its store address) get this status, the next `times` ones

@@ -23,4 +23,13 @@ void SubgroupFunctions::fill(FunctionStore& store, const QString& subgroup, int 
         store.set(function(subgroup + QString::asprintf(":%02d", n)));
 }
 
+void SubgroupFunctions::setKeyLevel(FunctionStore& store, const QString& address, int level)
+{
+    SimFunction f;
+    f.address = FunctionStore::key(address);
+    f.description = QStringLiteral("Sleutelniveau");
+    f.value4 = QString::number(level);
+    store.set(f);
+}
+
 } // namespace sim

@@ -16,6 +16,10 @@ public:
     static void fill(FunctionStore& store, const QString& subgroup, int last);
     // The function fill puts at `address` ("01KL:03:05").
     static SimFunction function(const QString& address);
+    // The key-level function at `address` (SE:00:03 of the large family, I0:00:00 of the small
+    // one, with a subsystem in front where the program names one): the level on display line
+    // 4. A test may change it between two reads.
+    static void setKeyLevel(FunctionStore& store, const QString& address, int level);
 };
 
 } // namespace sim

@@ -1,0 +1,251 @@
+#include "MonitorFixture.h"
+
+#include "common/CGridCtrl.h"
+#include "datastore/DatabaseFixture.h"
+#include "datastore/Orvelix_db.h"
+#include "link/TheLinks.h"
+#include "monitoring/MonSubgrpKz.h"
+#include "monitoring/MonSubgrpn.h"
+#include "platform/CDocument.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/CMultiDocTemplate.h"
+#include "shell/CMainFrame.h"
+#include "shell/Logfile.h"
+#include "simulator/LinkTo.h"
+#include "simulator/SubgroupFunctions.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTreeWidget>
+
+using platform::CMultiDocTemplate;
+
+MonitorFixture::MonitorFixture(std::shared_ptr<datastore::DataSource> db)
+    : m_db(std::move(db)), m_previousSource(datastore::DataSource::current()), m_scale(0.05)
+{
+    datastore::DataSource::setCurrent(m_db);
+}
+
+MonitorFixture::~MonitorFixture()
+{
+    m_app.reset();
+    unsigned ignored = 0;
+    theLink.ClosePort(&ignored);
+    theLink.CloseTcp(&ignored);
+    m_simulator.reset();
+    datastore::DataSource::setCurrent(m_previousSource);
+}
+
+bool MonitorFixture::start(const Options& options)
+{
+    m_options = options;
+    m_app = std::make_unique<COrvelixApp>();
+    if (!m_app->InitInstance()) {
+        m_error = QStringLiteral("the program did not start");
+        return false;
+    }
+    if (!m_app->m_pSubgroupMonitorTemplate) {
+        m_error = QStringLiteral("no subgroup monitor template");
+        return false;
+    }
+
+    sim::Simulator::Options simOptions;
+    simOptions.transport = options.transport;
+    simOptions.model = options.model;
+    simOptions.firmware = options.firmware;
+    simOptions.answerFunctions = true;
+    m_simulator = std::make_unique<sim::Simulator>(simOptions);
+    if (!m_simulator->start(&m_error))
+        return false;
+    m_controller = std::make_shared<sim::SubgroupController>();
+    m_simulator->withController([this, &options](sim::ControllerSim& c) {
+        c.addHandler(m_controller);
+        c.setConnectedSubsystem(options.connectedTo);
+    });
+    unsigned code = 0;
+    if (!sim::openLinkTo(theLink, *m_simulator, &code)) {
+        m_error = QStringLiteral("line: %1").arg(code);
+        return false;
+    }
+
+    if (!DatabaseFixture::addInstallation(m_db, kInstalNr, QString::fromLatin1(kName), options.model,
+                                          options.highestLan)) {
+        m_error = QStringLiteral("no installation row");
+        return false;
+    }
+    datastore::Orvelix_db& row = *frame()->GetInstallation();
+    row.m_InstalNr = kInstalNr;
+    row.m_Naam = QString::fromLatin1(kName);
+    row.m_Brix_type = options.model;
+    row.m_Versie = options.firmware;
+    row.m_Connect_to_sys_nr = options.connectedTo;
+    row.m_Hoogste_lan_adress = options.highestLan;
+    row.m_SoortVerbinding = options.transport == sim::Simulator::Transport::Tcp ? 2 : 0;
+    row.m_Modemnummer.clear();
+    *frame()->GetLinkState() = 2;
+    m_boxes.clear(); // the start-up's own, such as the missing help file
+    return true;
+}
+
+CMainFrame* MonitorFixture::frame() const
+{
+    return m_app ? m_app->GetMainFrame() : nullptr;
+}
+
+long MonitorFixture::addSubsystem(int subsysNr, const QString& name)
+{
+    return DatabaseFixture::addSubsystem(m_db, kInstalNr, subsysNr, name);
+}
+
+long MonitorFixture::addSubgroup(long subsysId, const QString& code, const QString& name, int last)
+{
+    return DatabaseFixture::addSubgroup(m_db, subsysId, code, name, QString(), last);
+}
+
+long MonitorFixture::addSubsystemWith(int subsysNr, const QStringList& codes)
+{
+    const long id = addSubsystem(subsysNr);
+    for (const QString& code : codes)
+        addSubgroup(id, code, QStringLiteral("Groep ") + code);
+    return id;
+}
+
+bool MonitorFixture::addShadowRow(long subGroepId, int number, const QStringList& texts,
+                                  int veranderd)
+{
+    return DatabaseFixture::addFunction(m_db, subGroepId, number,
+                                        {texts.value(0), texts.value(1), texts.value(2),
+                                         texts.value(3), texts.value(4), texts.value(5),
+                                         texts.value(6)},
+                                        quint8(veranderd))
+           > 0;
+}
+
+QVariantList MonitorFixture::shadowRow(long subGroepId, int number) const
+{
+    const QList<QVariantList> rows = DatabaseFixture::rows(
+        m_db,
+        QStringLiteral("SELECT Invoer_3, Invoer_4, Veranderd FROM Functies "
+                       "WHERE SubGroepID = ? AND FunctieNr = ?"),
+        {qlonglong(subGroepId), number});
+    return rows.value(0);
+}
+
+void MonitorFixture::fill(const QString& subgroup, int last)
+{
+    sim::SubgroupFunctions::fill(m_simulator->store(), subgroup, last);
+}
+
+void MonitorFixture::setKeyLevel(const QString& address, int level)
+{
+    sim::SubgroupFunctions::setKeyLevel(m_simulator->store(), address, level);
+}
+
+void MonitorFixture::change(const QString& address,
+                            const std::function<void(sim::SimFunction&)>& change)
+{
+    m_simulator->store().update(address, change);
+}
+
+MonSubgrpn* MonitorFixture::open()
+{
+    frame()->RouteCommand(32810);
+    const QList<platform::CDocument*> documents = m_app->m_pSubgroupMonitorTemplate->documents();
+    if (documents.isEmpty())
+        return nullptr;
+    for (platform::CView* view : documents.last()->views()) {
+        if (auto* grid = dynamic_cast<MonSubgrpn*>(view))
+            return grid;
+    }
+    return nullptr;
+}
+
+MonSubgrpKz* MonitorFixture::treeOf(MonSubgrpn* grid)
+{
+    if (!grid || !grid->GetDocument())
+        return nullptr;
+    for (platform::CView* view : grid->GetDocument()->views()) {
+        if (auto* tree = dynamic_cast<MonSubgrpKz*>(view))
+            return tree;
+    }
+    return nullptr;
+}
+
+bool MonitorFixture::isOpen(const MonSubgrpn* grid)
+{
+    return grid && grid->GetParentFrame() && grid->GetParentFrame()->isVisible();
+}
+
+QTreeWidgetItem* MonitorFixture::node(MonSubgrpKz* tree, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found =
+        tree->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+bool MonitorFixture::choose(MonSubgrpn* grid, const QString& text)
+{
+    MonSubgrpKz* tree = treeOf(grid);
+    QTreeWidgetItem* item = tree ? node(tree, text) : nullptr;
+    if (!item)
+        return false;
+    tree->tree()->setCurrentItem(item);
+    return true;
+}
+
+QList<MonitorFixture::Request> MonitorFixture::requests() const
+{
+    QList<Request> out;
+    for (const sim::SubgroupController::Exchange& e : m_controller->exchanges()) {
+        Request r = QStringLiteral("%1 %2 %3")
+                        .arg(e.command, 2, 10, QLatin1Char('0'))
+                        .arg(e.mask, 2, 16, QLatin1Char('0'))
+                        .arg(e.wire)
+                        .toUpper();
+        if (e.selected != 0)
+            r += QStringLiteral(" @%1").arg(e.selected, 2, 10, QLatin1Char('0'));
+        out << r;
+    }
+    m_simulator->withController([&](sim::ControllerSim& c) {
+        for (const QByteArray& line : c.consoleLines())
+            out << QString::fromLatin1(line);
+    });
+    return out;
+}
+
+bool MonitorFixture::waitForRequests(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return requests().size() >= count; }, timeoutMs);
+}
+
+int MonitorFixture::readsOf(const QString& wire) const
+{
+    int n = 0;
+    for (const Request& r : requests()) {
+        if ((r.startsWith(QLatin1String("02 ")) && r.section(QLatin1Char(' '), 2, 2) == wire) ||
+            r == wire + QLatin1Char('#'))
+            ++n;
+    }
+    return n;
+}
+
+bool MonitorFixture::waitForReads(const QString& wire, int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return readsOf(wire) >= count; }, timeoutMs);
+}
+
+QStringList MonitorFixture::column(const CGridCtrl* grid, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+        texts << grid->GetItemText(row, col);
+    return texts;
+}
+
+QString MonitorFixture::log() const
+{
+    QFile file(frame()->GetLogfile()->FullPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}

@@ -101,6 +101,11 @@ bool MonSubgrpKz::HasSubsystemNodes() const
            IsLargeOrQM5(m_pInstallation->m_Brix_type);
 }
 
+void MonSubgrpKz::OnDestroy()
+{
+    m_Tree->disconnect(this);
+}
+
 // ---- filling --------------------------------------------------------------------------------
 
 void MonSubgrpKz::OnInitialUpdate()

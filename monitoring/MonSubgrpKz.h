@@ -30,6 +30,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView* sender, long hint, platform::CObject* hintObject) override;
+    void OnDestroy() override;
 
     QTreeWidget* tree() const { return m_Tree; }
     // The texts of a subsystem and a subgroup node.

@@ -106,7 +106,15 @@ void MonSubgrpn::OnInitialUpdate()
 void MonSubgrpn::OnDestroy()
 {
     Disarm();
-    if (m_pMonitorCount && *m_pMonitorCount > 0)
+    m_Closing = true;
+    if (m_Grid) {
+        // An editor that closes with the window writes nothing.
+        m_Grid->disconnect(this);
+        m_Grid->removeEventFilter(this);
+    }
+    // The main window's members are written only while the main window is still whole.
+    COrvelixApp* app = GetApp();
+    if (app && app->GetMainFrame() && m_pMonitorCount && *m_pMonitorCount > 0)
         --*m_pMonitorCount;
     m_pMonitorCount = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "simulator/SubgroupFunctions.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -240,6 +241,21 @@ QStringList MonitorFixture::column(const CGridCtrl* grid, int col)
     for (int row = 0; row < grid->GetRowCount(); ++row)
         texts << grid->GetItemText(row, col);
     return texts;
+}
+
+QLineEdit* MonitorFixture::typeInto(CGridCtrl* grid, int row, int col, const QString& text)
+{
+    grid->window()->activateWindow();
+    grid->setFocus();
+    grid->SetFocusCell(row, col);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QLineEdit* editor = nullptr;
+    QTest::qWaitFor([&] { return (editor = grid->viewport()->findChild<QLineEdit*>()) != nullptr; }, 1000);
+    if (!editor || !grid->IsItemEditing(row, col))
+        return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    return editor;
 }
 
 QString MonitorFixture::log() const

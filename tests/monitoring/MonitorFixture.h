@@ -19,6 +19,7 @@ class CGridCtrl;
 class CMainFrame;
 class MonSubgrpKz;
 class MonSubgrpn;
+class QLineEdit;
 class QTreeWidgetItem;
 
 // Ovelt with one installation connected to a simulated controller, for the subgroup monitor:
@@ -109,6 +110,9 @@ public:
     bool waitForReads(const QString& wire, int count, int timeoutMs = 20000) const;
 
     static QStringList column(const CGridCtrl* grid, int col);
+    // Opens the in-place editor of a cell as a key does and types the text into it; the
+    // editor, or null when the grid refused the edit.
+    static QLineEdit* typeInto(CGridCtrl* grid, int row, int col, const QString& text);
     QString log() const;
 
 private:

@@ -248,10 +248,11 @@ QLineEdit* MonitorFixture::typeInto(CGridCtrl* grid, int row, int col, const QSt
     grid->window()->activateWindow();
     grid->setFocus();
     grid->SetFocusCell(row, col);
-    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, text.isEmpty() ? 'x' : text.at(0).toLatin1());
     QLineEdit* editor = nullptr;
-    QTest::qWaitFor([&] { return (editor = grid->viewport()->findChild<QLineEdit*>()) != nullptr; }, 1000);
-    if (!editor || !grid->IsItemEditing(row, col))
+    const bool opened = QTest::qWaitFor(
+        [&] { return (editor = grid->viewport()->findChild<QLineEdit*>()) != nullptr; }, 1000);
+    if (!opened || !grid->IsItemEditing(row, col))
         return nullptr;
     editor->selectAll();
     QTest::keyClicks(editor, text);

@@ -214,6 +214,8 @@ bool MonSubgrpn::eventFilter(QObject* watched, QEvent* event)
 void MonSubgrpn::OnUpdate(CView*, long hint, CObject* hintObject)
 {
     const auto* param = dynamic_cast<const Update_param*>(hintObject);
+    if (!m_pInstallation || m_Closing)
+        return; // not set up, or going
     switch (hint) {
     case Hint::SubgroupChosen:
         if (param && m_Grid)

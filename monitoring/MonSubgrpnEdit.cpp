@@ -305,7 +305,7 @@ std::unique_ptr<QMenu> MonSubgrpn::ContextMenuAt(const QPoint& globalPos)
         items = {{kShowAll, "Alle functies bekijken"}, {kPrintList, "Afdrukken lijst"}};
     }
 
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<QMenu>();
     for (const MenuItem& item : items) {
         QAction* action = menu->addAction(QString::fromLatin1(item.text));
         action->setData(item.id);

@@ -181,6 +181,7 @@ private Q_SLOTS:
     {
         testTemplate()->OpenDocumentFile();
         *frame()->GetLinkState() = 2;
+        m_app->m_pSubgroupMonitorTemplate = nullptr; // as long as the screen is not built
         QVERIFY(!isEnabled(32810));
         m_app->m_pSubgroupMonitorTemplate = testTemplate();
         QVERIFY(isEnabled(32810));

@@ -68,6 +68,8 @@ class TestMonitorEdit : public QObject
 
     DatabaseFixture m_databases;
     long m_shadowGroup = 0;
+    // The change mark of every shadow row: its line-4 input function waits to be written back.
+    static constexpr int kPendingInput4 = 0x20;
 
     // A QM8A on firmware 5.10 with one subsystem; the controller's subgroup `code` holds
     // functions 00 to `last`, the shadow file rows 00 to `last` with the same values; the
@@ -84,7 +86,8 @@ class TestMonitorEdit : public QObject
                 f.addSubgroup(subsys, other, QStringLiteral("Groep ") + other);
         f.fill(code, last);
         for (int n = 0; n <= last; ++n)
-            f.addShadowRow(m_shadowGroup, n, {"", "", "Oud", QString::number(n + 10), QString::number(n + 20)});
+            f.addShadowRow(m_shadowGroup, n, {"", "", "Oud", QString::number(n + 10), QString::number(n + 20)},
+                           kPendingInput4);
         f.setKeyLevel("SE:00:03", 2);
         MonSubgrpn* grid = f.open();
         if (!grid || !MonitorFixture::choose(grid, code + QStringLiteral("  Groep ") + code))
@@ -125,16 +128,17 @@ void TestMonitorEdit::editValue_data()
     QTest::newRow("line 4, shadow kept")
         << 5 << 2 << "99" << true << "1 08 00KL:00:05 99"
         << "In installatie 7 Ketelhuis functie KL:00-05 gewijzigd naar waarde 99."
-        << QVariantList{"15", "99", 0};
+        << QVariantList{"15", "99", kPendingInput4};
     QTest::newRow("line 3, shadow not kept")
         << 5 << 1 << "77" << false << "1 04 00KL:00:05 77"
         << "In installatie 7 Ketelhuis functie KL:00:05 gewijzigd naar waarde 77."
-        << QVariantList{"15", "25", 0};
+        << QVariantList{"15", "25", kPendingInput4};
     QTest::newRow("input function of line 4")
         << 1 << 4 << "DI:00:09" << false << "1 20 00KL:00:01 DI:00:09"
         << "In installatie 7 Ketelhuis functie KL:00-01 gewijzigd naar waarde DI:00:09."
-        << QVariantList{"11", "21", 0};
-    QTest::newRow("the same text") << 5 << 2 << "25" << true << "" << "" << QVariantList{"15", "25", 0};
+        << QVariantList{"11", "21", kPendingInput4};
+    QTest::newRow("the same text") << 5 << 2 << "25" << true << "" << ""
+                                   << QVariantList{"15", "25", kPendingInput4};
 }
 
 // A typed text goes to the controller with only its field's bit, is logged, is copied into the
@@ -246,16 +250,16 @@ void TestMonitorEdit::blockAndUnblock_data()
     QTest::addColumn<QString>("shown");  // the value read back
     QTest::newRow("block a value in alarm")
         << 1 << true << false << true << "4 04 00KL:00:01 1"
-        << "In installatie 7 Ketelhuis functie KL:00:01 geblokkeerd." << "11AB" << "11AB";
+        << "In installatie 7 Ketelhuis functie KL:00:01 geblokkeerd." << "21.5AB" << "21.5AB";
     QTest::newRow("unblock")
         << 1 << false << true << false << "4 04 00KL:00:01 0"
-        << "In installatie 7 Ketelhuis functie KL:00:01 gedeblokkeerd." << "11" << "11";
+        << "In installatie 7 Ketelhuis functie KL:00:01 gedeblokkeerd." << "21.5" << "21.5";
     QTest::newRow("block line 4")
         << 2 << false << false << true << "4 08 00KL:00:01 1"
-        << "In installatie 7 Ketelhuis functie KL:00-01 geblokkeerd." << "21B" << "21B";
+        << "In installatie 7 Ketelhuis functie KL:00-01 geblokkeerd." << "21.5B" << "21.5B";
     QTest::newRow("unblock line 4 in alarm")
         << 2 << true << true << false << "4 08 00KL:00:01 0"
-        << "In installatie 7 Ketelhuis functie KL:00-01 gedeblokkeerd." << "21A" << "21A";
+        << "In installatie 7 Ketelhuis functie KL:00-01 gedeblokkeerd." << "21.5A" << "21.5A";
 }
 
 // Blokkeren and Deblokkeren from the context menu: command 4 with "1" or "0" on the line, the
@@ -276,11 +280,12 @@ void TestMonitorEdit::blockAndUnblock()
     QVERIFY2(grid, qPrintable(f.error()));
     f.frame()->GetSetup()->m_KeepShadowCurrent = 1;
     f.change("KL:00:01", [&](sim::SimFunction& fn) {
+        (col == 1 ? fn.value3 : fn.value4) = "21.5";
         (col == 1 ? fn.alarm3 : fn.alarm4) = alarm;
         (col == 1 ? fn.blocked3 : fn.blocked4) = blocked;
     });
     CGridCtrl* g = grid->grid();
-    const QString before = (col == 1 ? QString("11") : QString("21")) + (alarm ? "A" : "") + (blocked ? "B" : "");
+    const QString before = QString("21.5") + (alarm ? "A" : "") + (blocked ? "B" : "");
     QTRY_COMPARE(g->GetItemText(4, col), before);
 
     std::unique_ptr<QMenu> menu = grid->ContextMenuAt(centreOf(g, 4, col));
@@ -291,7 +296,7 @@ void TestMonitorEdit::blockAndUnblock()
     QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
     const QVariantList row = f.shadowRow(m_shadowGroup, 1);
     QCOMPARE(row.value(col - 1).toString(), shadow);
-    QCOMPARE(row.value(2).toInt(), 0);
+    QCOMPARE(row.value(2).toInt(), kPendingInput4); // the change mark as it was
     QTRY_COMPARE(g->GetItemText(4, col), shown);
 }
 

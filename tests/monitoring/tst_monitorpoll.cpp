@@ -105,16 +105,23 @@ private Q_SLOTS:
 
 void TestMonitorPoll::passes_data()
 {
+    QTest::addColumn<Simulator::Transport>("transport");
     QTest::addColumn<int>("last");
     QTest::addColumn<QStringList>("expected");
+    const QStringList zeroToSeven{key("08"), first(0), first(1), first(2), first(3), first(4),
+                                  first(5), first(6), first(7), first(8), key("3C"), value(0),
+                                  value(1), value(2), value(3), value(4), value(5), value(6),
+                                  value(7), key("3C"), value(0)};
+    QTest::newRow("functions 00 to 07, pseudo-terminal")
+        << Simulator::Transport::Pty << 7 << zeroToSeven;
     QTest::newRow("functions 00 to 07")
-        << 7
+        << Simulator::Transport::Tcp << 7
         << QStringList{key("08"), first(0), first(1), first(2), first(3), first(4), first(5),
                        first(6), first(7), first(8), // refused: the value passes begin
                        key("3C"), value(0), value(1), value(2), value(3), value(4), value(5),
                        value(6), value(7), key("3C"), value(0)};
     QTest::newRow("functions 00 to 10: a key-level read after every nine")
-        << 10
+        << Simulator::Transport::Tcp << 10
         << QStringList{key("08"), first(0), first(1), first(2), first(3), first(4), first(5),
                        first(6), first(7), first(8), key("08"), first(9), first(10), first(11),
                        key("3C"), value(0), value(1), value(2), value(3), value(4), value(5),
@@ -127,11 +134,12 @@ void TestMonitorPoll::passes_data()
 // the blocks.
 void TestMonitorPoll::passes()
 {
+    QFETCH(Simulator::Transport, transport);
     QFETCH(int, last);
     QFETCH(QStringList, expected);
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     MonitorFixture f(db);
-    MonSubgrpn* grid = openOnKl00(f, last);
+    MonSubgrpn* grid = openOnKl00(f, last, MonitorFixture::Options().over(transport));
     QVERIFY2(grid, qPrintable(f.error()));
     QCOMPARE(firstRequests(f, int(expected.size())), expected);
     QCOMPARE(FunctionBlockGrid::BlockCount(*grid->grid()), last + 1);

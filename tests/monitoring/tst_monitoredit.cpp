@@ -110,6 +110,7 @@ private Q_SLOTS:
     void menus();
     void goToKey_data();
     void goToKey();
+    void mainMenuCommands();
     void upAndDown_data();
     void upAndDown();
     void widths();
@@ -397,6 +398,44 @@ void TestMonitorEdit::goToKey()
     QCOMPARE(grid->subgroupCode(), chosen);
     QCOMPARE(MonitorFixture::treeOf(grid)->tree()->currentItem()->text(0).left(5), chosen);
     QVERIFY(f.boxes().texts().isEmpty());
+}
+
+// The items of "Commando's" act on the focused cell of the active monitor: enabled by its class,
+// "Alle functies bekijken" checked while it is on.
+void TestMonitorEdit::mainMenuCommands()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    MonSubgrpn* grid = openOn(f, "KL:00", 2);
+    QVERIFY2(grid, qPrintable(f.error()));
+    CGridCtrl* g = grid->grid();
+    g->window()->activateWindow();
+    g->setFocus();
+    QTRY_VERIFY(g->hasFocus());
+    const auto enabled = [&](unsigned id) {
+        f.frame()->RunUpdatePass();
+        return f.frame()->commandAction(id)->isEnabled();
+    };
+    g->SetFocusCell(4, 1);
+    QVERIFY(enabled(MonSubgrpn::kBlock));
+    QVERIFY(!enabled(MonSubgrpn::kUnblock));
+    QVERIFY(!enabled(MonSubgrpn::kGoTo));
+    QVERIFY(enabled(MonSubgrpn::kShowAll));
+    QVERIFY(f.frame()->RouteCommand(MonSubgrpn::kBlock));
+    QCOMPARE(changes(f), QStringList{"4 04 00KL:00:01 1"});
+    QTRY_COMPARE(g->GetItemText(4, 1), QString("11B"));
+    QVERIFY(!enabled(MonSubgrpn::kBlock));
+    QVERIFY(enabled(MonSubgrpn::kUnblock));
+    g->SetFocusCell(4, 3);
+    QVERIFY(enabled(MonSubgrpn::kGoTo));
+    g->SetFocusCell(3, 1);
+    QVERIFY(!enabled(MonSubgrpn::kBlock));
+    QVERIFY(!enabled(MonSubgrpn::kUnblock));
+
+    QVERIFY(f.frame()->RouteCommand(MonSubgrpn::kShowAll));
+    QVERIFY(grid->showAll());
+    f.frame()->RunUpdatePass();
+    QVERIFY(f.frame()->commandAction(MonSubgrpn::kShowAll)->isChecked());
 }
 
 void TestMonitorEdit::upAndDown_data()

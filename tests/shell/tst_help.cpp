@@ -5,7 +5,6 @@
 #include "shell/COrvelixApp.h"
 #include "shell/TempDirFiles.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -64,9 +63,13 @@ private Q_SLOTS:
         QVERIFY(page.trimmed().endsWith("</html>"));
 
         QStringList fragments = QDir(QStringLiteral(OVELT_HELP_SOURCES)).entryList({"*.html"}, QDir::Files);
-        QCollator numbers;
-        numbers.setNumericMode(true);
-        std::sort(fragments.begin(), fragments.end(), numbers);
+        // By their numbers (10 before 100), as the build orders them; a collator's numeric
+        // mode is not there in every locale.
+        std::sort(fragments.begin(), fragments.end(), [](const QString& a, const QString& b) {
+            const int na = a.section(QLatin1Char('-'), 0, 0).toInt();
+            const int nb = b.section(QLatin1Char('-'), 0, 0).toInt();
+            return na != nb ? na < nb : a < b;
+        });
         QVERIFY(fragments.size() >= 9);
         QCOMPARE(fragments.first(), QString("10-starting.html"));
 

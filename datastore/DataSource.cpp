@@ -210,7 +210,7 @@ bool DataSource::connect(Connection& conn) const
     if (!m_prepared) {
         bool created = false;
         QString why;
-        if (!Schema::instance().prepare(conn, &created, &why)) {
+        if (!Schema::instance().prepare(conn, &created, &why, m_versionRow)) {
             conn.discard();
             conn.m_error = why;
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/Schema.h"
 #include "datastore/SqlDialect.h"
 #include "platform/SiteSettings.h"
 
@@ -71,6 +72,10 @@ public:
     // Opens, checks or creates the database once and lets the connection go again.
     bool prepare(QString* error = nullptr) const;
 
+    // For the converter's target, before the first connection: the version row is its own
+    // business (see Schema::VersionRow).
+    void leaveVersionRowToCaller() { m_versionRow = Schema::VersionRow::LeftToCaller; }
+
 private:
     friend class Connection;
     struct Idle
@@ -83,6 +88,7 @@ private:
 
     platform::DatabaseSettings m_settings;
     QString m_folder;
+    Schema::VersionRow m_versionRow = Schema::VersionRow::Checked;
     mutable bool m_prepared = false;
     mutable QList<Idle> m_idle;
 };

@@ -441,6 +441,12 @@ QStringList counterTrigger(const TableDef& t, const Column& key, const SqlDialec
             .arg(fn, d.quote(t.name))};
 }
 
+bool isVersionRow(const TableDef& t, const QVariantList& row)
+{
+    return t.name == QLatin1String("OveltSysParameter") && !row.isEmpty() &&
+           row.first().toInt() == Schema::kVersionParamId;
+}
+
 } // namespace
 
 const Column* Source::column(const QString& name) const
@@ -572,7 +578,7 @@ bool Schema::isEmpty(Connection& conn, bool* empty, QString* why) const
     return true;
 }
 
-bool Schema::matches(Connection& conn, QString* why) const
+bool Schema::matches(Connection& conn, QString* why, VersionRow versionRow) const
 {
     const auto differs = [&](const QString& detail) {
         *why = platform::FormatString(DataSource::kOtherLayout,
@@ -591,6 +597,8 @@ bool Schema::matches(Connection& conn, QString* why) const
             return differs(platform::FormatString(DataSource::kMissingObject, {s.name}));
     }
     q.finish();
+    if (versionRow == VersionRow::LeftToCaller)
+        return true;
     if (!conn.exec(
             q,
             QStringLiteral("SELECT [ParamTekst] FROM [OveltSysParameter] WHERE [OveltParamID] = ?"),
@@ -603,7 +611,7 @@ bool Schema::matches(Connection& conn, QString* why) const
     return true;
 }
 
-bool Schema::create(Connection& conn, QString* why) const
+bool Schema::create(Connection& conn, QString* why, VersionRow versionRow) const
 {
     QSqlDatabase db = conn.database();
     QSqlQuery q = conn.query();
@@ -631,7 +639,7 @@ bool Schema::create(Connection& conn, QString* why) const
     if (!empty) {
         q.finish();
         db.rollback();
-        return matches(conn, why);
+        return matches(conn, why, versionRow);
     }
     for (const QString& sql : createStatements(conn.dialect())) {
         if (!q.exec(sql))
@@ -650,6 +658,8 @@ bool Schema::create(Connection& conn, QString* why) const
         if (!q.prepare(insert))
             return failed(q.lastError().text());
         for (const QVariantList& row : t.rows) {
+            if (versionRow == VersionRow::LeftToCaller && isVersionRow(t, row))
+                continue;
             for (const QVariant& v : row)
                 q.addBindValue(v);
             if (!q.exec())
@@ -662,15 +672,15 @@ bool Schema::create(Connection& conn, QString* why) const
     return true;
 }
 
-bool Schema::prepare(Connection& conn, bool* created, QString* why) const
+bool Schema::prepare(Connection& conn, bool* created, QString* why, VersionRow versionRow) const
 {
     *created = false;
     bool empty = false;
     if (!isEmpty(conn, &empty, why))
         return false;
     if (!empty)
-        return matches(conn, why);
-    if (!create(conn, why))
+        return matches(conn, why, versionRow);
+    if (!create(conn, why, versionRow))
         return false;
     *created = true;
     return true;

@@ -89,17 +89,27 @@ public:
     // CREATE statements of every table, index, trigger and view.
     QStringList createStatements(const SqlDialect& dialect) const;
 
+    // Whether the version row belongs to the layout: the converter reads and writes it
+    // itself, and converts only into a database that does not carry the current version yet.
+    enum class VersionRow
+    {
+        Checked,
+        LeftToCaller
+    };
+
     // Checks an open connection: an empty database gets the full layout with its shipped
     // rows; a database of this layout is left as it is; anything else is refused untouched.
-    // False with the reason in *why.
-    bool prepare(Connection& connection, bool* created, QString* why) const;
+    // With the version row left to the caller, a new database gets none and the version of
+    // an existing one is not compared. False with the reason in *why.
+    bool prepare(Connection& connection, bool* created, QString* why,
+                 VersionRow versionRow = VersionRow::Checked) const;
 
 private:
     Schema();
     const TableDef* table(const QString& name) const;
     bool isEmpty(Connection& connection, bool* empty, QString* why) const;
-    bool create(Connection& connection, QString* why) const;
-    bool matches(Connection& connection, QString* why) const;
+    bool create(Connection& connection, QString* why, VersionRow versionRow) const;
+    bool matches(Connection& connection, QString* why, VersionRow versionRow) const;
 
     QList<TableDef> m_tables;
     QList<ViewDef> m_views;

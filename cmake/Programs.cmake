@@ -18,3 +18,9 @@ if(TARGET scheduler AND EXISTS "${PROJECT_SOURCE_DIR}/scheduler/VoroziMain.cpp")
     target_link_libraries(Vorozi PRIVATE scheduler shell_services Common datastore link platform vorozi_strings)
     ovelt_add_help(Vorozi)
 endif()
+
+# The database converter.
+if(TARGET converter AND EXISTS "${PROJECT_SOURCE_DIR}/converter/ConvertMain.cpp")
+    add_executable(Convert converter/ConvertMain.cpp)
+    target_link_libraries(Convert PRIVATE converter datastore platform convert_strings)
+endif()

@@ -23,6 +23,7 @@ public:
         m_document->AddView(m_view.get());
         m_view->resize(400, 400);
         m_view->show();
+        m_exposed = QTest::qWaitForWindowExposed(m_view.get());
         m_view->OnInitialUpdate();
     }
     ~ConvertForm()
@@ -34,6 +35,7 @@ public:
     ConvertForm& operator=(const ConvertForm&) = delete;
 
     converter::CConvertView& view() { return *m_view; }
+    bool exposed() const { return m_exposed; }
 
     // Site.ini of the data folder names where the version is read.
     void setSource(const QString& version, const QString& connect)
@@ -76,4 +78,5 @@ public:
 private:
     converter::CConvertDoc* m_document;
     std::unique_ptr<converter::CConvertView> m_view;
+    bool m_exposed = false;
 };

@@ -60,6 +60,9 @@ bool TargetDatabase::commit()
     QSqlDatabase db = m_connection.database();
     if (!db.commit()) {
         const QString text = db.lastError().text();
+        // A COMMIT that fails ends the transaction on PostgreSQL; elsewhere it may still be open.
+        if (m_connection.dialect().kind() == datastore::Dialect::PostgreSQL)
+            m_inTransaction = false;
         rollback();
         return m_connection.fail(text);
     }

@@ -74,6 +74,19 @@ class TestConversionRun : public QObject
                                                             "SELECT RAISE(ABORT, 'geweigerd'); END")
                                                  .arg(name, when, table));
         }
+        // PostgreSQL: every insert is refused only when the transaction commits.
+        bool createAtCommit()
+        {
+            drop();
+            return DatabaseFixture::exec(
+                       db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                          "$body$ BEGIN RAISE EXCEPTION 'geweigerd bij commit'; END $body$")
+                               .arg(name)) &&
+                   DatabaseFixture::exec(db, QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT ON [%2] "
+                                                            "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                                            "EXECUTE FUNCTION %1()")
+                                                 .arg(name, table));
+        }
     };
 
 private Q_SLOTS:
@@ -215,6 +228,9 @@ private Q_SLOTS:
                << "Er zijn geen installaties aanwezig in de database van de vorige versie.\n\rDus er is "
                   "niets te kopieren."
                << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=0", "1002="};
+        for (QTestData* r : DatabaseFixture::newRows("current installations cannot be deleted"))
+            *r << "delete refused"
+               << "geweigerd" << unsigned(MB_ICONSTOP) << QStringList{"1001=", "1002="};
         for (QTestData* r : DatabaseFixture::newRows("third installation cannot be written"))
             *r << "third installation"
                << "Toevoegen van een installatie-record is mislukt.\n\rConverteren wordt gestopt."
@@ -253,7 +269,8 @@ private Q_SLOTS:
         auto old = makeSource(m_fixture, "V2.20", fault != "no installations" && fault != "third installation");
         REQUIRE_SOURCE(old);
         QString connect = old->sqliteConnect();
-        Trigger trigger{db, QStringLiteral("weiger_versie"), QStringLiteral("OveltSysParameter")};
+        Trigger trigger{db, QStringLiteral("weiger_versie"),
+                        fault == "delete refused" ? QStringLiteral("Installaties") : QStringLiteral("OveltSysParameter")};
         if (fault == "missing file") {
             connect = QStringLiteral("sqlite:") + QDir(m_fixture.newFolder()).filePath("Geen.sqlite");
         } else if (fault == "third installation") {
@@ -267,6 +284,8 @@ private Q_SLOTS:
                                               "VALUES (9, 40, 'RP:01:01')"));
         } else if (fault == "missing table") {
             QVERIFY(old->exec("DROP TABLE Plots"));
+        } else if (fault == "delete refused") {
+            QVERIFY(trigger.create("DELETE"));
         } else if (fault == "version insert") {
             QVERIFY(trigger.create("INSERT"));
         } else if (fault == "version update") {
@@ -280,7 +299,7 @@ private Q_SLOTS:
         QVERIFY2(!shown.isEmpty(), "no box");
         QCOMPARE(shown.first().text, kQuestion);
         QCOMPARE(shown.size(), 2);
-        if (fault == "missing table")
+        if (type == MB_ICONSTOP)
             QVERIFY2(shown[1].text.contains(message), qPrintable(shown[1].text));
         else
             QCOMPARE(shown[1].text, message);
@@ -294,6 +313,28 @@ private Q_SLOTS:
         QCOMPARE(snapshot(db), before);
         if (fault == "missing file")
             QVERIFY(!QFile::exists(connect.mid(7)));
+    }
+
+    // A commit that fails rolls everything back, and there is no success message.
+    void failingCommitRollsBack()
+    {
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kPostgres));
+        QVERIFY(clearVersion(db));
+        QVERIFY(DatabaseFixture::addInstallation(db, 40, "Blijft"));
+        Trigger trigger{db, QStringLiteral("weiger_commit"), QStringLiteral("OveltSysParameter")};
+        QVERIFY(trigger.createAtCommit());
+        auto old = makeSource(m_fixture, "V2.20");
+        REQUIRE_SOURCE(old);
+        ConvertForm form(db);
+        form.setSource("V2.20", old->sqliteConnect());
+        const Snapshot before = snapshot(db);
+
+        const auto shown = form.start("V2.20", {IDYES});
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.contains("geweigerd bij commit"), qPrintable(shown[1].text));
+        QCOMPARE(shown[1].type, unsigned(MB_ICONSTOP));
+        trigger.drop();
+        QCOMPARE(snapshot(db), before);
     }
 
     void secondRunStopsAtTheVersionCheck_data() { DatabaseFixture::backendsOnly(); }

@@ -3,7 +3,6 @@
 #include "datastore/DataSource.h"
 #include "datastore/Schema.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace converter {
@@ -42,46 +41,31 @@ bool TargetDatabase::begin()
     rollback();
     if (!m_source->connect(m_connection))
         return false;
-    QSqlDatabase db = m_connection.database();
-    if (db.driverName() == QLatin1String("QSQLITE")) {
-        if (!run(QStringLiteral("BEGIN IMMEDIATE")))
-            return false;
-    } else if (!db.transaction()) {
-        return m_connection.fail(db.lastError().text());
+    m_transaction.emplace(m_connection);
+    if (!m_transaction->started()) {
+        m_transaction.reset();
+        return false;
     }
-    m_inTransaction = true;
     return true;
 }
 
 bool TargetDatabase::commit()
 {
-    if (!m_inTransaction)
+    if (!m_transaction)
         return m_connection.fail(QStringLiteral("COMMIT without a transaction"));
-    QSqlDatabase db = m_connection.database();
-    if (!db.commit()) {
-        const QString text = db.lastError().text();
-        // A COMMIT that fails ends the transaction on PostgreSQL; elsewhere it may still be open.
-        if (m_connection.dialect().kind() == datastore::Dialect::PostgreSQL)
-            m_inTransaction = false;
-        rollback();
-        return m_connection.fail(text);
+    if (!m_transaction->commit()) {
+        m_transaction.reset();
+        return false;
     }
-    m_inTransaction = false;
+    m_transaction.reset();
     m_connection.close();
     return true;
 }
 
 void TargetDatabase::rollback()
 {
-    if (m_inTransaction) {
-        m_inTransaction = false;
-        QSqlDatabase db = m_connection.database();
-        // A connection whose rollback failed may still hold the transaction: let it go.
-        if (!db.rollback()) {
-            m_connection.discard();
-            return;
-        }
-    }
+    m_transaction.reset();
+    // After a failure the connection goes with this object; a healthy one waits for the next.
     if (m_connection.errorText().isEmpty())
         m_connection.close();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "datastore/Connection.h"
+#include "datastore/WriteTransaction.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace datastore {
 class DataSource;
@@ -51,8 +53,8 @@ private:
     bool run(const QString& sql, const QVariantList& values = {});
 
     std::shared_ptr<datastore::DataSource> m_source;
-    datastore::Connection m_connection;
-    bool m_inTransaction = false;
+    datastore::Connection m_connection; // before the transaction: it must go first
+    std::optional<datastore::WriteTransaction> m_transaction;
 };
 
 } // namespace converter

@@ -41,7 +41,12 @@ QString SiteSettings::defaultContents()
         "\r\n"
         "[Printer]\r\n"
         "; A file name here sends every print job to that PDF file instead of the default printer.\r\n"
-        "PdfFile=\r\n");
+        "PdfFile=\r\n"
+        "\r\n"
+        "[Convert]\r\n"
+        "; Convert: where the older database of a version is read, V1.20= to V2.20=, as\r\n"
+        "; sqlite:<path> or an ODBC data source name or connection string. Without a key the\r\n"
+        "; data source of old is used (OveltV120 ... BrixorV220).\r\n");
 }
 
 bool SiteSettings::ensureExists(QString* error) const

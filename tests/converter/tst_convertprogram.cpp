@@ -217,6 +217,9 @@ private Q_SLOTS:
     {
         const QString folder = m_fixture.newFolder();
         const platform::SiteSettings site(folder);
+        // The file a program writes when there is none names no older database.
+        QVERIFY(site.ensureExists());
+        QVERIFY(site.profile().readString("Convert", "V1.20", "-") == "-");
         QCOMPARE(converter::SourceVersion::byIndex(0)->connect(site), QString("OveltV120"));
         QCOMPARE(converter::SourceVersion::byIndex(6)->connect(site), QString("BrixorV220"));
         QVERIFY(!converter::SourceVersion::byIndex(7));

@@ -7,7 +7,8 @@
 
 namespace converter {
 
-CConvertApp::CConvertApp(std::shared_ptr<datastore::DataSource> target) : m_target(std::move(target))
+CConvertApp::CConvertApp(std::shared_ptr<datastore::DataSource> target)
+    : m_target(std::move(target))
 {
     OnCommand(CMainFrame::ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(CMainFrame::ID_APP_EXIT, [this] {

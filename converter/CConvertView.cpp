@@ -78,7 +78,8 @@ CConvertView::CConvertView(QWidget* parent) : CView(parent)
         resultGrid->addWidget(label(QString::fromLatin1(r.label), r.labelId, m_result), row, 0);
         resultGrid->addWidget(label(QStringLiteral(":"), r.colonId, m_result), row, 1);
         QLabel* counter = label(QString(), r.counterId, m_result);
-        counter->setMinimumWidth(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+        counter->setMinimumWidth(
+            counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
         resultGrid->addWidget(counter, row, 2);
         m_counters[size_t(r.counter)] = counter;
         ++row;

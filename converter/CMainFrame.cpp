@@ -13,10 +13,12 @@ CMainFrame::CMainFrame(platform::CCmdTarget& application, QWidget* parent) : QMa
     const auto add = [&](QMenu* menu, const QString& text, unsigned id) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QString::number(id));
-        connect(action, &QAction::triggered, this, [&application, id] { application.OnCmdMsg(id); });
+        connect(action, &QAction::triggered, this,
+                [&application, id] { application.OnCmdMsg(id); });
         m_actions[id] = action;
     };
-    add(menuBar()->addMenu(QStringLiteral("&Conversie")), QStringLiteral("&Afsluiten"), ID_APP_EXIT);
+    add(menuBar()->addMenu(QStringLiteral("&Conversie")), QStringLiteral("&Afsluiten"),
+        ID_APP_EXIT);
     add(menuBar()->addMenu(QStringLiteral("&Help")), QStringLiteral("&Info"), ID_APP_ABOUT);
 }
 

@@ -46,7 +46,8 @@ bool ColumnValue::toTarget(const QVariant& value, ColumnType type, QVariant* sto
             return true;
         }
         bool ok = false;
-        const qlonglong n = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        const qlonglong n =
+            isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
         if (!ok)
             return false;
         *stored = n;

@@ -18,23 +18,26 @@ constexpr unsigned kIdTitle = 57344;
 
 // In the texts below "\n\r" is a line feed and then a carriage return, as the messages always
 // had it.
-const char* const kWrongVersion =
-    "Database versie (%1) is incorrect.\n\rWaarschijnlijk is deze conversie reeds eerder uitgevoerd.";
+const char* const kWrongVersion = "Database versie (%1) is incorrect.\n\rWaarschijnlijk is deze "
+                                  "conversie reeds eerder uitgevoerd.";
 const char* const kInstallationsPresent =
     "Er zijn installaties in de doeldatabase (V2.30) aanwezig.\n\rDeze zullen eerst verwijderd "
     "moeten worden.\n\rWilt u verder gaan ? ";
 const char* const kSourceNotOpened =
     "Database van vorige versie is niet te openen \n\rDus er is niets te kopieren.";
-const char* const kNoInstallations = "Er zijn geen installaties aanwezig in de database van de vorige "
-                                     "versie.\n\rDus er is niets te kopieren.";
+const char* const kNoInstallations =
+    "Er zijn geen installaties aanwezig in de database van de vorige "
+    "versie.\n\rDus er is niets te kopieren.";
 const char* const kInstallationRefused =
     "Toevoegen van een installatie-record is niet toegestaan.\n\rConverteren wordt gestopt.";
 const char* const kInstallationFailed =
     "Toevoegen van een installatie-record is mislukt.\n\rConverteren wordt gestopt.";
-const char* const kVersionNotAdded = "Kan systeemparameter 0 niet toevoegen.\n\rConversie in niet gelukt.";
-const char* const kVersionNotChanged = "Kan systeemparameter 0 niet wijzigen.\n\rConversie in niet gelukt.";
-const char* const kSucceeded =
-    "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en start vervolgens Ovelt V2.30 op.";
+const char* const kVersionNotAdded =
+    "Kan systeemparameter 0 niet toevoegen.\n\rConversie in niet gelukt.";
+const char* const kVersionNotChanged =
+    "Kan systeemparameter 0 niet wijzigen.\n\rConversie in niet gelukt.";
+const char* const kSucceeded = "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en "
+                               "start vervolgens Ovelt V2.30 op.";
 
 QString text(const char* message)
 {
@@ -58,7 +61,8 @@ struct ConversionRun::TableCopy
 ConversionRun::ConversionRun(std::shared_ptr<datastore::DataSource> target,
                              const SourceVersion& version, QString sourceConnect, QString folder,
                              ConversionProgress& progress, QWidget* parent)
-    : m_version(version), m_progress(progress), m_parent(parent), m_target(std::move(target)), m_source(std::move(sourceConnect), std::move(folder))
+    : m_version(version), m_progress(progress), m_parent(parent), m_target(std::move(target)),
+      m_source(std::move(sourceConnect), std::move(folder))
 {
 }
 
@@ -108,7 +112,8 @@ bool ConversionRun::run()
          "Toevoegen van een plot-record is niet toegestaan.\n\rConverteren wordt gestopt.",
          "Kan plots niet wijzigen.\n\rConversie in niet gelukt."},
         {Counter::OverzichtNamen, "OverzichtNamenNew", "OverzichtNamenOld",
-         "Er zijn reeds overzichtnamen in de nieuwe database aanwezig.\n\rConversie in niet gelukt.",
+         "Er zijn reeds overzichtnamen in de nieuwe database aanwezig.\n\rConversie in niet "
+         "gelukt.",
          "Toevoegen van een overzichtnaam-record is niet toegestaan.\n\rConverteren wordt gestopt.",
          "Kan overzichtnamen niet wijzigen.\n\rConversie in niet gelukt."},
         {Counter::Overzichten, "OverzichtenNew", "OverzichtenOld",
@@ -117,12 +122,16 @@ bool ConversionRun::run()
          "Kan overzichten niet wijzigen.\n\rConversie in niet gelukt."},
     };
     static const TableCopy alarms = {
-        Counter::Alarmen, "AlarmenNew", "AlarmenOld",
+        Counter::Alarmen,
+        "AlarmenNew",
+        "AlarmenOld",
         "Er zijn reeds alarmen in de nieuwe database aanwezig.\n\rConversie in niet gelukt.",
         "Toevoegen van een alarm-record is niet toegestaan.\n\rConverteren wordt gestopt.",
         "Kan alarmen niet wijzigen.\n\rConversie in niet gelukt."};
     static const TableCopy agenda = {
-        Counter::Vorozi, "AgendaNew", nullptr,
+        Counter::Vorozi,
+        "AgendaNew",
+        nullptr,
         "Er zijn reeds agendapunten in de nieuwe database aanwezig.\n\rConversie in niet gelukt.",
         "Toevoegen van een agenda-record is niet toegestaan.\n\rConverteren wordt gestopt.",
         "Kan agendapunten niet wijzigen.\n\rConversie in niet gelukt."};
@@ -220,8 +229,8 @@ ConversionRun::Outcome ConversionRun::CopyInstallations()
     }
     const RowPlan plan = RowPlan::installations(source);
     TargetRows target(m_target, source.table, plan.columns());
-    return copyRows(rows, plan, target, Counter::Installaties, source.table, text(kInstallationRefused),
-                    text(kInstallationFailed));
+    return copyRows(rows, plan, target, Counter::Installaties, source.table,
+                    text(kInstallationRefused), text(kInstallationFailed));
 }
 
 ConversionRun::Outcome ConversionRun::CopyTable(const TableCopy& copy)

@@ -40,7 +40,8 @@ RowPlan RowPlan::installations(const TableClass& source)
     };
     const QString connectionKind = QStringLiteral("SoortVerbinding");
     RowPlan plan;
-    for (const datastore::Column& c : TableClasses::instance().get(QStringLiteral("CConvertSet")).columns) {
+    for (const datastore::Column& c :
+         TableClasses::instance().get(QStringLiteral("CConvertSet")).columns) {
         if (unset.contains(c.name))
             continue;
         const int from = source.indexOf(c.name);

@@ -33,8 +33,8 @@ bool SourceDatabase::open()
     const bool sqlite = m_connect.startsWith(sqlitePrefix(), Qt::CaseInsensitive);
     bool ok = false;
     {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
         if (sqlite) {
             const QString path = m_connect.mid(sqlitePrefix().size()).trimmed();
             db.setDatabaseName(QDir::cleanPath(QDir(m_folder).absoluteFilePath(path)));
@@ -79,7 +79,8 @@ QString SourceDatabase::quote(const QString& name, bool table) const
     const QSqlDatabase db = database();
     if (!db.driver())
         return name;
-    return db.driver()->escapeIdentifier(name, table ? QSqlDriver::TableName : QSqlDriver::FieldName);
+    return db.driver()->escapeIdentifier(name,
+                                         table ? QSqlDriver::TableName : QSqlDriver::FieldName);
 }
 
 } // namespace converter

@@ -20,8 +20,9 @@ bool SourceRows::open()
     QStringList columns;
     for (const datastore::Column& c : m_class.columns)
         columns << m_database.quote(c.name, false);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2")
-                            .arg(columns.join(QStringLiteral(", ")), m_database.quote(m_class.table, true));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(columns.join(QStringLiteral(", ")), m_database.quote(m_class.table, true));
     m_query = std::make_unique<QSqlQuery>(m_database.database());
     m_query->setForwardOnly(true);
     if (!m_query->exec(sql)) {

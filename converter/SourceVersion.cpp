@@ -15,7 +15,8 @@ const QList<SourceVersion>& SourceVersion::all()
         int index = 0;
         for (const auto& [label, dsn] : names) {
             const QString version = QString::fromLatin1(label);
-            out.append({index++, version, QStringLiteral("Van ") + version, QString::fromLatin1(dsn)});
+            out.append(
+                {index++, version, QStringLiteral("Van ") + version, QString::fromLatin1(dsn)});
         }
         return out;
     }();

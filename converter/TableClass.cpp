@@ -132,7 +132,9 @@ TableClasses::TableClasses()
     const auto add = [this](const QString& name, const QString& table, QList<Column> columns) {
         m_classes.append({name, table, std::move(columns)});
     };
-    const auto current = [](const char* table) { return currentColumns(QString::fromLatin1(table)); };
+    const auto current = [](const char* table) {
+        return currentColumns(QString::fromLatin1(table));
+    };
 
     const QString installations = QStringLiteral("Installaties");
     add(QStringLiteral("CConvertSet"), installations, current("Installaties"));
@@ -140,11 +142,14 @@ TableClasses::TableClasses()
     add(QStringLiteral("InstallatiesOldV210"), installations, installationsV210());
     add(QStringLiteral("InstallatiesOldV220"), installations, installationsV220());
     // These tables kept their layout from V1.20 on.
-    const std::pair<const char*, const char*> unchanged[] = {
-        {"Subsystems", "Subsystems"},     {"Subgroepen", "Subgroepen"},
-        {"Functies", "Functies"},         {"HisAlarm", "Historische Alarmen"},
-        {"Plots", "Plots"},               {"OverzichtNamen", "VrijeFunNaam"},
-        {"Overzichten", "VrijeFuncties"}, {"Alarmen", "Alarmen"}};
+    const std::pair<const char*, const char*> unchanged[] = {{"Subsystems", "Subsystems"},
+                                                             {"Subgroepen", "Subgroepen"},
+                                                             {"Functies", "Functies"},
+                                                             {"HisAlarm", "Historische Alarmen"},
+                                                             {"Plots", "Plots"},
+                                                             {"OverzichtNamen", "VrijeFunNaam"},
+                                                             {"Overzichten", "VrijeFuncties"},
+                                                             {"Alarmen", "Alarmen"}};
     for (const auto& [stem, table] : unchanged) {
         const QString name = QString::fromLatin1(stem);
         add(name + QLatin1String("New"), QString::fromLatin1(table), current(table));

@@ -74,7 +74,8 @@ bool TargetDatabase::readVersion(bool* present, QString* text)
 {
     QSqlQuery q = m_connection.query();
     if (!m_connection.exec(
-            q, QStringLiteral("SELECT [ParamTekst] FROM [OveltSysParameter] WHERE [OveltParamID] = ?"),
+            q,
+            QStringLiteral("SELECT [ParamTekst] FROM [OveltSysParameter] WHERE [OveltParamID] = ?"),
             {Schema::kVersionParamId}))
         return failed();
     *present = q.next();
@@ -85,14 +86,16 @@ bool TargetDatabase::readVersion(bool* present, QString* text)
 
 bool TargetDatabase::insertVersion(const QString& text)
 {
-    return run(QStringLiteral("INSERT INTO [OveltSysParameter] ([OveltParamID], [ParamTekst]) VALUES (?, ?)"),
+    return run(QStringLiteral(
+                   "INSERT INTO [OveltSysParameter] ([OveltParamID], [ParamTekst]) VALUES (?, ?)"),
                {Schema::kVersionParamId, text});
 }
 
 bool TargetDatabase::updateVersion(const QString& text)
 {
-    return run(QStringLiteral("UPDATE [OveltSysParameter] SET [ParamTekst] = ? WHERE [OveltParamID] = ?"),
-               {text, Schema::kVersionParamId});
+    return run(
+        QStringLiteral("UPDATE [OveltSysParameter] SET [ParamTekst] = ? WHERE [OveltParamID] = ?"),
+        {text, Schema::kVersionParamId});
 }
 
 bool TargetDatabase::hasRows(const QString& table, bool* rows)

@@ -20,9 +20,10 @@ bool TargetRows::prepare()
     QStringList names;
     for (const datastore::Column& c : m_columns)
         names << d.quote(c.name);
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(d.quote(m_table), names.join(QStringLiteral(", ")),
-                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(d.quote(m_table), names.join(QStringLiteral(", ")),
+                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     m_insert = std::make_unique<QSqlQuery>(conn.query());
     if (!m_insert->prepare(sql)) {
         conn.fail(m_insert->lastError().text());

@@ -18,7 +18,8 @@ class ConvertForm
 {
 public:
     explicit ConvertForm(std::shared_ptr<datastore::DataSource> target)
-        : m_document(new converter::CConvertDoc(std::move(target))), m_view(new converter::CConvertView)
+        : m_document(new converter::CConvertDoc(std::move(target))),
+          m_view(new converter::CConvertView)
     {
         m_document->AddView(m_view.get());
         m_view->resize(400, 400);
@@ -56,7 +57,8 @@ public:
                 return {};
             radio->setChecked(true);
         }
-        QTest::mouseClick(m_view->findChild<QAbstractButton*>(QStringLiteral("1000")), Qt::LeftButton);
+        QTest::mouseClick(m_view->findChild<QAbstractButton*>(QStringLiteral("1000")),
+                          Qt::LeftButton);
         return script.shown();
     }
 
@@ -64,12 +66,14 @@ public:
     QString counter(const char* id) const
     {
         const auto* label = m_view->findChild<QLabel*>(QString::fromLatin1(id));
-        return label ? label->text() : QStringLiteral("<no counter %1>").arg(QString::fromLatin1(id));
+        return label ? label->text()
+                     : QStringLiteral("<no counter %1>").arg(QString::fromLatin1(id));
     }
 
     static QString radioId(const QString& version)
     {
-        static const QStringList versions = {"V1.20", "V1.30", "V1.40", "V1.41", "V2.00", "V2.10", "V2.20"};
+        static const QStringList versions = {"V1.20", "V1.30", "V1.40", "V1.41",
+                                             "V2.00", "V2.10", "V2.20"};
         static const QStringList ids = {"1018", "1026", "1027", "1028", "1029", "1030", "1037"};
         const qsizetype i = versions.indexOf(version);
         return i < 0 ? QString() : ids[i];

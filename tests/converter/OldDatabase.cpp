@@ -46,7 +46,8 @@ const char* const kInstallationsV1 =
     "Postcode VARCHAR(255), Stopbits SMALLINT, StraatNaam VARCHAR(255), SubTypeQM7B VARCHAR(255), "
     "Telefoonnummer VARCHAR(255), Tot_cnf VARCHAR(255), TypeModemKiezer VARCHAR(255), "
     "UserModemBaudrate VARCHAR(255), UserModemConnect VARCHAR(255), UserModemHangUp VARCHAR(255), "
-    "UserModemSetInTextMode VARCHAR(255), UserModemToCommandMode VARCHAR(255), Versie VARCHAR(255), "
+    "UserModemSetInTextMode VARCHAR(255), UserModemToCommandMode VARCHAR(255), Versie "
+    "VARCHAR(255), "
     "Wachtwoord VARCHAR(255)";
 
 // [Installaties] of V2.00 and V2.10.
@@ -74,7 +75,8 @@ const char* const kInstallationsV220 =
     "Stopbits SMALLINT, StraatNaam VARCHAR(255), SubTypeQM7B VARCHAR(255), "
     "Telefoonnummer VARCHAR(255), Tot_cnf VARCHAR(255), TypeModemKiezer VARCHAR(255), "
     "UserModemBaudrate VARCHAR(255), UserModemConnect VARCHAR(255), UserModemHangUp VARCHAR(255), "
-    "UserModemSetInTextMode VARCHAR(255), UserModemToCommandMode VARCHAR(255), Versie VARCHAR(255), "
+    "UserModemSetInTextMode VARCHAR(255), UserModemToCommandMode VARCHAR(255), Versie "
+    "VARCHAR(255), "
     "Wachtwoord VARCHAR(255), BrixQM6AEersteSubsysNr SMALLINT, BrixQM6AMaxAantalSubsys SMALLINT, "
     "SoortVerbinding TINYINT";
 
@@ -120,8 +122,11 @@ bool OldDatabase::create()
 {
     const bool v1 = m_version.startsWith(QLatin1String("V1."));
     const bool v22 = m_version == QLatin1String("V2.20");
-    const char* installations = v1 ? kInstallationsV1 : v22 ? kInstallationsV220 : kInstallationsV210;
-    if (!exec(QStringLiteral("CREATE TABLE Installaties (%1)").arg(QString::fromLatin1(installations))))
+    const char* installations = v1    ? kInstallationsV1
+                                : v22 ? kInstallationsV220
+                                      : kInstallationsV210;
+    if (!exec(QStringLiteral("CREATE TABLE Installaties (%1)")
+                  .arg(QString::fromLatin1(installations))))
         return false;
 
     // The other tables kept the layout they have today, but [Vorozi] had two columns less
@@ -146,7 +151,8 @@ bool OldDatabase::create()
         QStringList parts;
         for (const datastore::Column& c : columns)
             parts << QStringLiteral("\"%1\" %2").arg(c.name, declared(c.type));
-        if (!exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, parts.join(QStringLiteral(", ")))))
+        if (!exec(QStringLiteral("CREATE TABLE \"%1\" (%2)")
+                      .arg(t.name, parts.join(QStringLiteral(", ")))))
             return false;
     }
     return true;
@@ -158,9 +164,10 @@ bool OldDatabase::insert(const QString& table, const QVariantMap& values)
     for (auto it = values.begin(); it != values.end(); ++it)
         names << QStringLiteral("\"%1\"").arg(it.key());
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                            .arg(table, names.join(QStringLiteral(", ")),
-                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(table, names.join(QStringLiteral(", ")),
+                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     if (!q.prepare(sql)) {
         m_error = q.lastError().text();
         return false;

@@ -20,8 +20,8 @@ using Shown = platform::MessageBoxScript::Shown;
 
 namespace {
 
-const QString kSucceeded = QStringLiteral(
-    "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en start vervolgens Ovelt V2.30 op.");
+const QString kSucceeded = QStringLiteral("Ovelt database conversie is gelukt.\n\rSluit nu "
+                                          "conversie af en start vervolgens Ovelt V2.30 op.");
 const QString kQuestion = QStringLiteral(
     "Er zijn installaties in de doeldatabase (V2.30) aanwezig.\n\rDeze zullen eerst verwijderd "
     "moeten worden.\n\rWilt u verder gaan ? ");
@@ -52,7 +52,8 @@ class TestConversionRun : public QObject
         void drop()
         {
             if (db->settings().driver == QLatin1String("postgresql")) {
-                DatabaseFixture::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1 ON [%2]").arg(name, table));
+                DatabaseFixture::exec(
+                    db, QStringLiteral("DROP TRIGGER IF EXISTS %1 ON [%2]").arg(name, table));
                 DatabaseFixture::exec(db, QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(name));
             } else {
                 DatabaseFixture::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
@@ -64,28 +65,33 @@ class TestConversionRun : public QObject
             drop();
             if (db->settings().driver == QLatin1String("postgresql"))
                 return DatabaseFixture::exec(
-                           db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
-                                              "$body$ BEGIN RAISE EXCEPTION 'geweigerd'; END $body$")
+                           db, QStringLiteral(
+                                   "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                   "$body$ BEGIN RAISE EXCEPTION 'geweigerd'; END $body$")
                                    .arg(name)) &&
-                       DatabaseFixture::exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON [%3] FOR "
-                                                                "EACH ROW EXECUTE FUNCTION %1()")
-                                                     .arg(name, when, table));
-            return DatabaseFixture::exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON [%3] BEGIN "
-                                                            "SELECT RAISE(ABORT, 'geweigerd'); END")
-                                                 .arg(name, when, table));
+                       DatabaseFixture::exec(
+                           db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON [%3] FOR "
+                                              "EACH ROW EXECUTE FUNCTION %1()")
+                                   .arg(name, when, table));
+            return DatabaseFixture::exec(db,
+                                         QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON [%3] BEGIN "
+                                                        "SELECT RAISE(ABORT, 'geweigerd'); END")
+                                             .arg(name, when, table));
         }
         // PostgreSQL: every insert is refused only when the transaction commits.
         bool createAtCommit()
         {
             drop();
             return DatabaseFixture::exec(
-                       db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
-                                          "$body$ BEGIN RAISE EXCEPTION 'geweigerd bij commit'; END $body$")
+                       db, QStringLiteral(
+                               "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$body$ BEGIN RAISE EXCEPTION 'geweigerd bij commit'; END $body$")
                                .arg(name)) &&
-                   DatabaseFixture::exec(db, QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT ON [%2] "
-                                                            "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
-                                                            "EXECUTE FUNCTION %1()")
-                                                 .arg(name, table));
+                   DatabaseFixture::exec(
+                       db, QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT ON [%2] "
+                                          "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                          "EXECUTE FUNCTION %1()")
+                               .arg(name, table));
         }
     };
 
@@ -202,8 +208,9 @@ private Q_SLOTS:
         }
         QCOMPARE(shown.last().text, kSucceeded);
         QCOMPARE(shown.size(), present ? 2 : 1);
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [InstalNr] FROM [Installaties] ORDER BY [InstalNr]"),
-                 (Rows{{1}, {7}}));
+        QCOMPARE(
+            DatabaseFixture::rows(db, "SELECT [InstalNr] FROM [Installaties] ORDER BY [InstalNr]"),
+            (Rows{{1}, {7}}));
         QCOMPARE(form.counter("1001"), QString("2"));
     }
 
@@ -225,7 +232,8 @@ private Q_SLOTS:
                << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=0", "1002="};
         for (QTestData* r : DatabaseFixture::newRows("older database has no installations"))
             *r << "no installations"
-               << "Er zijn geen installaties aanwezig in de database van de vorige versie.\n\rDus er is "
+               << "Er zijn geen installaties aanwezig in de database van de vorige versie.\n\rDus "
+                  "er is "
                   "niets te kopieren."
                << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=0", "1002="};
         for (QTestData* r : DatabaseFixture::newRows("current installations cannot be deleted"))
@@ -247,11 +255,13 @@ private Q_SLOTS:
         for (QTestData* r : DatabaseFixture::newRows("version row cannot be added"))
             *r << "version insert"
                << "Kan systeemparameter 0 niet toevoegen.\n\rConversie in niet gelukt."
-               << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=2", "1011=2", "1033=1", "1036=1"};
+               << unsigned(MB_ICONEXCLAMATION)
+               << QStringList{"1001=2", "1011=2", "1033=1", "1036=1"};
         for (QTestData* r : DatabaseFixture::newRows("version row cannot be changed"))
             *r << "version update"
                << "Kan systeemparameter 0 niet wijzigen.\n\rConversie in niet gelukt."
-               << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=2", "1011=2", "1033=1", "1036=1"};
+               << unsigned(MB_ICONEXCLAMATION)
+               << QStringList{"1001=2", "1011=2", "1033=1", "1036=1"};
     }
     void stopLeavesTheTargetAsItWas()
     {
@@ -266,13 +276,16 @@ private Q_SLOTS:
         else
             QVERIFY(clearVersion(db));
         QVERIFY(DatabaseFixture::addInstallation(db, 40, "Blijft"));
-        auto old = makeSource(m_fixture, "V2.20", fault != "no installations" && fault != "third installation");
+        auto old = makeSource(m_fixture, "V2.20",
+                              fault != "no installations" && fault != "third installation");
         REQUIRE_SOURCE(old);
         QString connect = old->sqliteConnect();
         Trigger trigger{db, QStringLiteral("weiger_versie"),
-                        fault == "delete refused" ? QStringLiteral("Installaties") : QStringLiteral("OveltSysParameter")};
+                        fault == "delete refused" ? QStringLiteral("Installaties")
+                                                  : QStringLiteral("OveltSysParameter")};
         if (fault == "missing file") {
-            connect = QStringLiteral("sqlite:") + QDir(m_fixture.newFolder()).filePath("Geen.sqlite");
+            connect =
+                QStringLiteral("sqlite:") + QDir(m_fixture.newFolder()).filePath("Geen.sqlite");
         } else if (fault == "third installation") {
             // The third has the number of the first: the current table refuses it.
             QVERIFY(old->insert("Installaties", old->installation(1, "Een", false)));
@@ -280,8 +293,9 @@ private Q_SLOTS:
             QVERIFY(old->insert("Installaties", old->installation(1, "Drie", false)));
             QVERIFY(old->insert("Installaties", old->installation(4, "Vier", false)));
         } else if (fault == "plots present") {
-            QVERIFY(DatabaseFixture::exec(db, "INSERT INTO [Plots] ([PlotID], [InstalNr], [Functie]) "
-                                              "VALUES (9, 40, 'RP:01:01')"));
+            QVERIFY(DatabaseFixture::exec(db,
+                                          "INSERT INTO [Plots] ([PlotID], [InstalNr], [Functie]) "
+                                          "VALUES (9, 40, 'RP:01:01')"));
         } else if (fault == "missing table") {
             QVERIFY(old->exec("DROP TABLE Plots"));
         } else if (fault == "delete refused") {
@@ -352,8 +366,9 @@ private Q_SLOTS:
 
         const auto second = form.start("V2.20", {IDYES});
         QCOMPARE(second.size(), 1);
-        QCOMPARE(second[0].text, QStringLiteral("Database versie (V2.30) is incorrect.\n\rWaarschijnlijk "
-                                                "is deze conversie reeds eerder uitgevoerd."));
+        QCOMPARE(second[0].text,
+                 QStringLiteral("Database versie (V2.30) is incorrect.\n\rWaarschijnlijk "
+                                "is deze conversie reeds eerder uitgevoerd."));
         QCOMPARE(snapshot(db), converted);
     }
 

@@ -27,8 +27,8 @@ using converter::TableClasses;
 
 namespace {
 
-const QString kSucceeded = QStringLiteral(
-    "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en start vervolgens Ovelt V2.30 op.");
+const QString kSucceeded = QStringLiteral("Ovelt database conversie is gelukt.\n\rSluit nu "
+                                          "conversie af en start vervolgens Ovelt V2.30 op.");
 
 QStringList names(const QList<datastore::Column>& columns)
 {
@@ -45,7 +45,8 @@ public:
     explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && (m_texts.isEmpty() || m_texts.last() != m_label->text()))
+        if (event->type() == QEvent::Paint &&
+            (m_texts.isEmpty() || m_texts.last() != m_label->text()))
             m_texts << m_label->text();
         return false;
     }
@@ -104,8 +105,8 @@ private Q_SLOTS:
             QVERIFY(!radio->isChecked());
             buttons << radio->text();
         }
-        QCOMPARE(buttons, (QStringList{"Van V1.20", "Van V1.30", "Van V1.40", "Van V1.41", "Van V2.00",
-                                       "Van V2.10", "Van V2.20"}));
+        QCOMPARE(buttons, (QStringList{"Van V1.20", "Van V1.30", "Van V1.40", "Van V1.41",
+                                       "Van V2.00", "Van V2.10", "Van V2.20"}));
         QCOMPARE(frame->findChild<QPushButton*>("1000")->text(), QString("Start conversie"));
         QStringList groups;
         for (QGroupBox* g : frame->findChildren<QGroupBox*>())
@@ -118,7 +119,8 @@ private Q_SLOTS:
             {"1034", "Vorozi"}};
         for (const auto& [id, text] : labels)
             QCOMPARE(frame->findChild<QLabel*>(id)->text(), QString(text));
-        for (const char* id : {"1001", "1002", "1003", "1004", "1009", "1011", "1014", "1016", "1033", "1036"})
+        for (const char* id :
+             {"1001", "1002", "1003", "1004", "1009", "1011", "1014", "1016", "1033", "1036"})
             QVERIFY(frame->findChild<QLabel*>(id)->text().isEmpty());
 
         frame->commandAction(converter::CMainFrame::ID_APP_EXIT)->trigger();
@@ -130,10 +132,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("productVersion");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("2.3.0.0") << "2.3.0.0" << "Database Conversie V2.30.0" << "Ovelt Convert Applicatie";
-        QTest::newRow("2.3.1.7") << "2.3.1.7" << "Database Conversie V2.31.7" << "Ovelt Convert Applicatie";
-        QTest::newRow("no version") << "" << "" << "";
-        QTest::newRow("no numbers") << "twee" << "" << "";
+        QTest::newRow("2.3.0.0") << "2.3.0.0"
+                                 << "Database Conversie V2.30.0"
+                                 << "Ovelt Convert Applicatie";
+        QTest::newRow("2.3.1.7") << "2.3.1.7"
+                                 << "Database Conversie V2.31.7"
+                                 << "Ovelt Convert Applicatie";
+        QTest::newRow("no version") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("no numbers") << "twee"
+                                    << ""
+                                    << "";
     }
     void aboutBox()
     {
@@ -166,11 +176,11 @@ private Q_SLOTS:
     {
         const TableClasses& classes = TableClasses::instance();
         const QList<std::pair<const char*, int>> sizes = {
-            {"CConvertSet", 37},       {"InstallatiesOld", 33},   {"InstallatiesOldV210", 34},
+            {"CConvertSet", 37},         {"InstallatiesOld", 33}, {"InstallatiesOldV210", 34},
             {"InstallatiesOldV220", 36}, {"SubsystemsOld", 18},   {"SubgroepenOld", 7},
-            {"FunctiesOld", 16},       {"HisAlarmOld", 9},        {"PlotsOld", 6},
-            {"OverzichtNamenOld", 4},  {"OverzichtenOld", 4},     {"AlarmenOld", 13},
-            {"AgendaNew", 18},         {"AgendaOldV210", 16},     {"AgendaOldV220", 18},
+            {"FunctiesOld", 16},         {"HisAlarmOld", 9},      {"PlotsOld", 6},
+            {"OverzichtNamenOld", 4},    {"OverzichtenOld", 4},   {"AlarmenOld", 13},
+            {"AgendaNew", 18},           {"AgendaOldV210", 16},   {"AgendaOldV220", 18},
             {"OveltSysParameter", 3}};
         for (const auto& [name, size] : sizes)
             QCOMPARE(classes.get(name).columns.size(), size);
@@ -179,15 +189,17 @@ private Q_SLOTS:
         for (const converter::TableClass& c : classes.all()) {
             const datastore::Source* current = datastore::Schema::instance().source(c.table);
             QVERIFY2(current, qPrintable(c.table));
-            if (c.name.endsWith("New") || c.name == "CConvertSet" || c.name == "OveltSysParameter") {
+            if (c.name.endsWith("New") || c.name == "CConvertSet" ||
+                c.name == "OveltSysParameter") {
                 QCOMPARE(names(c.columns), names(current->columns));
             }
             for (const datastore::Column& column : c.columns)
                 QVERIFY(column.type != datastore::ColumnType::Counter);
         }
-        for (const char* stem : {"Subsystems", "Subgroepen", "Functies", "HisAlarm", "Plots", "OverzichtNamen",
-                                 "Overzichten", "Alarmen"})
-            QCOMPARE(names(classes.get(QString(stem) + "Old").columns), names(classes.get(QString(stem) + "New").columns));
+        for (const char* stem : {"Subsystems", "Subgroepen", "Functies", "HisAlarm", "Plots",
+                                 "OverzichtNamen", "Overzichten", "Alarmen"})
+            QCOMPARE(names(classes.get(QString(stem) + "Old").columns),
+                     names(classes.get(QString(stem) + "New").columns));
 
         // Positions of the older [Installaties] layouts, counted from 1.
         const auto at = [&](const char* cls, int position) {
@@ -225,7 +237,8 @@ private Q_SLOTS:
         QVERIFY(!converter::SourceVersion::byIndex(7));
         QVERIFY(!converter::SourceVersion::byIndex(-1));
         QVERIFY(site.profile().writeString("Convert", "V2.00", "sqlite:oud/V200.sqlite"));
-        QCOMPARE(converter::SourceVersion::byIndex(4)->connect(site), QString("sqlite:oud/V200.sqlite"));
+        QCOMPARE(converter::SourceVersion::byIndex(4)->connect(site),
+                 QString("sqlite:oud/V200.sqlite"));
 
         FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
         QVERIFY(clearVersion(db));
@@ -234,7 +247,10 @@ private Q_SLOTS:
         QCOMPARE(form.view().m_strSourceConnect, QString("OveltV130"));
         QCOMPARE(form.view().m_strSourceVersion, QString("V1.30"));
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QString("Database van vorige versie is niet te openen \n\rDus er is niets te kopieren."));
+        QCOMPARE(
+            shown[0].text,
+            QString(
+                "Database van vorige versie is niet te openen \n\rDus er is niets te kopieren."));
     }
 
     // A relative SQLite path starts from the data folder.
@@ -267,7 +283,8 @@ private Q_SLOTS:
             QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.texts().join('\n')));
         }
         QCOMPARE(count(db, "Installaties"), 0);
-        QVERIFY(value(db, "SELECT [ParamTekst] FROM [OveltSysParameter] WHERE [OveltParamID] = 0").isNull());
+        QVERIFY(value(db, "SELECT [ParamTekst] FROM [OveltSysParameter] WHERE [OveltParamID] = 0")
+                    .isNull());
         auto beforeConversion = datastore::DataSource::fromSettings(db->settings(), db->folder());
         QString why;
         QVERIFY(!beforeConversion->prepare(&why));
@@ -308,7 +325,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].type, unsigned(platform::MB_ICONSTOP));
         QCOMPARE(boxes.shown()[0].caption, QString("Conversie"));
-        QVERIFY2(boxes.shown()[0].text.contains(fault == "folder missing" ? "niet openen" : "andere indeling"),
+        QVERIFY2(boxes.shown()[0].text.contains(fault == "folder missing" ? "niet openen"
+                                                                          : "andere indeling"),
                  qPrintable(boxes.shown()[0].text));
 
         const auto shown = form.start("V2.20");
@@ -329,8 +347,11 @@ private Q_SLOTS:
         QVERIFY(old->exec("DELETE FROM Plots"));
         QVERIFY(old->exec("BEGIN"));
         for (int i = 1; i <= 5000; ++i)
-            QVERIFY(old->insert("Plots", {{"PlotID", i}, {"InstalNr", 7}, {"SubSysNr", 1},
-                                          {"Functie", "RP:01:01"}, {"Tijdstip", "2003-04-05 06:07:08"},
+            QVERIFY(old->insert("Plots", {{"PlotID", i},
+                                          {"InstalNr", 7},
+                                          {"SubSysNr", 1},
+                                          {"Functie", "RP:01:01"},
+                                          {"Tijdstip", "2003-04-05 06:07:08"},
                                           {"Waarde", i / 10.0}}));
         QVERIFY(old->exec("COMMIT"));
         ConvertForm form(db);

@@ -10,21 +10,46 @@ using namespace conversion;
 
 namespace {
 
-const QString kSucceeded = QStringLiteral(
-    "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en start vervolgens Ovelt V2.30 op.");
+const QString kSucceeded = QStringLiteral("Ovelt database conversie is gelukt.\n\rSluit nu "
+                                          "conversie af en start vervolgens Ovelt V2.30 op.");
 
 // The columns an installation keeps from every older layout.
-const QStringList kCopied = {
-    "Baudrate",      "Cnf_opgehaald",     "Connect_to_sys_nr", "Contactpersoon", "Brix_type",
-    "Hoogste_lan_adress", "Initialisatiestring", "InstalNr",  "Kenmerken",      "Lengtebits",
-    "SorvanePoort",  "SorvaneVersie",     "SorvaneWachtwoord", "Modemnummer",    "Naam",
-    "Pariteit",      "PlaatsNaam",        "Postcode",          "Stopbits",       "StraatNaam",
-    "SubTypeQM7B",   "Telefoonnummer",    "Tot_cnf",           "TypeModemKiezer", "Versie",
-    "Wachtwoord"};
+const QStringList kCopied = {"Baudrate",
+                             "Cnf_opgehaald",
+                             "Connect_to_sys_nr",
+                             "Contactpersoon",
+                             "Brix_type",
+                             "Hoogste_lan_adress",
+                             "Initialisatiestring",
+                             "InstalNr",
+                             "Kenmerken",
+                             "Lengtebits",
+                             "SorvanePoort",
+                             "SorvaneVersie",
+                             "SorvaneWachtwoord",
+                             "Modemnummer",
+                             "Naam",
+                             "Pariteit",
+                             "PlaatsNaam",
+                             "Postcode",
+                             "Stopbits",
+                             "StraatNaam",
+                             "SubTypeQM7B",
+                             "Telefoonnummer",
+                             "Tot_cnf",
+                             "TypeModemKiezer",
+                             "Versie",
+                             "Wachtwoord"};
 // The columns no conversion fills, whatever the older database holds.
-const QStringList kUnset = {"Commentaar",         "UserModemBaudrate",      "UserModemConnect",
-                            "UserModemHangUp",    "UserModemSetInTextMode", "UserModemToCommandMode",
-                            "BrixQM6AEersteSubsysNr", "BrixQM6AMaxAantalSubsys", "ModemType"};
+const QStringList kUnset = {"Commentaar",
+                            "UserModemBaudrate",
+                            "UserModemConnect",
+                            "UserModemHangUp",
+                            "UserModemSetInTextMode",
+                            "UserModemToCommandMode",
+                            "BrixQM6AEersteSubsysNr",
+                            "BrixQM6AMaxAantalSubsys",
+                            "ModemType"};
 
 QVariantMap targetRow(const std::shared_ptr<datastore::DataSource>& db, int instalNr)
 {
@@ -33,7 +58,8 @@ QVariantMap targetRow(const std::shared_ptr<datastore::DataSource>& db, int inst
     for (const datastore::Column& c : source->columns)
         names << QStringLiteral("[%1]").arg(c.name);
     const Rows rows = DatabaseFixture::rows(
-        db, QStringLiteral("SELECT %1 FROM [Installaties] WHERE [InstalNr] = ?").arg(names.join(", ")),
+        db,
+        QStringLiteral("SELECT %1 FROM [Installaties] WHERE [InstalNr] = ?").arg(names.join(", ")),
         {instalNr});
     QVariantMap out;
     if (rows.size() != 1)
@@ -56,7 +82,7 @@ class TestInstallationCopy : public QObject
         DatabaseFixture::addBackendColumn();
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("version");
-        QTest::addColumn<QVariant>("modem");    // Modem_aanwezig, or SoortVerbinding of V2.20
+        QTest::addColumn<QVariant>("modem");     // Modem_aanwezig, or SoortVerbinding of V2.20
         QTest::addColumn<int>("connectionKind"); // what the current database gets
         const struct
         {
@@ -76,8 +102,10 @@ class TestInstallationCopy : public QObject
         for (const char* driver : {"sqlite", "odbc"}) {
             for (const auto& c : cases) {
                 for (QTestData* r : DatabaseFixture::newRows(qPrintable(
-                         QStringLiteral("%1 via %2").arg(QString::fromLatin1(c.name), QString::fromLatin1(driver)))))
-                    *r << QString::fromLatin1(driver) << QString::fromLatin1(c.version) << c.modem << c.kind;
+                         QStringLiteral("%1 via %2")
+                             .arg(QString::fromLatin1(c.name), QString::fromLatin1(driver)))))
+                    *r << QString::fromLatin1(driver) << QString::fromLatin1(c.version) << c.modem
+                       << c.kind;
             }
         }
     }
@@ -139,7 +167,8 @@ private Q_SLOTS:
         auto old = makeSource(m_fixture, "V1.20", false);
         REQUIRE_SOURCE(old);
         for (int n : {9, 3, 250, 5})
-            QVERIFY(old->insert("Installaties", old->installation(n, QStringLiteral("Nr %1").arg(n), false)));
+            QVERIFY(old->insert("Installaties",
+                                old->installation(n, QStringLiteral("Nr %1").arg(n), false)));
         ConvertForm form(db);
         form.setSource("V1.20", old->connect(driver));
 

@@ -13,8 +13,8 @@ using datastore::SqlDialect;
 
 namespace {
 
-const QString kSucceeded = QStringLiteral(
-    "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en start vervolgens Ovelt V2.30 op.");
+const QString kSucceeded = QStringLiteral("Ovelt database conversie is gelukt.\n\rSluit nu "
+                                          "conversie af en start vervolgens Ovelt V2.30 op.");
 
 QDateTime dateOf(const QVariant& stored)
 {
@@ -37,8 +37,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("version");
         for (const char* version : {"V1.20", "V2.00", "V2.10", "V2.20"}) {
             for (const char* driver : {"sqlite", "odbc"}) {
-                for (QTestData* r : DatabaseFixture::newRows(qPrintable(QStringLiteral("%1 via %2").arg(
-                         QString::fromLatin1(version), QString::fromLatin1(driver)))))
+                for (QTestData* r : DatabaseFixture::newRows(qPrintable(
+                         QStringLiteral("%1 via %2")
+                             .arg(QString::fromLatin1(version), QString::fromLatin1(driver)))))
                     *r << QString::fromLatin1(driver) << QString::fromLatin1(version);
             }
         }
@@ -63,8 +64,10 @@ private Q_SLOTS:
 
         const bool alarms = version >= "V2.10";
         const QList<std::pair<const char*, const char*>> counters = {
-            {"1001", "2"}, {"1002", "2"}, {"1003", "2"}, {"1004", "1"}, {"1009", "1"},
-            {"1011", "2"}, {"1014", "1"}, {"1016", "1"}, {"1033", alarms ? "1" : "0"}, {"1036", "1"}};
+            {"1001", "2"}, {"1002", "2"}, {"1003", "2"},
+            {"1004", "1"}, {"1009", "1"}, {"1011", "2"},
+            {"1014", "1"}, {"1016", "1"}, {"1033", alarms ? "1" : "0"},
+            {"1036", "1"}};
         for (const auto& [id, text] : counters)
             QCOMPARE(form.counter(id), QString(text));
         QCOMPARE(count(db, "Alarmen"), alarms ? 1 : 0);
@@ -72,36 +75,47 @@ private Q_SLOTS:
         QCOMPARE(count(db, "FunctiesGebruikersOmsch"), 0);
 
         // Every id as it was, so each row still hangs under its parent.
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [Subgroepen].[SubGroepID], [Subsystems].[SubsysID], "
-                                           "[Installaties].[Naam] FROM [Subgroepen] "
-                                           "INNER JOIN [Subsystems] ON [Subsystems].[SubsysID] = [Subgroepen].[SubsysID] "
-                                           "INNER JOIN [Installaties] ON [Installaties].[InstalNr] = [Subsystems].[InstalNr] "
-                                           "ORDER BY [Subgroepen].[SubGroepID]"),
-                 (Rows{{201, 102, "Noord"}, {202, 101, "Zuid"}}));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [FunID], [SubGroepID], [FunctieNr], [Koptekst_l], "
-                                           "[Koptekst_r], [Omschrijving], [Invoer_3], [Invoer_4], [Ingfun_3], "
-                                           "[Ingfun_4], [Veranderd] FROM [Functies]"),
-                 (Rows{{301, 201, 3, "links", "rechts", "Tijd", "12:00", "13:00", "KL:00:01", "KL:00:02", 6}}));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [Eeprom_omsch], [Eeprom_inv_3], [Eeprom_blok_3], "
-                                           "[Eeprom_inv_4], [Eeprom_blok_4] FROM [Functies]")
+        QCOMPARE(
+            DatabaseFixture::rows(
+                db,
+                "SELECT [Subgroepen].[SubGroepID], [Subsystems].[SubsysID], "
+                "[Installaties].[Naam] FROM [Subgroepen] "
+                "INNER JOIN [Subsystems] ON [Subsystems].[SubsysID] = [Subgroepen].[SubsysID] "
+                "INNER JOIN [Installaties] ON [Installaties].[InstalNr] = [Subsystems].[InstalNr] "
+                "ORDER BY [Subgroepen].[SubGroepID]"),
+            (Rows{{201, 102, "Noord"}, {202, 101, "Zuid"}}));
+        QCOMPARE(DatabaseFixture::rows(
+                     db, "SELECT [FunID], [SubGroepID], [FunctieNr], [Koptekst_l], "
+                         "[Koptekst_r], [Omschrijving], [Invoer_3], [Invoer_4], [Ingfun_3], "
+                         "[Ingfun_4], [Veranderd] FROM [Functies]"),
+                 (Rows{{301, 201, 3, "links", "rechts", "Tijd", "12:00", "13:00", "KL:00:01",
+                        "KL:00:02", 6}}));
+        QCOMPARE(DatabaseFixture::rows(db,
+                                       "SELECT [Eeprom_omsch], [Eeprom_inv_3], [Eeprom_blok_3], "
+                                       "[Eeprom_inv_4], [Eeprom_blok_4] FROM [Functies]")
                      .value(0),
                  (QVariantList{true, false, true, true, false}));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [SubsysID], [InstalNr], [SubsysNr], [Aantal_QM8B], "
-                                           "[Iden_nr], [Aantal_startups], [Configuratie_status], [Lan_type] "
-                                           "FROM [Subsystems] WHERE [SubsysID] = 101"),
+        QCOMPARE(DatabaseFixture::rows(
+                     db, "SELECT [SubsysID], [InstalNr], [SubsysNr], [Aantal_QM8B], "
+                         "[Iden_nr], [Aantal_startups], [Configuratie_status], [Lan_type] "
+                         "FROM [Subsystems] WHERE [SubsysID] = 101"),
                  (Rows{{101, 7, 1, 2, 123456, 70000, 3, "RS485"}}));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [HisAlarmID], [InstalNr], [HisAlDatumTijd], [HisAlUnixTijd], "
-                                           "[HisAlFlank], [HisAlPrio], [HisAlSubsysNr] FROM [Historische Alarmen]"),
+        QCOMPARE(DatabaseFixture::rows(
+                     db, "SELECT [HisAlarmID], [InstalNr], [HisAlDatumTijd], [HisAlUnixTijd], "
+                         "[HisAlFlank], [HisAlPrio], [HisAlSubsysNr] FROM [Historische Alarmen]"),
                  (Rows{{401, 7, "01-02-2003 04:05", 1044072300, "Opkomend", 2, 1}}));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [VrijeFunNaamID], [InstalNr], [VrijeFunNaam] FROM [VrijeFunNaam]"),
+        QCOMPARE(DatabaseFixture::rows(
+                     db, "SELECT [VrijeFunNaamID], [InstalNr], [VrijeFunNaam] FROM [VrijeFunNaam]"),
                  (Rows{{601, 1, "Pagina 1"}}));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [VrijeFunID], [VrijeFunNaamID], [VrijeFunVolgNr], "
-                                           "[VrijeFunctie] FROM [VrijeFuncties]"),
+        QCOMPARE(DatabaseFixture::rows(db,
+                                       "SELECT [VrijeFunID], [VrijeFunNaamID], [VrijeFunVolgNr], "
+                                       "[VrijeFunctie] FROM [VrijeFuncties]"),
                  (Rows{{701, 601, 1, "KL:00:03"}}));
 
         // A Single and a time of day arrive as they were.
-        const Rows plots = DatabaseFixture::rows(db, "SELECT [PlotID], [Tijdstip], [Waarde], [Functie] "
-                                                     "FROM [Plots] ORDER BY [PlotID]");
+        const Rows plots =
+            DatabaseFixture::rows(db, "SELECT [PlotID], [Tijdstip], [Waarde], [Functie] "
+                                      "FROM [Plots] ORDER BY [PlotID]");
         QCOMPARE(plots.size(), 2);
         QCOMPARE(plots[0][0].toInt(), 501);
         QCOMPARE(dateOf(plots[0][1]), at(2003, 4, 5, 6, 7, 8));
@@ -110,9 +124,10 @@ private Q_SLOTS:
         QCOMPARE(dateOf(plots[1][1]), at(2003, 4, 5, 6, 22, 8));
 
         if (alarms) {
-            const Rows a = DatabaseFixture::rows(db, "SELECT [OntvangenAlarmID], [SubsysID], [AlBrixorDatumTijd], "
-                                                     "[AlBevestiging], [AlDirectGeprint], [AlUitmeldDatumTijd] "
-                                                     "FROM [Alarmen]");
+            const Rows a = DatabaseFixture::rows(
+                db, "SELECT [OntvangenAlarmID], [SubsysID], [AlBrixorDatumTijd], "
+                    "[AlBevestiging], [AlDirectGeprint], [AlUitmeldDatumTijd] "
+                    "FROM [Alarmen]");
             QCOMPARE(a.size(), 1);
             QCOMPARE(a[0][0].toInt(), 801);
             QCOMPARE(a[0][1].toInt(), 101);
@@ -122,10 +137,11 @@ private Q_SLOTS:
             QCOMPARE(dateOf(a[0][5]), at(2004, 1, 3, 9, 0, 0));
         }
 
-        const Rows agenda = DatabaseFixture::rows(db, "SELECT [AgendaID], [InstalNr], [Datum], [Sleutel], "
-                                                      "[SoortPeriode], [AfdrukkenActief], [RamplottersOphalen], "
-                                                      "[FunctieWegschrijven], [VrijeFunctiePaginaOphalen], "
-                                                      "[Actief], [RedenInactief] FROM [Vorozi]");
+        const Rows agenda =
+            DatabaseFixture::rows(db, "SELECT [AgendaID], [InstalNr], [Datum], [Sleutel], "
+                                      "[SoortPeriode], [AfdrukkenActief], [RamplottersOphalen], "
+                                      "[FunctieWegschrijven], [VrijeFunctiePaginaOphalen], "
+                                      "[Actief], [RedenInactief] FROM [Vorozi]");
         QCOMPARE(agenda.size(), 1);
         QCOMPARE(agenda[0][0].toInt(), 901);
         QCOMPARE(agenda[0][1].toInt(), 1);
@@ -161,7 +177,8 @@ private Q_SLOTS:
         QFETCH(QString, backend);
         FRESH_DATABASE(db, m_fixture, backend);
         QVERIFY(clearVersion(db));
-        QVERIFY(DatabaseFixture::exec(db, "INSERT INTO [Alarmen] ([OntvangenAlarmID], [AlFunctie]) VALUES (3, 'KL:00:01')"));
+        QVERIFY(DatabaseFixture::exec(
+            db, "INSERT INTO [Alarmen] ([OntvangenAlarmID], [AlFunctie]) VALUES (3, 'KL:00:01')"));
         auto old = makeSource(m_fixture, "V2.00");
         REQUIRE_SOURCE(old);
         ConvertForm form(db);
@@ -169,7 +186,8 @@ private Q_SLOTS:
 
         QCOMPARE(form.start("V2.00").last().text, kSucceeded);
         QCOMPARE(form.counter("1033"), QString("0"));
-        QCOMPARE(DatabaseFixture::rows(db, "SELECT [OntvangenAlarmID] FROM [Alarmen]"), (Rows{{3}}));
+        QCOMPARE(DatabaseFixture::rows(db, "SELECT [OntvangenAlarmID] FROM [Alarmen]"),
+                 (Rows{{3}}));
     }
 
     // An older table without rows leaves its counter at 0 and the run goes on.
@@ -202,16 +220,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("counter");
         for (QTestData* r : DatabaseFixture::newRows("a word as a trend value"))
-            *r << "Plots" << "Waarde" << QVariant("twintig") << "Kan plots niet wijzigen.\n\rConversie in niet gelukt."
+            *r << "Plots"
+               << "Waarde" << QVariant("twintig")
+               << "Kan plots niet wijzigen.\n\rConversie in niet gelukt."
                << "1011=3";
         for (QTestData* r : DatabaseFixture::newRows("a Single out of range"))
-            *r << "Plots" << "Waarde" << QVariant(1e300) << "Kan plots niet wijzigen.\n\rConversie in niet gelukt."
+            *r << "Plots"
+               << "Waarde" << QVariant(1e300)
+               << "Kan plots niet wijzigen.\n\rConversie in niet gelukt."
                << "1011=3";
         for (QTestData* r : DatabaseFixture::newRows("a text that is no date"))
-            *r << "Vorozi" << "Datum" << QVariant("morgen") << "Kan agendapunten niet wijzigen.\n\rConversie in niet gelukt."
+            *r << "Vorozi"
+               << "Datum" << QVariant("morgen")
+               << "Kan agendapunten niet wijzigen.\n\rConversie in niet gelukt."
                << "1036=2";
         for (QTestData* r : DatabaseFixture::newRows("a byte out of range"))
-            *r << "Functies" << "Veranderd" << QVariant(300) << "Kan functies niet wijzigen.\n\rConversie in niet gelukt."
+            *r << "Functies"
+               << "Veranderd" << QVariant(300)
+               << "Kan functies niet wijzigen.\n\rConversie in niet gelukt."
                << "1004=2";
     }
     void valueThatDoesNotFit()
@@ -240,7 +266,6 @@ private Q_SLOTS:
         QCOMPARE(form.counter(qPrintable(idAndText[0])), idAndText[1]);
         QCOMPARE(snapshot(db), before);
     }
-
 };
 
 QTEST_MAIN(TestTableCopy)

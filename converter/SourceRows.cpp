@@ -3,6 +3,7 @@
 #include "converter/SourceDatabase.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace converter {
@@ -17,6 +18,22 @@ SourceRows::~SourceRows() = default;
 bool SourceRows::open()
 {
     m_error.clear();
+    // SQLite reads a quoted name that is no column as a text: a column the older table lacks
+    // would arrive as its own name in every row. Ask the catalogue first.
+    const QSqlRecord record = m_database.database().record(m_class.table);
+    if (!record.isEmpty()) {
+        for (const datastore::Column& c : m_class.columns) {
+            bool found = false;
+            for (int i = 0; i < record.count() && !found; ++i)
+                found = record.fieldName(i).compare(c.name, Qt::CaseInsensitive) == 0;
+            if (!found) {
+                m_error = QStringLiteral("Kolom %1 ontbreekt in tabel %2 van de database van de "
+                                         "vorige versie.")
+                              .arg(c.name, m_class.table);
+                return false;
+            }
+        }
+    }
     QStringList columns;
     for (const datastore::Column& c : m_class.columns)
         columns << m_database.quote(c.name, false);

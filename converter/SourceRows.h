@@ -21,7 +21,8 @@ public:
     SourceRows(const SourceRows&) = delete;
     SourceRows& operator=(const SourceRows&) = delete;
 
-    // False with errorText() when the table cannot be read (missing, or a column missing).
+    // False with errorText() when the table cannot be read: missing (the driver's text), or
+    // without one of the class's columns.
     bool open();
     // The next row; false at the end and on a failure (failed() tells them apart).
     bool next();

@@ -248,6 +248,9 @@ private Q_SLOTS:
                << "Er zijn reeds plots in de nieuwe database aanwezig.\n\rConversie in niet gelukt."
                << unsigned(MB_ICONEXCLAMATION)
                << QStringList{"1001=2", "1002=2", "1003=2", "1004=1", "1009=1", "1011=0", "1014="};
+        for (QTestData* r : DatabaseFixture::newRows("older database of another version"))
+            *r << "wrong version"
+               << "Email" << unsigned(MB_ICONSTOP) << QStringList{"1001=0", "1002="};
         for (QTestData* r : DatabaseFixture::newRows("older table missing"))
             *r << "missing table"
                << "Plots" << unsigned(MB_ICONSTOP)
@@ -276,7 +279,8 @@ private Q_SLOTS:
         else
             QVERIFY(clearVersion(db));
         QVERIFY(DatabaseFixture::addInstallation(db, 40, "Blijft"));
-        auto old = makeSource(m_fixture, "V2.20",
+        // The operator takes a V1.20 database for one of V2.20.
+        auto old = makeSource(m_fixture, fault == "wrong version" ? "V1.20" : "V2.20",
                               fault != "no installations" && fault != "third installation");
         REQUIRE_SOURCE(old);
         QString connect = old->sqliteConnect();

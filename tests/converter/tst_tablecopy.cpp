@@ -209,6 +209,46 @@ private Q_SLOTS:
         QCOMPARE(count(db, "Plots"), 2);
     }
 
+    // A database taken for one of another version lacks columns of that layout: the run stops
+    // at once, naming the first, instead of reading the missing column as its own name.
+    void olderLayoutOfAnotherVersion_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("column");
+        for (const char* driver : {"sqlite", "odbc"}) {
+            QTest::addRow("V1.20 as V2.00 via %s", driver) << driver << "V1.20"
+                                                           << "V2.00"
+                                                           << "Email";
+            QTest::addRow("V2.10 as V2.20 via %s", driver) << driver << "V2.10"
+                                                           << "V2.20"
+                                                           << "BrixQM6AEersteSubsysNr";
+        }
+    }
+    void olderLayoutOfAnotherVersion()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, made);
+        QFETCH(QString, chosen);
+        QFETCH(QString, column);
+        FRESH_DATABASE(db, m_fixture, QString(DatabaseFixture::kSqlite));
+        QVERIFY(clearVersion(db));
+        auto old = makeSource(m_fixture, made);
+        REQUIRE_SOURCE(old);
+        ConvertForm form(db);
+        form.setSource(chosen, old->connect(driver));
+        const Snapshot before = snapshot(db);
+
+        const auto shown = form.start(chosen);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Kolom %1 ontbreekt in tabel Installaties van de "
+                                               "database van de vorige versie.")
+                                    .arg(column));
+        QCOMPARE(shown[0].type, unsigned(platform::MB_ICONSTOP));
+        QCOMPARE(snapshot(db), before);
+    }
+
     // A value that cannot be one of its column's type stops the run with the table's write
     // message; nothing is kept.
     void valueThatDoesNotFit_data()

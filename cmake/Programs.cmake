@@ -22,6 +22,6 @@ endif()
 # The database converter.
 if(TARGET converter AND EXISTS "${PROJECT_SOURCE_DIR}/converter/ConvertMain.cpp")
     add_executable(Convert converter/ConvertMain.cpp)
-    target_link_libraries(Convert PRIVATE converter datastore platform convert_strings)
+    target_link_libraries(Convert PRIVATE converter shell_services datastore platform convert_strings)
     ovelt_add_help(Convert)
 endif()

@@ -1,9 +1,11 @@
 #include "converter/CConvertApp.h"
 #include "datastore/DataSource.h"
-#include "platform/SiteSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/StartupCheck.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -12,14 +14,21 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Ovelt"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.0"));
 
-    QString error;
-    if (!platform::SiteSettings().ensureExists(&error))
-        std::fprintf(stderr, "Convert: Site.ini cannot be written (%s); the defaults apply.\n",
-                     qPrintable(error));
+    // The current database: checked (and made when it is new) without its version row, which
+    // the conversion reads and writes itself.
+    const auto target = datastore::DataSource::current();
+    target->leaveVersionRowToCaller();
+    QString message;
+    if (!StartupCheck(QDir::currentPath(), target).Run(&message)) {
+        platform::MessageBox(message, platform::MB_OK | platform::MB_ICONSTOP,
+                             platform::LoadString(57344));
+        datastore::DataSource::setCurrent(nullptr);
+        return 1;
+    }
 
     int result = 0;
     {
-        converter::CConvertApp app;
+        converter::CConvertApp app(target);
         if (app.InitInstance())
             result = QApplication::exec();
     }

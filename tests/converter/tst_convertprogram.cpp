@@ -74,8 +74,9 @@ private Q_SLOTS:
         QCOMPARE(platform::LoadString(57344), QString("Conversie"));
         QCOMPARE(platform::LoadString(101), QString("Database Conversie"));
         QCOMPARE(platform::LoadString(102), QString("Ovelt Convert Applicatie"));
-        // The data store's own texts come with it.
+        // The texts of the data store and of the start-up check come with it.
         QVERIFY(table.contains(64300));
+        QCOMPARE(platform::FormatString(64602, {"Convert"}), QString("Convert wordt afgesloten."));
     }
 
     void windowMenuAndForm()

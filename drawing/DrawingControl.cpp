@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+#include <QUndoStack>
 
 namespace {
 
@@ -56,6 +57,7 @@ DrawingControl::DrawingControl(QWidget* parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     setDragMode(QGraphicsView::NoDrag);
+    QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
     applyGeometry();
 }
 
@@ -78,7 +80,12 @@ void DrawingControl::newPage(const QRectF& logical, const QSizeF& pixels)
     m_lastHit = kNoObject;
     m_selection.clear();
     m_modified = false;
+    m_displaySize = QSizeF();
     applyGeometry();
+    if (m_undo) {
+        m_undo->clear();
+        m_undoBase = PageFile::Serialize(m_page);
+    }
 }
 
 void DrawingControl::setLogicalRect(const QRectF& rect)
@@ -102,8 +109,12 @@ void DrawingControl::setPixelSize(const QSizeF& size)
 void DrawingControl::applyGeometry()
 {
     m_scene->setSceneRect(m_page.logicalRect());
-    setTransform(
-        QTransform::fromScale(1.0 / m_page.unitsPerPixelX(), 1.0 / m_page.unitsPerPixelY()));
+    // The display size zooms the page's pixels; without one the page shows at its own size.
+    const QSizeF pixels = m_page.pixelSize();
+    const double zoomX = m_displaySize.width() > 0 ? m_displaySize.width() / pixels.width() : 1.0;
+    const double zoomY = m_displaySize.height() > 0 ? m_displaySize.height() / pixels.height() : 1.0;
+    setTransform(QTransform::fromScale(zoomX / m_page.unitsPerPixelX(),
+                                       zoomY / m_page.unitsPerPixelY()));
     m_painter = ObjectPainter(m_page.unitsPerPixelX(), m_showHidden);
     rebuild();
 }
@@ -140,7 +151,9 @@ void DrawingControl::refreshObject(int id)
 void DrawingControl::markChanged()
 {
     m_modified = true;
+    takeUndoStep();
     emit changed();
+    emit changeNotified(1);
 }
 
 double DrawingControl::pixelToDrawingX(double x) const
@@ -165,7 +178,7 @@ double DrawingControl::drawingToPixelY(double y) const
 
 bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
 {
-    if (mode == LoadMode::Merge) {
+    if (mode == LoadMode::Merge || mode == LoadMode::Picture) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             setError(error, file.errorString());
@@ -185,8 +198,13 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
         m_current = kNoObject;
         m_lastHit = kNoObject;
         m_selection.clear();
+        m_displaySize = QSizeF();
         applyGeometry();
         m_modified = false;
+        if (m_undo) {
+            m_undo->clear();
+            m_undoBase = PageFile::Serialize(m_page);
+        }
         return true;
     }
     // A merged page comes in as one object, so the caller can move it and send it back.
@@ -211,6 +229,11 @@ bool DrawingControl::mergePicture(const QString& path, QString* error)
         setError(error, reader.errorString());
         return false;
     }
+    return addPicture(picture);
+}
+
+bool DrawingControl::addPicture(const QImage& picture)
+{
     auto object = std::make_unique<DrawingObject>(kNoObject, ObjectKind::Picture);
     const QPointF origin = m_page.logicalRect().topLeft();
     object->setRect(QRectF(origin, QSizeF(picture.width() * m_page.unitsPerPixelX(),
@@ -246,31 +269,23 @@ void DrawingControl::print(QPainter& painter, const QRectF& target) const
 
 bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QString* error) const
 {
-    const QSize size = m_page.pixelSize().toSize();
+    // A zero size is the page's own, an empty area the whole drawing.
+    const QSize pageSize = m_page.pixelSize().toSize();
+    const QSize size(m_export.size.width() > 0 ? m_export.size.width() : pageSize.width(),
+                     m_export.size.height() > 0 ? m_export.size.height() : pageSize.height());
+    const QRectF source = m_export.area.isEmpty() ? m_page.logicalRect() : m_export.area;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (format == PictureFormat::Png) {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setRenderHints(renderHints());
-            print(painter, image.rect());
-        }
-        if (!image.save(&buffer, "PNG")) {
-            setError(error, QStringLiteral("the picture could not be made"));
-            return false;
-        }
-    } else {
+    if (format == PictureFormat::Svg) {
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         QPainter painter(&generator);
-        print(painter, QRectF(QPointF(0, 0), size));
+        m_scene->render(&painter, QRectF(QPointF(0, 0), size), source, Qt::IgnoreAspectRatio);
         painter.end();
-        // The generator gives the size in millimetres; the page's size is pixels.
+        // The generator gives the size in millimetres; the picture's size is pixels.
         static const QRegularExpression millimetres(
             QStringLiteral(R"(width="[0-9.]+mm" height="[0-9.]+mm")"));
         QString svg = QString::fromUtf8(bytes);
@@ -278,6 +293,40 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
             millimetres,
             QStringLiteral(R"(width="%1" height="%2")").arg(size.width()).arg(size.height()));
         bytes = svg.toUtf8();
+        return FileWriter::Write(path, bytes, error);
+    }
+    // Bitmaps, JPEG and icons have no transparency: they get the page's colour behind.
+    const bool alpha = format == PictureFormat::Png;
+    QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull()) {
+        setError(error, QStringLiteral("the picture is too large"));
+        return false;
+    }
+    image.fill(m_page.settings().pictureColour);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(renderHints());
+        m_scene->render(&painter, image.rect(), source, Qt::IgnoreAspectRatio);
+    }
+    const char* type = "PNG";
+    int quality = -1;
+    switch (format) {
+    case PictureFormat::Bmp:
+        type = "BMP";
+        break;
+    case PictureFormat::Jpeg:
+        type = "JPG";
+        quality = std::clamp(m_export.jpegQuality, 0, 100);
+        break;
+    case PictureFormat::Icon:
+        type = "ICO";
+        break;
+    default:
+        break;
+    }
+    if (!image.save(&buffer, type, quality)) {
+        setError(error, QStringLiteral("the picture could not be made"));
+        return false;
     }
     return FileWriter::Write(path, bytes, error);
 }
@@ -355,6 +404,13 @@ void DrawingControl::setSelection(const QList<int>& ids)
 int DrawingControl::createObject(ObjectKind kind, double x1, double y1, double x2, double y2)
 {
     const int id = m_page.create(kind, {x1, y1}, {x2, y2});
+    if (m_defaults) {
+        DrawingObject* object = m_page.find(id);
+        for (const auto& [property, value] : m_defaults->savedProperties())
+            object->setProperty(property, value, Write::Saved);
+        for (int index : {0, 1, 4})
+            object->setConnector(index, m_defaults->connector(index));
+    }
     auto* item = new DrawingItem(m_page.find(id), &m_painter);
     item->setZValue(m_page.count() - 1);
     m_scene->addItem(item);
@@ -672,6 +728,8 @@ int DrawingControl::handleAt(const QPointF& scenePoint) const
 
 void DrawingControl::mousePressEvent(QMouseEvent* event)
 {
+    if (toolPress(event))
+        return;
     const QPointF point = mapToScene(event->position().toPoint());
     const QPoint pixel = eventPixel(point);
     const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
@@ -710,6 +768,8 @@ void DrawingControl::mousePressEvent(QMouseEvent* event)
 
 void DrawingControl::mouseMoveEvent(QMouseEvent* event)
 {
+    if (toolMove(event))
+        return;
     const QPointF point = mapToScene(event->position().toPoint());
     if (m_drag == Drag::Move) {
         const QPointF delta = point - m_dragLast;
@@ -796,6 +856,8 @@ void DrawingControl::updateCursor(const QPointF& scenePoint, const DrawingObject
 
 void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (toolRelease(event))
+        return;
     const QPointF point = mapToScene(event->position().toPoint());
     if (m_drag != Drag::None) {
         m_drag = Drag::None;
@@ -814,6 +876,8 @@ void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
 
 void DrawingControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (toolDoubleClick(event))
+        return;
     const QPointF point = mapToScene(event->position().toPoint());
     const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
     // The release that ends a double click is no second click.
@@ -871,12 +935,35 @@ void DrawingControl::dropEvent(QDropEvent* event)
 
 void DrawingControl::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    painter->fillRect(rect, QColor(0xa0, 0xa0, 0xa0));
-    painter->fillRect(rect.intersected(m_page.logicalRect()), Qt::white);
+    const PageSettings& settings = m_page.settings();
+    painter->fillRect(rect, settings.backgroundColour);
+    const QRectF paper = rect.intersected(m_page.logicalRect());
+    painter->fillRect(paper, settings.pictureColour);
+    if (!settings.gridShown || settings.gridWidth <= 0 || settings.gridHeight <= 0)
+        return;
+    // Grid points closer than four screen pixels would only grey the page.
+    const QRectF onScreen = transform().mapRect(QRectF(0, 0, settings.gridWidth, settings.gridHeight));
+    if (onScreen.width() < 4 || onScreen.height() < 4)
+        return;
+    const QRectF& logical = m_page.logicalRect();
+    QPen pen(QColor(0x80, 0x80, 0x80));
+    pen.setCosmetic(true);
+    painter->setPen(pen);
+    const double firstX = logical.left() +
+        std::ceil((paper.left() - logical.left()) / settings.gridWidth) * settings.gridWidth;
+    const double firstY = logical.top() +
+        std::ceil((paper.top() - logical.top()) / settings.gridHeight) * settings.gridHeight;
+    QVector<QPointF> points;
+    for (double y = firstY; y <= paper.bottom(); y += settings.gridHeight) {
+        for (double x = firstX; x <= paper.right(); x += settings.gridWidth)
+            points.append({x, y});
+    }
+    painter->drawPoints(points.constData(), int(points.size()));
 }
 
 void DrawingControl::drawForeground(QPainter* painter, const QRectF&)
 {
+    drawToolOutline(painter);
     if (m_mode != DrawingMode::Edit || m_selection.isEmpty())
         return;
     painter->save();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/DrawingPage.h"
+#include "drawing/EditTypes.h"
 #include "drawing/ObjectPainter.h"
 
 #include <QGraphicsView>
@@ -9,6 +10,7 @@
 #include <optional>
 
 class DrawingItem;
+class QUndoStack;
 class QGraphicsScene;
 class QPainter;
 
@@ -111,6 +113,59 @@ public:
     // Repaints asked for since the control was made; unchanged writes ask for none.
     int repaintRequests() const { return m_repaintRequests; }
 
+    // What the editor drives (DrawingEditing.cpp, DrawingTools.cpp).
+    // Mode: Show is the run mode, Select the edit mode, the rest draw with the mouse.
+    EditTool tool() const { return m_tool; }
+    void setTool(EditTool tool);
+    quint32 editFlags() const { return m_editFlags; }
+    void setEditFlags(quint32 flags) { m_editFlags = flags; }
+
+    int selectionCount() const { return int(m_selection.size()); }
+    // Makes the first selected object current; its id, 0 when nothing is selected.
+    int currentFirstSelected();
+
+    // Reads give the first object of the target (or the defaults); writes go to all of it.
+    QVariant targetProperty(ObjectTarget target, ObjectProperty property) const;
+    void setTargetProperty(ObjectTarget target, ObjectProperty property, const QVariant& value);
+    Connector targetConnector(ObjectTarget target, int index) const;
+    void setTargetConnector(ObjectTarget target, int index, const Connector& connector);
+    // False when the target holds nothing the action can work on.
+    bool apply(ObjectTarget target, ObjectAction action);
+    bool deleteTarget(ObjectTarget target);
+    // The bounds of all the target's objects together, drawing units.
+    QRectF targetBounds(ObjectTarget target) const;
+    // Moves the target's objects by page pixels.
+    bool moveTarget(ObjectTarget target, double dx, double dy);
+    // A link (straight or segmented) between two objects' centres, current and selected.
+    int createLink(int from, int to, bool segmented);
+    // Draws the figure buffer (what action 11 copied) at a page pixel.
+    bool drawFigureBuffer(const QPointF& pixel);
+    bool hasFigureBuffer() const { return !m_figureBuffer.isEmpty(); }
+
+    // Display size in pixels over the original (pixel) size: the zoom.
+    QSizeF displaySize() const { return m_displaySize; }
+    void setDisplaySize(const QSizeF& size);
+    SizeMode sizeMode() const { return m_sizeMode; }
+    void setSizeMode(SizeMode mode);
+
+    PageSettings settings() const { return m_page.settings(); }
+    void setSettings(const PageSettings& settings);
+    ExportSettings exportSettings() const { return m_export; }
+    void setExportSettings(const ExportSettings& settings) { m_export = settings; }
+
+    // A picture from memory (a download) added as Picture loads a file.
+    bool loadPictureData(const QByteArray& data, QString* error = nullptr);
+    // Every picture read is held to this many megabytes of memory.
+    static constexpr int kPictureAllocationLimitMb = 256;
+
+    // Undo of saved changes; steps of a group undo together.
+    void setUndoEnabled(bool enabled);
+    bool undo(int steps = 1);
+    bool redo(int steps = 1);
+    void setUndoGrouping(bool grouping);
+    bool undoGrouping() const { return m_undoGrouping; }
+    QUndoStack* undoStack() const { return m_undo.get(); }
+
 signals:
     void objectClicked(int x, int y);
     void activity(int x, int y);
@@ -123,6 +178,12 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // A saved change of the page (not a live write).
     void changed();
+    // The same with its change code, 1 for a change of the drawing.
+    void changeNotified(int code);
+    // Phase 1 starts with the number of steps, 2 reports a step, 0 ends.
+    void progress(int value, int phase);
+    // The zoom tool changed the display size.
+    void displaySizeChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -136,6 +197,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Drag
@@ -152,12 +214,27 @@ private:
     void markChanged();
     void applyGeometry();
     bool mergePicture(const QString& path, QString* error);
+    bool addPicture(const QImage& picture);
     void adopt(const QList<int>& ids);
     QPoint eventPixel(const QPointF& scenePoint) const;
     double hitTolerance() const;
     QList<QRectF> handles(const QRectF& bounds) const;
     int handleAt(const QPointF& scenePoint) const;
     void updateCursor(const QPointF& scenePoint, const DrawingObject* hit);
+
+    QList<DrawingObject*> targetObjects(ObjectTarget target) const;
+    DrawingObject* defaultsFor(ObjectTarget target) const;
+    void reorder();
+    void takeUndoStep();
+    void restorePage(const QByteArray& bytes);
+    QPointF snapped(const QPointF& point) const;
+    bool toolPress(QMouseEvent* event);
+    bool toolMove(QMouseEvent* event);
+    bool toolRelease(QMouseEvent* event);
+    bool toolDoubleClick(QMouseEvent* event);
+    void finishToolObject();
+    void drawToolOutline(QPainter* painter) const;
+    int addDrawn(ObjectKind kind, const QVector<QPointF>& points);
 
     DrawingPage m_page;
     QGraphicsScene* m_scene;
@@ -176,4 +253,20 @@ private:
     QPointF m_dragLast;
     bool m_dragMoved = false;
     int m_pressHit = kNoObject;
+
+    EditTool m_tool = EditTool::Show;
+    quint32 m_editFlags = 0;
+    std::unique_ptr<DrawingObject> m_defaults;
+    QByteArray m_figureBuffer;
+    QSizeF m_displaySize;
+    SizeMode m_sizeMode = SizeMode::Display;
+    ExportSettings m_export;
+    std::unique_ptr<QUndoStack> m_undo;
+    QByteArray m_undoBase;
+    bool m_undoGrouping = false;
+    bool m_restoring = false;
+    // The figure being drawn: its points so far, drawing units.
+    QVector<QPointF> m_toolPoints;
+    bool m_toolDragging = false;
+    int m_linkFrom = kNoObject;
 };

@@ -1,7 +1,10 @@
 #include "drawing/DrawingObject.h"
 
+#include "drawing/Polyfigure.h"
+
 #include <QLineF>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <cmath>
 
@@ -13,10 +16,23 @@ bool IsKnownObjectKind(int kind)
     case 2:
     case 3:
     case 4:
+    case 5:
+    case 6:
+    case 7:
     case 8:
     case 9:
     case 10:
+    case 11:
     case 12:
+    case 21:
+    case 22:
+    case 23:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
         return true;
     default:
         return false;
@@ -27,8 +43,7 @@ DrawingObject::DrawingObject(int id, ObjectKind kind) : m_id(id), m_kind(kind) {
 
 bool DrawingObject::usesPoints() const
 {
-    return m_kind == ObjectKind::Line || m_kind == ObjectKind::Polyline ||
-           m_kind == ObjectKind::Polygon;
+    return IsLineLike(m_kind) || m_kind == ObjectKind::Polygon;
 }
 
 QRectF DrawingObject::bounds() const
@@ -160,6 +175,24 @@ QVariant DrawingObject::defaultValue(ObjectProperty property)
         return 10.0;
     case ObjectProperty::FontName:
         return QStringLiteral("DejaVu Sans");
+    case ObjectProperty::DrawMode:
+        return kDrawModeCopyPen;
+    case ObjectProperty::ShadowStyle:
+    case ObjectProperty::ShadowOffsetX:
+    case ObjectProperty::ShadowOffsetY:
+    case ObjectProperty::HotSpotFlags:
+    case ObjectProperty::LinkFrom:
+    case ObjectProperty::LinkTo:
+    case ObjectProperty::LabelObject:
+        return 0;
+    case ObjectProperty::ShadowColor:
+        return QColor(Qt::gray);
+    case ObjectProperty::Url:
+        return QString();
+    case ObjectProperty::ArcStart:
+        return 0.0;
+    case ObjectProperty::ArcSweep:
+        return 90.0;
     }
     return {};
 }
@@ -283,6 +316,9 @@ bool DrawingObject::shapeHits(const QPointF& point, double tolerance) const
     switch (m_kind) {
     case ObjectKind::Line:
     case ObjectKind::Polyline:
+    case ObjectKind::Link:
+    case ObjectKind::DimensionLine:
+    case ObjectKind::PolyLink:
         for (int i = 1; i < m_points.size(); ++i) {
             if (distanceToSegment(point, m_points[i - 1], m_points[i]) <= tolerance)
                 return true;
@@ -297,6 +333,21 @@ bool DrawingObject::shapeHits(const QPointF& point, double tolerance) const
                 return true;
         }
         return false;
+    case ObjectKind::Triangle:
+    case ObjectKind::Diamond:
+    case ObjectKind::Pentagon:
+    case ObjectKind::Star:
+    case ObjectKind::Hexagon:
+    case ObjectKind::Octagon: {
+        QPainterPath path;
+        path.addPolygon(PolyfigurePolygon(m_kind, m_rect));
+        path.closeSubpath();
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * tolerance);
+        return path.contains(point) || stroker.createStroke(path).contains(point);
+    }
+    case ObjectKind::Pie:
+    case ObjectKind::Chord:
     case ObjectKind::Ellipse: {
         QPainterPath path;
         path.addEllipse(m_rect.adjusted(-tolerance, -tolerance, tolerance, tolerance));
@@ -317,8 +368,29 @@ std::unique_ptr<DrawingObject> DrawingObject::clone() const
     copy->m_fields = m_fields;
     copy->m_saved = m_saved;
     copy->m_picture = m_picture;
+    copy->m_connectors = m_connectors;
     copy->m_extra = m_extra;
     for (const auto& child : m_children)
         copy->addChild(child->clone());
     return copy;
+}
+
+bool DrawingObject::setConnector(int index, const Connector& connector)
+{
+    if (index == int(ConnectorEnd::Both)) {
+        m_connectors[0] = connector;
+        m_connectors[1] = connector;
+        return true;
+    }
+    const auto slot = ConnectorSlot(index);
+    if (!slot)
+        return false;
+    m_connectors[*slot] = connector;
+    return true;
+}
+
+Connector DrawingObject::connector(int index) const
+{
+    const auto slot = ConnectorSlot(index == int(ConnectorEnd::Both) ? 0 : index);
+    return slot ? m_connectors[*slot] : Connector();
 }

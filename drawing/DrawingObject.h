@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/Connector.h"
 #include "drawing/DrawingTypes.h"
 
 #include <QImage>
@@ -63,6 +64,11 @@ public:
     bool hasLive() const;
     void dropLive();
 
+    const Connectors& connectors() const { return m_connectors; }
+    // Index as ConnectorEnd; Both sets start and end. False for an unknown index.
+    bool setConnector(int index, const Connector& connector);
+    Connector connector(int index) const;
+
     const QImage& picture() const { return m_picture; }
     void setPicture(const QImage& picture) { m_picture = picture; }
 
@@ -101,6 +107,7 @@ private:
     std::map<ObjectProperty, QVariant> m_saved;
     std::map<ObjectProperty, QVariant> m_live;
     QImage m_picture;
+    Connectors m_connectors;
     QJsonObject m_extra;
     std::vector<std::unique_ptr<DrawingObject>> m_children;
 };

@@ -175,6 +175,24 @@ bool DrawingPage::toFront(int id)
     return index != count() - 1;
 }
 
+bool DrawingPage::oneUp(int id)
+{
+    const int index = indexOf(id);
+    if (index < 0 || index + 1 >= count())
+        return false;
+    std::swap(m_objects[std::size_t(index)], m_objects[std::size_t(index + 1)]);
+    return true;
+}
+
+bool DrawingPage::oneDown(int id)
+{
+    const int index = indexOf(id);
+    if (index <= 0)
+        return false;
+    std::swap(m_objects[std::size_t(index)], m_objects[std::size_t(index - 1)]);
+    return true;
+}
+
 int DrawingPage::group(const QList<int>& ids)
 {
     int place = -1;
@@ -224,6 +242,7 @@ void DrawingPage::clear()
     m_objects.clear();
     m_extra = {};
     m_pageExtra = {};
+    m_settings = PageSettings();
 }
 
 int DrawingPage::nextFreeId() const

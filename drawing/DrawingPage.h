@@ -2,12 +2,28 @@
 
 #include "drawing/DrawingObject.h"
 
+#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <memory>
 #include <vector>
+
+// What a page keeps besides its objects: the grid, the picture options (bits kept as they
+// are), the colour of the page and of the area around it.
+struct PageSettings
+{
+    bool gridShown = false;
+    bool gridAlign = false;
+    double gridWidth = 50;
+    double gridHeight = 50;
+    double markerSize = 7;
+    quint32 pictureOptions = 0;
+    QColor pictureColour = Qt::white;
+    QColor backgroundColour = QColor(0xa0, 0xa0, 0xa0);
+    bool operator==(const PageSettings&) const = default;
+};
 
 // A page without any widget: its logical rectangle, its size in pixels and its objects,
 // bottom to top. The control shows one; the page file and the library page generator fill one.
@@ -50,6 +66,9 @@ public:
     std::unique_ptr<DrawingObject> take(int id);
     bool toBack(int id);
     bool toFront(int id);
+    // One place up (towards the front) or down among the top-level objects.
+    bool oneUp(int id);
+    bool oneDown(int id);
     // Groups top-level objects into a new group at the place of the topmost of them.
     int group(const QList<int>& ids);
     // Puts a group's children in its place; returns their ids.
@@ -63,6 +82,9 @@ public:
     // The topmost top-level object at the point (drawing units), 0 when none.
     int objectAt(const QPointF& point, double tolerance, bool showHidden) const;
 
+    const PageSettings& settings() const { return m_settings; }
+    void setSettings(const PageSettings& settings) { m_settings = settings; }
+
     const QJsonObject& extra() const { return m_extra; }
     void setExtra(const QJsonObject& extra) { m_extra = extra; }
     const QJsonObject& pageExtra() const { return m_pageExtra; }
@@ -72,6 +94,7 @@ private:
     QRectF m_logical;
     QSizeF m_pixels;
     std::vector<std::unique_ptr<DrawingObject>> m_objects;
+    PageSettings m_settings;
     QJsonObject m_extra;
     QJsonObject m_pageExtra;
 };

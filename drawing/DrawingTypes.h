@@ -13,13 +13,37 @@ enum class ObjectKind
     Rectangle = 2,
     RoundRectangle = 3,
     Ellipse = 4,
+    Arc = 5,
+    Pie = 6,
+    Chord = 7,
     Polyline = 8,
     Polygon = 9,
     Text = 10,
+    Bitmap = 11,
     Picture = 12,
+    Link = 21,
+    DimensionLine = 22,
+    PolyLink = 23,
+    // The polyfigures: regular figures drawn into their rectangle.
+    Triangle = 30,
+    Diamond = 31,
+    Pentagon = 32,
+    Star = 33,
+    Hexagon = 34,
+    Octagon = 35,
 };
 
 bool IsKnownObjectKind(int kind);
+// Kinds drawn through their points as an open line.
+inline bool IsLineLike(ObjectKind kind)
+{
+    return kind == ObjectKind::Line || kind == ObjectKind::Polyline || kind == ObjectKind::Link ||
+           kind == ObjectKind::DimensionLine || kind == ObjectKind::PolyLink;
+}
+inline bool IsPolyfigure(ObjectKind kind)
+{
+    return int(kind) >= int(ObjectKind::Triangle) && int(kind) <= int(ObjectKind::Octagon);
+}
 
 // Object ids: 10 and up; 0 is "no object".
 constexpr int kNoObject = 0;
@@ -52,13 +76,18 @@ enum class DrawingMode
 enum class LoadMode
 {
     Replace,
-    Merge
+    Merge,
+    // A picture file added as a picture object (a page file merges as in Merge).
+    Picture
 };
 
 enum class PictureFormat
 {
     Png,
-    Svg
+    Svg,
+    Bmp,
+    Jpeg,
+    Icon
 };
 
 // Fill styles 0 to 8: solid, transparent, horizontal, vertical, upward and downward diagonal,
@@ -110,4 +139,22 @@ enum class ObjectProperty
     Underline,
     FontSize,
     FontName,
+    // Added with the editor (page file version 2).
+    DrawMode,
+    ShadowStyle,
+    ShadowOffsetX,
+    ShadowOffsetY,
+    ShadowColor,
+    HotSpotFlags,
+    Url,
+    ArcStart,
+    ArcSweep,
+    LinkFrom,
+    LinkTo,
+    LabelObject,
 };
+
+// Draw modes 1 to 16 are the binary raster operations, 13 copying the pen.
+constexpr int kDrawModeBlack = 1;
+constexpr int kDrawModeCopyPen = 13;
+constexpr int kDrawModeWhite = 16;

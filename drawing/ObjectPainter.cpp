@@ -1,6 +1,9 @@
 #include "drawing/ObjectPainter.h"
 
+#include "drawing/Polyfigure.h"
+
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -52,6 +55,66 @@ Qt::PenStyle penStyle(int lineStyle)
     }
 }
 
+// The binary raster operations 1 to 16 as far as Qt's raster engine has them; 13 (copy the
+// pen) is ordinary drawing.
+QPainter::CompositionMode compositionMode(int drawMode)
+{
+    switch (drawMode) {
+    case 1:
+        return QPainter::RasterOp_ClearDestination;
+    case 2:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 3:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case 4:
+        return QPainter::RasterOp_NotSource;
+    case 5:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case 6:
+        return QPainter::RasterOp_NotDestination;
+    case 7:
+        return QPainter::RasterOp_SourceXorDestination;
+    case 8:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case 9:
+        return QPainter::RasterOp_SourceAndDestination;
+    case 10:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case 11:
+        return QPainter::CompositionMode_Destination;
+    case 12:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case 14:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case 15:
+        return QPainter::RasterOp_SourceOrDestination;
+    case 16:
+        return QPainter::RasterOp_SetDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// An arrow head at `tip`, pointing away from `from`, for a connector of shape 1 or more.
+void drawConnector(QPainter& painter, const Connector& connector, const QPointF& from,
+                   const QPointF& tip, double unitsPerPixel)
+{
+    if (connector.shape <= 0 || from == tip)
+        return;
+    const double length = (connector.length > 0 ? connector.length : 8.0) * unitsPerPixel;
+    const double width = (connector.width > 0 ? connector.width : 6.0) * unitsPerPixel;
+    const QLineF back(tip, from);
+    const QPointF unit = (back.p2() - back.p1()) / back.length();
+    const QPointF normal(-unit.y(), unit.x());
+    const QPointF base = tip + unit * length;
+    QPolygonF head;
+    head << tip << base + normal * (width / 2) << base - normal * (width / 2);
+    painter.save();
+    painter.setBrush(connector.colour);
+    painter.drawPolygon(head);
+    painter.restore();
+}
+
 } // namespace
 
 ObjectPainter::ObjectPainter(double unitsPerPixel, bool showHidden)
@@ -83,6 +146,10 @@ void ObjectPainter::paint(QPainter& painter, const DrawingObject& object) const
         return;
     painter.save();
     painter.setTransform(object.rotation(), true);
+    const int drawMode = object.property(ObjectProperty::DrawMode).toInt();
+    if (drawMode != kDrawModeCopyPen && painter.paintEngine() &&
+        painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+        painter.setCompositionMode(compositionMode(drawMode));
     if (object.kind() == ObjectKind::Group) {
         for (const auto& child : object.children())
             paint(painter, *child);
@@ -119,12 +186,64 @@ void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) c
         drawShape();
     };
 
+    // The shadow lies under the shape, offset by its pixels.
+    if (object.property(ObjectProperty::ShadowStyle).toInt() != 0 && !IsLineLike(object.kind())) {
+        painter.save();
+        painter.translate(object.property(ObjectProperty::ShadowOffsetX).toInt() * m_unitsPerPixel,
+                          object.property(ObjectProperty::ShadowOffsetY).toInt() * m_unitsPerPixel);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(object.property(ObjectProperty::ShadowColor).value<QColor>());
+        if (object.kind() == ObjectKind::Ellipse)
+            painter.drawEllipse(rect);
+        else if (object.usesPoints())
+            painter.drawPolygon(QPolygonF(object.points()));
+        else if (IsPolyfigure(object.kind()))
+            painter.drawPolygon(PolyfigurePolygon(object.kind(), rect));
+        else
+            painter.drawRect(rect);
+        painter.restore();
+    }
+
+    const int arcStart = qRound(object.property(ObjectProperty::ArcStart).toDouble() * 16);
+    const int arcSweep = qRound(object.property(ObjectProperty::ArcSweep).toDouble() * 16);
     switch (object.kind()) {
     case ObjectKind::Line:
     case ObjectKind::Polyline:
+    case ObjectKind::Link:
+    case ObjectKind::DimensionLine:
+    case ObjectKind::PolyLink: {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(QPolygonF(object.points()));
+        const QVector<QPointF>& points = object.points();
+        painter.drawPolyline(QPolygonF(points));
+        if (points.size() >= 2) {
+            QPen solid = pen;
+            solid.setStyle(Qt::SolidLine);
+            painter.setPen(solid);
+            drawConnector(painter, object.connector(0), points[1], points[0], m_unitsPerPixel);
+            drawConnector(painter, object.connector(1), points[points.size() - 2], points.last(),
+                          m_unitsPerPixel);
+        }
+        break;
+    }
+    case ObjectKind::Arc:
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(rect, arcStart, arcSweep);
+        break;
+    case ObjectKind::Pie:
+        fillAndDraw([&] { painter.drawPie(rect, arcStart, arcSweep); });
+        break;
+    case ObjectKind::Chord:
+        fillAndDraw([&] { painter.drawChord(rect, arcStart, arcSweep); });
+        break;
+    case ObjectKind::Triangle:
+    case ObjectKind::Diamond:
+    case ObjectKind::Pentagon:
+    case ObjectKind::Star:
+    case ObjectKind::Hexagon:
+    case ObjectKind::Octagon:
+        fillAndDraw([&] { painter.drawPolygon(PolyfigurePolygon(object.kind(), rect)); });
         break;
     case ObjectKind::Polygon:
         fillAndDraw([&] { painter.drawPolygon(QPolygonF(object.points())); });
@@ -136,6 +255,7 @@ void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) c
         fillAndDraw([&] { painter.drawRoundedRect(rect, 15.0, 15.0, Qt::RelativeSize); });
         break;
     case ObjectKind::Picture:
+    case ObjectKind::Bitmap:
         if (!object.picture().isNull())
             painter.drawImage(rect, object.picture());
         painter.setPen(pen);

@@ -16,7 +16,7 @@ struct PropertyKey
     const char* key;
 };
 
-constexpr std::array<PropertyKey, 19> kPropertyKeys{{
+constexpr std::array<PropertyKey, 31> kPropertyKeys{{
     {ObjectProperty::TextColor, "textColor"},
     {ObjectProperty::TextLayout, "textLayout"},
     {ObjectProperty::Alignment, "alignment"},
@@ -36,26 +36,142 @@ constexpr std::array<PropertyKey, 19> kPropertyKeys{{
     {ObjectProperty::Underline, "underline"},
     {ObjectProperty::FontSize, "fontSize"},
     {ObjectProperty::FontName, "fontName"},
+    {ObjectProperty::DrawMode, "drawMode"},
+    {ObjectProperty::ShadowStyle, "shadowStyle"},
+    {ObjectProperty::ShadowOffsetX, "shadowX"},
+    {ObjectProperty::ShadowOffsetY, "shadowY"},
+    {ObjectProperty::ShadowColor, "shadowColor"},
+    {ObjectProperty::HotSpotFlags, "hotSpotFlags"},
+    {ObjectProperty::Url, "url"},
+    {ObjectProperty::ArcStart, "arcStart"},
+    {ObjectProperty::ArcSweep, "arcSweep"},
+    {ObjectProperty::LinkFrom, "linkFrom"},
+    {ObjectProperty::LinkTo, "linkTo"},
+    {ObjectProperty::LabelObject, "labelObject"},
 }};
+
+bool hasPicture(ObjectKind kind)
+{
+    return kind == ObjectKind::Picture || kind == ObjectKind::Bitmap;
+}
 
 // The keys an object of the kind is read from; any other key is kept as it stands.
 bool isObjectKey(const QString& key, ObjectKind kind)
 {
-    static const QStringList common{"id", "kind", "tag", "text", "fields"};
+    static const QStringList common{"id", "kind", "tag", "text", "fields", "connectors"};
     if (common.contains(key))
         return true;
-    switch (kind) {
-    case ObjectKind::Group:
+    if (kind == ObjectKind::Group)
         return key == QLatin1String("children");
-    case ObjectKind::Line:
-    case ObjectKind::Polyline:
-    case ObjectKind::Polygon:
+    if (IsLineLike(kind) || kind == ObjectKind::Polygon)
         return key == QLatin1String("points");
-    case ObjectKind::Picture:
+    if (hasPicture(kind))
         return key == QLatin1String("rect") || key == QLatin1String("picture");
-    default:
-        return key == QLatin1String("rect");
+    return key == QLatin1String("rect");
+}
+
+QJsonArray connectorsToJson(const Connectors& connectors)
+{
+    static constexpr int indexes[] = {0, 1, 4};
+    QJsonArray list;
+    for (std::size_t slot = 0; slot < connectors.size(); ++slot) {
+        const Connector& c = connectors[slot];
+        if (c == Connector())
+            continue;
+        list.append(QJsonObject{{"index", indexes[slot]},
+                                {"shape", c.shape},
+                                {"width", double(c.width)},
+                                {"length", double(c.length)},
+                                {"flags", c.flags},
+                                {"color", c.colour.name(QColor::HexRgb)}});
     }
+    return list;
+}
+
+bool connectorsFromJson(const QJsonValue& json, DrawingObject& object)
+{
+    if (!json.isArray())
+        return false;
+    for (const QJsonValue& entry : json.toArray()) {
+        const QJsonObject c = entry.toObject();
+        const QColor colour(c.value("color").toString());
+        if (!entry.isObject() || !c.value("index").isDouble() || !c.value("shape").isDouble() ||
+            !c.value("width").isDouble() || !c.value("length").isDouble() ||
+            !c.value("flags").isDouble() || !colour.isValid() ||
+            !ConnectorSlot(c.value("index").toInt()))
+            return false;
+        object.setConnector(c.value("index").toInt(),
+                            Connector{c.value("shape").toInt(), float(c.value("width").toDouble()),
+                                      float(c.value("length").toDouble()),
+                                      c.value("flags").toInt(), colour});
+    }
+    return true;
+}
+
+// Page settings written only where they differ from a new page's, so a version 1 page (which
+// has none) reads as a new page's settings.
+struct SettingKey
+{
+    const char* key;
+    bool PageSettings::*flag;
+    double PageSettings::*number;
+    quint32 PageSettings::*bits;
+    QColor PageSettings::*colour;
+};
+
+const std::array<SettingKey, 8> kSettingKeys{{
+    {"gridShown", &PageSettings::gridShown, nullptr, nullptr, nullptr},
+    {"gridAlign", &PageSettings::gridAlign, nullptr, nullptr, nullptr},
+    {"gridWidth", nullptr, &PageSettings::gridWidth, nullptr, nullptr},
+    {"gridHeight", nullptr, &PageSettings::gridHeight, nullptr, nullptr},
+    {"markerSize", nullptr, &PageSettings::markerSize, nullptr, nullptr},
+    {"pictureOptions", nullptr, nullptr, &PageSettings::pictureOptions, nullptr},
+    {"pictureColor", nullptr, nullptr, nullptr, &PageSettings::pictureColour},
+    {"backgroundColor", nullptr, nullptr, nullptr, &PageSettings::backgroundColour},
+}};
+
+void settingsToJson(const PageSettings& settings, QJsonObject& json)
+{
+    const PageSettings fresh;
+    for (const SettingKey& k : kSettingKeys) {
+        if (k.flag && settings.*k.flag != fresh.*k.flag)
+            json[k.key] = settings.*k.flag;
+        else if (k.number && settings.*k.number != fresh.*k.number)
+            json[k.key] = settings.*k.number;
+        else if (k.bits && settings.*k.bits != fresh.*k.bits)
+            json[k.key] = double(settings.*k.bits);
+        else if (k.colour && settings.*k.colour != fresh.*k.colour)
+            json[k.key] = (settings.*k.colour).name(QColor::HexRgb);
+    }
+}
+
+bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& bad)
+{
+    for (const SettingKey& k : kSettingKeys) {
+        if (!json.contains(k.key))
+            continue;
+        const QJsonValue value = json.value(k.key);
+        bad = QString::fromLatin1(k.key);
+        if (k.flag) {
+            if (!value.isBool())
+                return false;
+            settings.*k.flag = value.toBool();
+        } else if (k.number) {
+            if (!value.isDouble() || value.toDouble() < 0)
+                return false;
+            settings.*k.number = value.toDouble();
+        } else if (k.bits) {
+            if (!value.isDouble() || value.toDouble() < 0 || value.toDouble() > 0xFFFFFFFFu)
+                return false;
+            settings.*k.bits = quint32(value.toDouble());
+        } else {
+            const QColor colour(value.toString());
+            if (!value.isString() || !colour.isValid())
+                return false;
+            settings.*k.colour = colour;
+        }
+    }
+    return true;
 }
 const QStringList kPageKeys{"left", "top", "width", "height", "pixelWidth", "pixelHeight"};
 const QStringList kRootKeys{"format", "version", "page", "objects"};
@@ -195,7 +311,10 @@ QJsonObject objectToJson(const DrawingObject& object)
                 json[key.key] = propertyToJson(value);
         }
     }
-    if (object.kind() == ObjectKind::Picture && !object.picture().isNull()) {
+    const QJsonArray connectors = connectorsToJson(object.connectors());
+    if (!connectors.isEmpty())
+        json["connectors"] = connectors;
+    if (hasPicture(object.kind()) && !object.picture().isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -311,7 +430,11 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         }
         object->setSavedFields(fields);
     }
-    if (object->kind() == ObjectKind::Picture && json.contains("picture")) {
+    if (json.contains("connectors") && !connectorsFromJson(json.value("connectors"), *object)) {
+        error = QStringLiteral("object %1: bad connectors").arg(object->id());
+        return nullptr;
+    }
+    if (hasPicture(object->kind()) && json.contains("picture")) {
         QImage picture;
         const QByteArray png = QByteArray::fromBase64(json.value("picture").toString().toLatin1());
         if (!picture.loadFromData(png, "PNG")) {
@@ -400,6 +523,12 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
         setError(error, QStringLiteral("the page has no size"));
         return false;
     }
+    PageSettings settings;
+    QString badSetting;
+    if (!settingsFromJson(geometry, settings, badSetting)) {
+        setError(error, QStringLiteral("the page has a bad %1").arg(badSetting));
+        return false;
+    }
     if (!root.value("objects").isArray()) {
         setError(error, QStringLiteral("the page has no object list"));
         return false;
@@ -418,7 +547,11 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
     page.setLogicalRect(logical);
     page.setPixelSize(pixels);
     page.setExtra(unknownKeys(root, kRootKeys));
-    page.setPageExtra(unknownKeys(geometry, kPageKeys));
+    QJsonObject pageExtra = unknownKeys(geometry, kPageKeys);
+    for (const SettingKey& k : kSettingKeys)
+        pageExtra.remove(QLatin1String(k.key));
+    page.setPageExtra(pageExtra);
+    page.setSettings(settings);
     page.addAll(std::move(objects));
     return true;
 }
@@ -449,6 +582,7 @@ QByteArray PageFile::Serialize(const DrawingPage& page)
     geometry["height"] = page.logicalRect().height();
     geometry["pixelWidth"] = page.pixelSize().width();
     geometry["pixelHeight"] = page.pixelSize().height();
+    settingsToJson(page.settings(), geometry);
     root["page"] = geometry;
     QJsonArray objects;
     for (const auto& object : page.objects())

@@ -12,7 +12,9 @@ class PageFile
 {
 public:
     static constexpr const char* kFormatName = "ovelt-drawing-page";
-    static constexpr int kVersion = 1;
+    // Version 2 added the editor's kinds, properties, connectors and page settings; a version 1
+    // page reads as one without them.
+    static constexpr int kVersion = 2;
     static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
     static constexpr int kMaxDepth = 32;
 

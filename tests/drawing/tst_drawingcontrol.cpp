@@ -562,11 +562,12 @@ private slots:
         QByteArray otherFormat = good;
         otherFormat.replace("ovelt-drawing-page", "metadraw");
         QByteArray newer = good;
-        newer.replace("\"version\": 1", "\"version\": 2");
+        const QByteArray version = QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion);
+        newer.replace(version, QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion + 1));
         QByteArray noVersion = good;
-        noVersion.replace("\"version\": 1", "\"versie\": 1");
+        noVersion.replace(version, "\"versie\": 1");
         QByteArray unknownKind = good;
-        unknownKind.replace("\"kind\": 2", "\"kind\": 5");
+        unknownKind.replace("\"kind\": 2", "\"kind\": 99");
         QByteArray badRect = good;
         badRect.replace("\"rect\": [", "\"rect\": [1, ");
         QByteArray badColour = good;

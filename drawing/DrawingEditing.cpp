@@ -1,0 +1,459 @@
+// The parts of the drawing control the schema editor drives: targets, actions, zoom, page
+// settings, export settings, pictures from memory and undo.
+#include "drawing/DrawingControl.h"
+
+#include "drawing/DrawingItem.h"
+#include "drawing/PageFile.h"
+
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QImageReader>
+#include <QResizeEvent>
+#include <QUndoStack>
+
+namespace {
+
+// One step of undo: the page before and after, as page-file bytes.
+class PageStep : public QUndoCommand
+{
+public:
+    PageStep(QByteArray before, QByteArray after, std::function<void(const QByteArray&)> restore)
+        : m_before(std::move(before)), m_after(std::move(after)), m_restore(std::move(restore))
+    {
+    }
+    void undo() override { m_restore(m_before); }
+    void redo() override
+    {
+        // The change has been made already when the step is pushed.
+        if (m_first)
+            m_first = false;
+        else
+            m_restore(m_after);
+    }
+
+private:
+    QByteArray m_before;
+    QByteArray m_after;
+    std::function<void(const QByteArray&)> m_restore;
+    bool m_first = true;
+};
+
+} // namespace
+
+bool IsEditTool(int mode)
+{
+    return (mode >= 0 && mode <= 14) || (mode >= 22 && mode <= 24);
+}
+
+void DrawingControl::setTool(EditTool tool)
+{
+    m_tool = tool;
+    m_toolPoints.clear();
+    m_toolDragging = false;
+    m_linkFrom = kNoObject;
+    setMode(tool == EditTool::Show ? DrawingMode::Run : DrawingMode::Edit);
+}
+
+int DrawingControl::currentFirstSelected()
+{
+    m_current = m_selection.isEmpty() ? kNoObject : m_selection.front();
+    return m_current;
+}
+
+QList<DrawingObject*> DrawingControl::targetObjects(ObjectTarget target) const
+{
+    QList<DrawingObject*> objects;
+    switch (target) {
+    case ObjectTarget::All:
+    case ObjectTarget::Print:
+        for (const auto& object : m_page.objects())
+            objects.append(object.get());
+        break;
+    case ObjectTarget::Selection:
+    case ObjectTarget::SelectionOrDefaults:
+        for (int id : m_selection) {
+            if (DrawingObject* object = m_page.find(id))
+                objects.append(object);
+        }
+        break;
+    case ObjectTarget::NewObjects:
+        break;
+    }
+    return objects;
+}
+
+// The defaults of new objects where the target means them, else null.
+DrawingObject* DrawingControl::defaultsFor(ObjectTarget target) const
+{
+    if (target == ObjectTarget::NewObjects ||
+        (target == ObjectTarget::SelectionOrDefaults && m_selection.isEmpty())) {
+        if (!m_defaults)
+            const_cast<DrawingControl*>(this)->m_defaults =
+                std::make_unique<DrawingObject>(kNoObject, ObjectKind::Rectangle);
+        return m_defaults.get();
+    }
+    return nullptr;
+}
+
+QVariant DrawingControl::targetProperty(ObjectTarget target, ObjectProperty property) const
+{
+    if (DrawingObject* defaults = defaultsFor(target))
+        return defaults->property(property);
+    const QList<DrawingObject*> objects = targetObjects(target);
+    return objects.isEmpty() ? DrawingObject::defaultValue(property)
+                             : objects.front()->property(property);
+}
+
+void DrawingControl::setTargetProperty(ObjectTarget target, ObjectProperty property,
+                                       const QVariant& value)
+{
+    if (DrawingObject* defaults = defaultsFor(target)) {
+        defaults->setProperty(property, value, Write::Saved);
+        return;
+    }
+    bool changedAny = false;
+    for (DrawingObject* object : targetObjects(target)) {
+        const QVariant before = object->savedProperty(property);
+        if (object->setProperty(property, value, Write::Saved))
+            refreshObject(object->id());
+        changedAny = changedAny || object->savedProperty(property) != before;
+    }
+    if (changedAny)
+        markChanged();
+}
+
+Connector DrawingControl::targetConnector(ObjectTarget target, int index) const
+{
+    if (DrawingObject* defaults = defaultsFor(target))
+        return defaults->connector(index);
+    const QList<DrawingObject*> objects = targetObjects(target);
+    return objects.isEmpty() ? Connector() : objects.front()->connector(index);
+}
+
+void DrawingControl::setTargetConnector(ObjectTarget target, int index, const Connector& connector)
+{
+    if (DrawingObject* defaults = defaultsFor(target)) {
+        defaults->setConnector(index, connector);
+        return;
+    }
+    bool changedAny = false;
+    for (DrawingObject* object : targetObjects(target)) {
+        const Connectors before = object->connectors();
+        object->setConnector(index, connector);
+        if (object->connectors() != before) {
+            refreshObject(object->id());
+            changedAny = true;
+        }
+    }
+    if (changedAny)
+        markChanged();
+}
+
+void DrawingControl::reorder()
+{
+    for (int i = 0; i < m_page.count(); ++i) {
+        if (DrawingItem* item = m_items.value(m_page.objects()[std::size_t(i)]->id()))
+            item->setZValue(i);
+    }
+}
+
+bool DrawingControl::apply(ObjectTarget target, ObjectAction action)
+{
+    QList<DrawingObject*> objects = targetObjects(target);
+    if (objects.isEmpty())
+        return false;
+    switch (action) {
+    case ObjectAction::Group: {
+        const QList<int> before = m_selection;
+        QList<int> ids;
+        for (DrawingObject* object : objects) {
+            if (!object->parent())
+                ids.append(object->id());
+        }
+        m_selection = ids;
+        if (groupSelection() != kNoObject)
+            return true;
+        m_selection = before;
+        return false;
+    }
+    case ObjectAction::Ungroup: {
+        QList<int> all;
+        for (DrawingObject* object : objects) {
+            if (object->kind() == ObjectKind::Group && !object->parent())
+                all += m_page.ungroup(object->id());
+        }
+        if (all.isEmpty())
+            return false;
+        rebuild();
+        m_selection = all;
+        m_current = all.last();
+        markChanged();
+        return true;
+    }
+    case ObjectAction::CopyToFigureBuffer: {
+        DrawingPage buffer;
+        buffer.setLogicalRect(m_page.logicalRect());
+        buffer.setPixelSize(m_page.pixelSize());
+        std::vector<std::unique_ptr<DrawingObject>> clones;
+        for (DrawingObject* object : objects)
+            clones.push_back(object->clone());
+        buffer.addAll(std::move(clones));
+        m_figureBuffer = PageFile::Serialize(buffer);
+        return true;
+    }
+    default:
+        break;
+    }
+
+    bool changedAny = false;
+    // Each object moves past the ones already moved, so the moved objects keep their order.
+    const bool topFirst = action == ObjectAction::ToBack || action == ObjectAction::OneUp;
+    std::sort(objects.begin(), objects.end(), [&](DrawingObject* a, DrawingObject* b) {
+        const int ia = m_page.indexOf(m_page.topLevelOf(a->id())->id());
+        const int ib = m_page.indexOf(m_page.topLevelOf(b->id())->id());
+        return topFirst ? ia > ib : ia < ib;
+    });
+    for (DrawingObject* object : objects) {
+        const int id = object->id();
+        const QPointF centre = object->bounds().center();
+        QTransform about;
+        switch (action) {
+        case ObjectAction::ToBack:
+            changedAny = m_page.toBack(id) || changedAny;
+            continue;
+        case ObjectAction::ToFront:
+            changedAny = m_page.toFront(id) || changedAny;
+            continue;
+        case ObjectAction::OneUp:
+            changedAny = m_page.oneUp(id) || changedAny;
+            continue;
+        case ObjectAction::OneDown:
+            changedAny = m_page.oneDown(id) || changedAny;
+            continue;
+        case ObjectAction::FlipHorizontal:
+            about.translate(centre.x(), centre.y()).scale(-1, 1).translate(-centre.x(), -centre.y());
+            break;
+        case ObjectAction::FlipVertical:
+            about.translate(centre.x(), centre.y()).scale(1, -1).translate(-centre.x(), -centre.y());
+            break;
+        case ObjectAction::RotateLeft:
+            about.translate(centre.x(), centre.y()).rotate(-90).translate(-centre.x(), -centre.y());
+            break;
+        case ObjectAction::RotateRight:
+            about.translate(centre.x(), centre.y()).rotate(90).translate(-centre.x(), -centre.y());
+            break;
+        default:
+            continue;
+        }
+        object->applyTransform(about);
+        refreshObject(id);
+        changedAny = true;
+    }
+    if (!changedAny)
+        return false;
+    reorder();
+    viewport()->update();
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::deleteTarget(ObjectTarget target)
+{
+    QList<int> ids;
+    for (DrawingObject* object : targetObjects(target))
+        ids.append(object->id());
+    if (ids.isEmpty())
+        return false;
+    std::vector<std::unique_ptr<DrawingObject>> taken;
+    for (int id : ids) {
+        if (auto object = m_page.take(id))
+            taken.push_back(std::move(object));
+    }
+    m_current = kNoObject;
+    m_selection.clear();
+    rebuild();
+    markChanged();
+    return true;
+}
+
+QRectF DrawingControl::targetBounds(ObjectTarget target) const
+{
+    QRectF bounds;
+    for (DrawingObject* object : targetObjects(target))
+        bounds = bounds.isNull() ? object->bounds() : bounds.united(object->bounds());
+    return bounds;
+}
+
+bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
+{
+    const QList<DrawingObject*> objects = targetObjects(target);
+    if (objects.isEmpty() || (dx == 0 && dy == 0))
+        return false;
+    const QTransform shift =
+        QTransform::fromTranslate(dx * m_page.unitsPerPixelX(), dy * m_page.unitsPerPixelY());
+    for (DrawingObject* object : objects) {
+        object->applyTransform(shift);
+        refreshObject(object->id());
+    }
+    viewport()->update();
+    markChanged();
+    return true;
+}
+
+bool DrawingControl::drawFigureBuffer(const QPointF& pixel)
+{
+    DrawingPage buffer;
+    if (m_figureBuffer.isEmpty() || !PageFile::Parse(m_figureBuffer, buffer))
+        return false;
+    std::vector<std::unique_ptr<DrawingObject>> objects;
+    QRectF bounds;
+    while (buffer.count() > 0) {
+        auto object = buffer.take(buffer.objects().front()->id());
+        bounds = bounds.isNull() ? object->bounds() : bounds.united(object->bounds());
+        objects.push_back(std::move(object));
+    }
+    const QPointF target(pixelToDrawingX(pixel.x()), pixelToDrawingY(pixel.y()));
+    const QPointF shift = target - bounds.topLeft();
+    for (auto& object : objects)
+        object->applyTransform(QTransform::fromTranslate(shift.x(), shift.y()));
+    adopt(m_page.addRenumbered(std::move(objects)));
+    return true;
+}
+
+void DrawingControl::setDisplaySize(const QSizeF& size)
+{
+    if (size.width() <= 0 || size.height() <= 0 || size == m_displaySize)
+        return;
+    m_displaySize = size;
+    applyGeometry();
+}
+
+void DrawingControl::setSizeMode(SizeMode mode)
+{
+    m_sizeMode = mode;
+    if (mode == SizeMode::Fit && viewport()->width() > 0 && viewport()->height() > 0)
+        setDisplaySize(QSizeF(viewport()->size()));
+}
+
+void DrawingControl::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (m_sizeMode == SizeMode::Fit && !event->size().isEmpty())
+        setDisplaySize(QSizeF(viewport()->size()));
+}
+
+void DrawingControl::setSettings(const PageSettings& settings)
+{
+    if (settings == m_page.settings())
+        return;
+    m_page.setSettings(settings);
+    m_scene->update();
+    viewport()->update();
+    markChanged();
+}
+
+bool DrawingControl::loadPictureData(const QByteArray& data, QString* error)
+{
+    if (PageFile::LooksLikePage(data.left(64))) {
+        DrawingPage read;
+        if (!PageFile::Parse(data, read, error))
+            return false;
+        std::vector<std::unique_ptr<DrawingObject>> objects;
+        while (read.count() > 0)
+            objects.push_back(read.take(read.objects().front()->id()));
+        if (objects.empty())
+            return true;
+        if (objects.size() > 1) {
+            auto group = std::make_unique<DrawingObject>(kNoObject, ObjectKind::Group);
+            for (auto& object : objects)
+                group->addChild(std::move(object));
+            objects.clear();
+            objects.push_back(std::move(group));
+        }
+        m_page.dropLive();
+        adopt(m_page.addAll(std::move(objects)));
+        return true;
+    }
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        if (error)
+            *error = reader.errorString();
+        return false;
+    }
+    return addPicture(picture);
+}
+
+void DrawingControl::setUndoEnabled(bool enabled)
+{
+    if (!enabled) {
+        m_undo.reset();
+        m_undoBase.clear();
+        return;
+    }
+    if (!m_undo)
+        m_undo = std::make_unique<QUndoStack>();
+    m_undo->clear();
+    m_undoBase = PageFile::Serialize(m_page);
+}
+
+void DrawingControl::takeUndoStep()
+{
+    if (!m_undo || m_restoring)
+        return;
+    QByteArray now = PageFile::Serialize(m_page);
+    if (now == m_undoBase)
+        return;
+    m_undo->push(new PageStep(m_undoBase, now, [this](const QByteArray& bytes) {
+        restorePage(bytes);
+    }));
+    m_undoBase = std::move(now);
+}
+
+void DrawingControl::restorePage(const QByteArray& bytes)
+{
+    DrawingPage read;
+    if (!PageFile::Parse(bytes, read))
+        return;
+    m_restoring = true;
+    detachItems();
+    m_page = std::move(read);
+    m_selection.clear();
+    m_current = kNoObject;
+    applyGeometry();
+    m_undoBase = bytes;
+    markChanged();
+    m_restoring = false;
+}
+
+bool DrawingControl::undo(int steps)
+{
+    if (!m_undo || !m_undo->canUndo())
+        return false;
+    for (int i = 0; i < steps && m_undo->canUndo(); ++i)
+        m_undo->undo();
+    return true;
+}
+
+bool DrawingControl::redo(int steps)
+{
+    if (!m_undo || !m_undo->canRedo())
+        return false;
+    for (int i = 0; i < steps && m_undo->canRedo(); ++i)
+        m_undo->redo();
+    return true;
+}
+
+void DrawingControl::setUndoGrouping(bool grouping)
+{
+    if (!m_undo || grouping == m_undoGrouping)
+        return;
+    m_undoGrouping = grouping;
+    if (grouping)
+        m_undo->beginMacro(QStringLiteral("group"));
+    else
+        m_undo->endMacro();
+}

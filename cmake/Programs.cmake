@@ -25,3 +25,10 @@ if(TARGET converter AND EXISTS "${PROJECT_SOURCE_DIR}/converter/ConvertMain.cpp"
     target_link_libraries(Convert PRIVATE converter shell_services datastore platform convert_strings)
     ovelt_add_help(Convert)
 endif()
+
+# The schema editor: the drawing control and the document/view layer, with a string table of
+# its own.
+if(TARGET editor AND EXISTS "${PROJECT_SOURCE_DIR}/editor/VexdrawMain.cpp")
+    add_executable(Vexdraw editor/VexdrawMain.cpp)
+    target_link_libraries(Vexdraw PRIVATE editor drawing platform vexdraw_strings)
+endif()

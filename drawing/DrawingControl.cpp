@@ -324,6 +324,9 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
     default:
         break;
     }
+    // Icons are at most 256 pixels a side.
+    if (format == PictureFormat::Icon && (image.width() > 256 || image.height() > 256))
+        image = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!image.save(&buffer, type, quality)) {
         setError(error, QStringLiteral("the picture could not be made"));
         return false;
@@ -939,7 +942,9 @@ void DrawingControl::drawBackground(QPainter* painter, const QRectF& rect)
     painter->fillRect(rect, settings.backgroundColour);
     const QRectF paper = rect.intersected(m_page.logicalRect());
     painter->fillRect(paper, settings.pictureColour);
-    if (!settings.gridShown || settings.gridWidth <= 0 || settings.gridHeight <= 0)
+    // The grid helps drawing; the schematics show pages without it.
+    if (m_mode != DrawingMode::Edit || !settings.gridShown || settings.gridWidth <= 0 ||
+        settings.gridHeight <= 0)
         return;
     // Grid points closer than four screen pixels would only grey the page.
     const QRectF onScreen = transform().mapRect(QRectF(0, 0, settings.gridWidth, settings.gridHeight));

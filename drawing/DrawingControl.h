@@ -153,6 +153,8 @@ public:
     ExportSettings exportSettings() const { return m_export; }
     void setExportSettings(const ExportSettings& settings) { m_export = settings; }
 
+    // A picture object of the picture's pixel size at the page's top left, selected and current.
+    bool addPicture(const QImage& picture);
     // A picture from memory (a download) added as Picture loads a file.
     bool loadPictureData(const QByteArray& data, QString* error = nullptr);
     // Every picture read is held to this many megabytes of memory.
@@ -214,7 +216,6 @@ private:
     void markChanged();
     void applyGeometry();
     bool mergePicture(const QString& path, QString* error);
-    bool addPicture(const QImage& picture);
     void adopt(const QList<int>& ids);
     QPoint eventPixel(const QPointF& scenePoint) const;
     double hitTolerance() const;

@@ -1,0 +1,103 @@
+#include "editor/CPlanyxView.h"
+
+#include "drawing/DrawingControl.h"
+#include "editor/CMainFrame.h"
+#include "editor/CPlanyxApp.h"
+#include "editor/CPlanyxDoc.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+
+namespace vexdraw {
+
+CPlanyxView::CPlanyxView()
+{
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+}
+
+CPlanyxDoc* CPlanyxView::document() const
+{
+    return qobject_cast<CPlanyxDoc*>(GetDocument());
+}
+
+DrawingControl* CPlanyxView::control() const
+{
+    CPlanyxDoc* doc = document();
+    return doc ? doc->control() : nullptr;
+}
+
+void CPlanyxView::OnInitialUpdate()
+{
+    // The framework titled the window after the document was made; the drawing's title holds.
+    if (CPlanyxDoc* doc = document())
+        doc->restoreTitle();
+    placeControl();
+}
+
+void CPlanyxView::placeControl()
+{
+    if (DrawingControl* drawing = control()) {
+        drawing->setGeometry(rect());
+        drawing->show();
+        drawing->update();
+    }
+}
+
+void CPlanyxView::attachControl(DrawingControl* drawing)
+{
+    connect(drawing, &DrawingControl::changeNotified, this, &CPlanyxView::OnControlChange);
+    connect(drawing, &DrawingControl::progress, this,
+            [this](int value, int phase) { OnControlProgress(value, short(phase)); });
+}
+
+void CPlanyxView::resizeEvent(QResizeEvent* event)
+{
+    platform::CView::resizeEvent(event);
+    placeControl();
+    if (CPlanyxApp* app = App(); app && app->m_pMainFrame)
+        app->m_pMainFrame->UpdateZoomBar(nullptr);
+}
+
+void CPlanyxView::OnControlChange(int code)
+{
+    CPlanyxDoc* doc = document();
+    if (doc && code >= 1 && code <= 9)
+        doc->SetModifiedFlag(true);
+}
+
+void CPlanyxView::OnControlProgress(int value, short phase)
+{
+    if (CPlanyxApp* app = App(); app && app->m_pMainFrame && control())
+        app->m_pMainFrame->ShowProgress(value, &phase);
+}
+
+void CPlanyxView::OnFilePrint()
+{
+    CPlanyxApp* app = App();
+    if (!app || !control())
+        return;
+    QPrintDialog dialog(app->printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        OnPrint(*app->printer());
+}
+
+bool CPlanyxView::OnPrint(QPrinter& printer)
+{
+    DrawingControl* drawing = control();
+    CPlanyxApp* app = App();
+    if (!drawing || !app || !app->m_pMainFrame)
+        return false;
+    // The drawing keeps its size on paper as on the screen.
+    const double factorX = logicalDpiX() > 0 ? double(printer.logicalDpiX()) / logicalDpiX() : 1.0;
+    const double factorY = logicalDpiY() > 0 ? double(printer.logicalDpiY()) / logicalDpiY() : 1.0;
+    const QSizeF original = drawing->pixelSize();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    drawing->print(painter, QRectF(0, 0, int(original.width() * factorX), int(original.height() * factorY)));
+    return painter.end();
+}
+
+} // namespace vexdraw

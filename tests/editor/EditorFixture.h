@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/CMainFrame.h"
+#include "editor/CPlanyxApp.h"
+#include "editor/CPlanyxDoc.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// One run of the editor in a folder of its own (its "Vexdraw.ini" lands there).
+class EditorRun
+{
+public:
+    explicit EditorRun(const QStringList& arguments = {});
+    ~EditorRun();
+    EditorRun(const EditorRun&) = delete;
+    EditorRun& operator=(const EditorRun&) = delete;
+
+    bool start();
+    vexdraw::CMainFrame* frame() const { return app->m_pMainFrame; }
+    vexdraw::CPlanyxDoc* active() const { return frame()->activeDocument(); }
+    QList<vexdraw::CPlanyxDoc*> documents() const;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    bool command(unsigned id) { return frame()->RouteCommand(id); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<vexdraw::CPlanyxApp> app;
+
+private:
+    QString m_previous;
+};
+
+// Runs one step on the next modal dialog of the class that opens. A dialog the step leaves open
+// is cancelled a little later, so that a failing test cannot hang.
+template <class Dialog>
+class NextDialog : public QObject
+{
+public:
+    using Step = std::function<void(Dialog&)>;
+    explicit NextDialog(Step step) : m_step(std::move(step))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (!m_step) {
+                if (++m_ticksLeftOpen > 100) {
+                    stuck = true;
+                    dialog->reject();
+                }
+                return;
+            }
+            Step step = std::move(m_step);
+            m_step = nullptr;
+            ++seen;
+            step(*dialog);
+        });
+        m_timer.start();
+    }
+    int seen = 0;
+    bool stuck = false;
+
+    static void ok(Dialog& d) { d.template findChild<QPushButton*>(QStringLiteral("1"))->click(); }
+    static void cancel(Dialog& d) { d.template findChild<QPushButton*>(QStringLiteral("2"))->click(); }
+
+private:
+    Step m_step;
+    QTimer m_timer;
+    int m_ticksLeftOpen = 0;
+};
+
+// A small picture file of each kind the tests open.
+QByteArray gifBytes();
+bool writePicture(const QString& path, const QColor& colour, const char* format, QSize size = {20, 10});

@@ -224,6 +224,8 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
 bool DrawingControl::mergePicture(const QString& path, QString* error)
 {
     QImageReader reader(path);
+    // By content: a bitmap named .dib has its file header, which Qt's dib reader refuses.
+    reader.setDecideFormatFromContent(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
         setError(error, reader.errorString());

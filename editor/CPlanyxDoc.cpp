@@ -222,6 +222,7 @@ bool CPlanyxDoc::loadIntoDrawing(const QString& path, int mode)
             } else {
                 // A picture becomes a drawing of its own size that holds it.
                 QImageReader reader(path);
+                reader.setDecideFormatFromContent(true);
                 const QImage picture = reader.read();
                 if (picture.isNull()) {
                     error = reader.errorString();

@@ -55,11 +55,14 @@ public:
 private:
     void answer(QTcpSocket* socket)
     {
-        m_requests[socket] += socket->readAll();
-        if (!m_requests[socket].contains("\r\n\r\n"))
+        // The request so far lives on its socket: a new socket may take a gone one's address.
+        const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
             return;
+        socket->setProperty("answered", true);
         ++requests;
-        const QByteArray line = m_requests[socket].left(m_requests[socket].indexOf("\r\n"));
+        const QByteArray line = request.left(request.indexOf("\r\n"));
         if (line.contains("/plan.png")) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
                           QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
@@ -80,7 +83,6 @@ private:
 
     QTcpServer m_server;
     QByteArray m_png;
-    QHash<QTcpSocket*, QByteArray> m_requests;
 };
 
 // A drawing of one blue rectangle over the left half of the page.
@@ -192,10 +194,16 @@ private slots:
         QCOMPARE(reader.format(), format);
         if (bitmap)
             QVERIFY(PageFixture::readFile(run.path(name)).startsWith("BM"));
-        const QImage image = reader.read();
+        QImageReader content(run.path(name));
+        content.setDecideFormatFromContent(true);
+        const QImage image = content.read();
         QCOMPARE(image.size(), format == "ico" ? QSize(256, 151) : QSize(1000, 590));
         QCOMPARE(image.pixelColor(image.width() / 4, image.height() / 2), QColor(0, 0, 255));
         QCOMPARE(doc->control()->exportSettings().size.isEmpty(), true);
+        // What was saved opens again.
+        auto* opened = qobject_cast<CPlanyxDoc*>(run.app->OpenDocumentFile(run.path(name)));
+        QVERIFY(opened);
+        QCOMPARE(opened->control()->pixelSize(), QSizeF(image.size()));
     }
 
     void svgIsParsed()
@@ -548,8 +556,8 @@ private slots:
         QCOMPARE(PictureDownload::Fetch(QUrl(server.url("stroom")), data, error, 5000, 1000),
                  PictureDownload::Result::TooLarge);
         QVERIFY(data.isEmpty());
-        QCOMPARE(PictureDownload::Fetch(QUrl(server.url("stil")), data, error, 200),
-                 PictureDownload::Result::TimedOut);
+        const auto silent = PictureDownload::Fetch(QUrl(server.url("stil")), data, error, 200);
+        QVERIFY2(silent == PictureDownload::Result::TimedOut, qPrintable(QString::number(int(silent)) + error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(PictureDownload::Fetch(QUrl(server.url("plan.png")), data, error), PictureDownload::Result::Ok);
         QVERIFY(!QImage::fromData(data).isNull());

@@ -193,6 +193,9 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
     if (!PageFile::Read(path, read, error))
         return false;
     if (mode == LoadMode::Replace) {
+        // Building the items is what takes time on a large page.
+        const int steps = read.count();
+        emit progress(steps, 1);
         detachItems();
         m_page = std::move(read);
         m_current = kNoObject;
@@ -205,6 +208,8 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
             m_undo->clear();
             m_undoBase = PageFile::Serialize(m_page);
         }
+        emit progress(steps, 2);
+        emit progress(0, 0);
         return true;
     }
     // A merged page comes in as one object, so the caller can move it and send it back.

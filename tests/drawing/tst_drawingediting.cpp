@@ -148,8 +148,14 @@ private slots:
         QVERIFY(writeFile(path, bytes));
         DrawingControl control;
         QString error;
+        QSignalSpy progress(&control, &DrawingControl::progress);
         QVERIFY2(control.load(path, LoadMode::Replace, &error), qPrintable(error));
         QCOMPARE(control.objectCount(), 3);
+        // Phases 1 (with the number of steps), 2 (the steps done) and 0 (the end).
+        QCOMPARE(progress.count(), 3);
+        QCOMPARE(progress[0], (QList<QVariant>{3, 1}));
+        QCOMPARE(progress[1], (QList<QVariant>{3, 2}));
+        QCOMPARE(progress[2], (QList<QVariant>{0, 0}));
         QCOMPARE(control.settings(), PageSettings());
         QVERIFY(control.save(path, &error));
         QVERIFY(readFile(path).contains(QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion)));

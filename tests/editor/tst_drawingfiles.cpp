@@ -342,22 +342,37 @@ private slots:
             QCOMPARE(PageFixture::readFile(run.path(name)), bytes);
     }
 
+    void readOnlyFolderKeepsTheDrawingModified_data()
+    {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::newRow("folder without write access") << true;
+        // /proc takes no new files from anyone, root included.
+        QTest::newRow("read-only file system") << false;
+    }
+
     void readOnlyFolderKeepsTheDrawingModified()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders; the failed write below covers the same path");
+        QFETCH(bool, ownFolder);
+        if (ownFolder && geteuid() == 0)
+            QSKIP("root writes into folders without write access");
         EditorRun run;
         QVERIFY(run.start());
         drawSomething(run.active());
-        QVERIFY(QDir(run.dir.path()).mkdir("alleenlezen"));
-        const QString folder = run.path("alleenlezen");
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QString folder = QStringLiteral("/proc");
+        if (ownFolder) {
+            QVERIFY(QDir(run.dir.path()).mkdir("alleenlezen"));
+            folder = run.path("alleenlezen");
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
         platform::MessageBoxScript boxes;
         QVERIFY(!run.active()->DoSave(folder + "/plan.mdp"));
         QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.shown().first().text.contains(QStringLiteral("plan.mdp")));
         QVERIFY(run.active()->IsModified());
         QVERIFY(run.active()->GetPathName().isEmpty());
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!QFile::exists(folder + "/plan.mdp"));
+        if (ownFolder)
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void failedWriteKeepsTheOldFile_data()

@@ -1,0 +1,89 @@
+// The editor's file operations on a large page: open a page of 2,000 objects of every kind, save
+// it as a page and export it to PNG, each through the editor's own document (target under 1 s
+// each).
+//
+//   bench_pagefile            (offscreen unless QT_QPA_PLATFORM says otherwise)
+//
+// Exits with 1 when one of the three took longer than its target.
+
+#include "drawing/PageFile.h"
+#include "editor/CPlanyxApp.h"
+#include "editor/CPlanyxDoc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kObjects = 2000;
+constexpr qint64 kTargetMs = 1000;
+
+DrawingPage largePage()
+{
+    const ObjectKind kinds[] = {ObjectKind::Text,     ObjectKind::Rectangle, ObjectKind::Ellipse,
+                                ObjectKind::Polyline, ObjectKind::Pie,       ObjectKind::Link,
+                                ObjectKind::Star,     ObjectKind::RoundRectangle};
+    DrawingPage page;
+    for (int i = 0; i < kObjects; ++i) {
+        const double x = 100 + (i % 50) * 195;
+        const double y = 100 + (i / 50) * 140;
+        const ObjectKind kind = kinds[i % 8];
+        const int id = page.create(kind, {x, y}, {x + 180, y + 120});
+        DrawingObject* object = page.find(id);
+        if (kind == ObjectKind::Text) {
+            object->setTag(QStringLiteral("00:  V02.30.00\r\n04: Aanvoer\r\n06: ??ZO:??:01\r\n"));
+            object->setText(QStringLiteral("Aanvoer %1").arg(i), Write::Saved);
+            object->setField(QStringLiteral("Waarde"), QStringLiteral("21.5"), Write::Saved);
+        } else {
+            object->setProperty(ObjectProperty::FillStyle, kFillSolid, Write::Saved);
+            object->setProperty(ObjectProperty::FillColor, QColor(40, 120, 200), Write::Saved);
+        }
+    }
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString page = dir.filePath(QStringLiteral("groot.mdp"));
+    if (!PageFile::Write(page, largePage())) {
+        std::fprintf(stderr, "the page could not be written\n");
+        return 1;
+    }
+
+    vexdraw::CPlanyxApp app;
+    if (!app.InitInstance())
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    auto* document = qobject_cast<vexdraw::CPlanyxDoc*>(app.OpenDocumentFile(page));
+    const qint64 openMs = timer.elapsed();
+    if (!document || document->control()->objectCount() != kObjects) {
+        std::fprintf(stderr, "the page did not open whole\n");
+        return 1;
+    }
+    timer.restart();
+    const bool saved = document->DoSave(dir.filePath(QStringLiteral("kopie.mdp")));
+    const qint64 saveMs = timer.elapsed();
+    timer.restart();
+    const bool exported = document->DoSave(dir.filePath(QStringLiteral("kopie.png")), false);
+    const qint64 exportMs = timer.elapsed();
+    app.ExitInstance();
+
+    std::printf("open %d objects: %lld ms\nsave: %lld ms\nexport to PNG: %lld ms\n", kObjects,
+                static_cast<long long>(openMs), static_cast<long long>(saveMs), static_cast<long long>(exportMs));
+    if (!saved || !exported) {
+        std::fprintf(stderr, "saving failed\n");
+        return 1;
+    }
+    return openMs < kTargetMs && saveMs < kTargetMs && exportMs < kTargetMs ? 0 : 1;
+}

@@ -57,6 +57,9 @@ bool CPlanyxApp::InitInstance()
 void CPlanyxApp::ExitInstance()
 {
     SaveStdProfileSettings();
+    // The windows go while the application object of Qt still exists.
+    m_pMainWnd = nullptr;
+    m_frame.reset();
 }
 
 bool CPlanyxApp::IsFirstDocument()

@@ -24,6 +24,7 @@ public:
     bool InitInstance() override;
     // The program's arguments after its name; set before InitInstance.
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }
+    // Writes the recent-file list and closes the main window.
     void ExitInstance();
 
     // True on its first call only: the first new drawing of a run asks nothing.

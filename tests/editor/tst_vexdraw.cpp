@@ -3,6 +3,7 @@
 #include "drawing/DrawingControl.h"
 #include "drawing/PageFile.h"
 #include "editor/CAboutDlg.h"
+#include "editor/CPlanyxDoc.h"
 #include "editor/CPageSetup.h"
 #include "editor/CStyleBar.h"
 #include "editor/CZoomBar.h"
@@ -351,6 +352,31 @@ private slots:
         QTRY_COMPARE(run.documents().size(), 0);
         QVERIFY(!run.frame()->showsDrawingMenu());
         QCOMPARE(titles(), (QStringList{"&Bestand", "&Toon", "&Help"}));
+    }
+
+    void closingAsksForModifiedDrawings()
+    {
+        EditorRun run;
+        QVERIFY(run.start());
+        run.frame()->show();
+        run.active()->control()->createObject(ObjectKind::Rectangle, 100, 100, 500, 500);
+        QVERIFY(run.active()->IsModified());
+        {
+            platform::MessageBoxScript boxes({platform::IDCANCEL});
+            run.command(CPlanyxDoc::ID_FILE_CLOSE);
+            QCOMPARE(boxes.shown().size(), 1);
+            QVERIFY(boxes.shown().first().text.contains(QStringLiteral("Nieuwe installatie tekening")));
+        }
+        QCOMPARE(run.documents().size(), 1);
+        {
+            platform::MessageBoxScript boxes({platform::IDCANCEL});
+            QVERIFY(!run.frame()->close());
+            QCOMPARE(boxes.shown().size(), 1);
+        }
+        QVERIFY(run.frame()->isVisible());
+        platform::MessageBoxScript boxes({platform::IDNO});
+        QVERIFY(run.frame()->close());
+        QCOMPARE(boxes.shown().size(), 1);
     }
 
     void versionSuffix_data()

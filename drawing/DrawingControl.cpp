@@ -150,6 +150,7 @@ void DrawingControl::refreshObject(int id)
 
 void DrawingControl::markChanged()
 {
+    followLinks();
     m_modified = true;
     takeUndoStep();
     emit changed();
@@ -749,6 +750,13 @@ void DrawingControl::mousePressEvent(QMouseEvent* event)
     emit mousePressed(event->button(), event->modifiers(), pixel.x(), pixel.y());
     if (m_mode != DrawingMode::Edit || event->button() != Qt::LeftButton)
         return;
+    // The receiver of the press may have started a drag of the selection.
+    if (m_selectionDrag) {
+        m_drag = Drag::Move;
+        m_dragLast = point;
+        m_dragMoved = false;
+        return;
+    }
 
     m_dragLast = point;
     m_dragMoved = false;
@@ -781,6 +789,11 @@ void DrawingControl::mouseMoveEvent(QMouseEvent* event)
     if (toolMove(event))
         return;
     const QPointF point = mapToScene(event->position().toPoint());
+    if (m_selectionDrag && m_drag == Drag::None) {
+        m_drag = Drag::Move;
+        m_dragLast = point;
+        m_dragMoved = false;
+    }
     if (m_drag == Drag::Move) {
         const QPointF delta = point - m_dragLast;
         if (delta.isNull())
@@ -793,6 +806,7 @@ void DrawingControl::mouseMoveEvent(QMouseEvent* event)
         }
         m_dragLast = point;
         m_dragMoved = true;
+        followLinks();
         viewport()->update();
         return;
     }
@@ -836,6 +850,7 @@ void DrawingControl::mouseMoveEvent(QMouseEvent* event)
     const int hit = m_page.objectAt(point, hitTolerance(), m_showHidden);
     DrawingObject* object = m_page.find(hit);
     updateCursor(point, object);
+    hover(point, hit);
     if (object) {
         const QPoint pixel = eventPixel(point);
         emit activity(pixel.x(), pixel.y());
@@ -873,6 +888,10 @@ void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
         m_drag = Drag::None;
         if (m_dragMoved)
             markChanged();
+        if (m_selectionDrag) {
+            m_selectionDrag = false;
+            emit selectionDragEnded();
+        }
         return;
     }
     if (m_mode != DrawingMode::Run || event->button() != Qt::LeftButton || m_pressHit == kNoObject)

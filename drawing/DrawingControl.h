@@ -136,8 +136,22 @@ public:
     QRectF targetBounds(ObjectTarget target) const;
     // Moves the target's objects by page pixels.
     bool moveTarget(ObjectTarget target, double dx, double dy);
-    // A link (straight or segmented) between two objects' centres, current and selected.
+    // A link (straight or segmented) between two objects' centres, current and selected. Links
+    // follow their objects whenever these move.
     int createLink(int from, int to, bool segmented);
+    // The object at the start (0) or end (1) of the current link, 0 when none.
+    int linkedObject(int end) const;
+    // Where the current link's end meets its object: an offset from the object's centre in
+    // drawing units, and flags kept for the caller.
+    bool bindLinkEnd(int end, int offsetX, int offsetY, int flags);
+    // Puts the target's objects (at least two) in rows inside the rectangle, at least the
+    // distances apart: mode 0 scales the rows to fill it, 1 keeps the objects' sizes, -1
+    // makes `parameter` columns. The number of objects placed, 0 when there are too few.
+    int arrange(ObjectTarget target, const QRectF& rect, double minDx, double minDy, int mode, int parameter);
+    // Turns the whole drawing by quarter turns clockwise, the page with it.
+    void rotateDrawing(int quarterTurns);
+    // The next mouse moves drag the selection until the button comes up (the Alt drag).
+    void startSelectionDrag();
     // Draws the figure buffer (what action 11 copied) at a page pixel.
     bool drawFigureBuffer(const QPointF& pixel);
     bool hasFigureBuffer() const { return !m_figureBuffer.isEmpty(); }
@@ -186,6 +200,11 @@ signals:
     void progress(int value, int phase);
     // The zoom tool changed the display size.
     void displaySizeChanged();
+    // The mouse came over an object (action 0), moves over it (2) or left it (1); while editing
+    // the object under the mouse becomes current.
+    void hoverText(int x, int y, int action);
+    // The drag started by startSelectionDrag ended.
+    void selectionDragEnded();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -236,6 +255,8 @@ private:
     void finishToolObject();
     void drawToolOutline(QPainter* painter) const;
     int addDrawn(ObjectKind kind, const QVector<QPointF>& points);
+    void followLinks();
+    void hover(const QPointF& scenePoint, int hit);
 
     DrawingPage m_page;
     QGraphicsScene* m_scene;
@@ -270,4 +291,6 @@ private:
     QVector<QPointF> m_toolPoints;
     bool m_toolDragging = false;
     int m_linkFrom = kNoObject;
+    int m_hovered = kNoObject;
+    bool m_selectionDrag = false;
 };

@@ -457,3 +457,143 @@ void DrawingControl::setUndoGrouping(bool grouping)
     else
         m_undo->endMacro();
 }
+
+int DrawingControl::linkedObject(int end) const
+{
+    const DrawingObject* link = current();
+    if (!link || (end != 0 && end != 1))
+        return kNoObject;
+    return link->property(end == 0 ? ObjectProperty::LinkFrom : ObjectProperty::LinkTo).toInt();
+}
+
+bool DrawingControl::bindLinkEnd(int end, int offsetX, int offsetY, int flags)
+{
+    DrawingObject* link = current();
+    if (!link || (link->kind() != ObjectKind::Link && link->kind() != ObjectKind::PolyLink) || (end != 0 && end != 1))
+        return false;
+    link->setProperty(end == 0 ? ObjectProperty::LinkStartOffsetX : ObjectProperty::LinkEndOffsetX, offsetX, Write::Saved);
+    link->setProperty(end == 0 ? ObjectProperty::LinkStartOffsetY : ObjectProperty::LinkEndOffsetY, offsetY, Write::Saved);
+    link->setProperty(end == 0 ? ObjectProperty::LinkStartFlags : ObjectProperty::LinkEndFlags, flags, Write::Saved);
+    markChanged();
+    return true;
+}
+
+// Every link starts and ends where its objects are now.
+void DrawingControl::followLinks()
+{
+    for (const auto& object : m_page.objects()) {
+        DrawingObject* link = object.get();
+        if (link->kind() != ObjectKind::Link && link->kind() != ObjectKind::PolyLink)
+            continue;
+        const DrawingObject* from = m_page.find(link->property(ObjectProperty::LinkFrom).toInt());
+        const DrawingObject* to = m_page.find(link->property(ObjectProperty::LinkTo).toInt());
+        if (!from || !to || from == link || to == link)
+            continue;
+        const QPointF a = from->bounds().center() +
+                          QPointF(link->property(ObjectProperty::LinkStartOffsetX).toInt(),
+                                  link->property(ObjectProperty::LinkStartOffsetY).toInt());
+        const QPointF b = to->bounds().center() + QPointF(link->property(ObjectProperty::LinkEndOffsetX).toInt(),
+                                                          link->property(ObjectProperty::LinkEndOffsetY).toInt());
+        QVector<QPointF> points{a, b};
+        if (link->kind() == ObjectKind::PolyLink) {
+            const double middle = (a.x() + b.x()) / 2;
+            points = {a, QPointF(middle, a.y()), QPointF(middle, b.y()), b};
+        }
+        if (points == link->points())
+            continue;
+        link->setPoints(points);
+        refreshObject(link->id());
+    }
+}
+
+int DrawingControl::arrange(ObjectTarget target, const QRectF& rect, double minDx, double minDy, int mode,
+                            int parameter)
+{
+    QList<DrawingObject*> objects;
+    for (DrawingObject* object : targetObjects(target)) {
+        // Links follow what they join; they are not placed themselves.
+        if (object->kind() != ObjectKind::Link && object->kind() != ObjectKind::PolyLink && !object->parent())
+            objects.append(object);
+    }
+    const QRectF area = rect.normalized();
+    if (objects.size() < 2 || area.isEmpty())
+        return 0;
+    std::sort(objects.begin(), objects.end(), [](DrawingObject* a, DrawingObject* b) {
+        const QRectF ra = a->bounds();
+        const QRectF rb = b->bounds();
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    });
+    const int count = int(objects.size());
+    int columns = int(std::ceil(std::sqrt(double(count))));
+    if (mode < 0 && parameter > 0)
+        columns = std::min(parameter, count);
+    const int rows = (count + columns - 1) / columns;
+    const double cellWidth = std::max(0.0, (area.width() - (columns - 1) * minDx) / columns);
+    const double cellHeight = std::max(0.0, (area.height() - (rows - 1) * minDy) / rows);
+    for (int i = 0; i < count; ++i) {
+        DrawingObject* object = objects[i];
+        const QRectF cell(area.left() + (i % columns) * (cellWidth + minDx),
+                          area.top() + (i / columns) * (cellHeight + minDy), cellWidth, cellHeight);
+        QRectF bounds = object->bounds();
+        if (mode == 0) {
+            // Scaled into the cell, keeping its proportions.
+            const double scale = std::min(bounds.width() > 0 ? cell.width() / bounds.width() : 1.0,
+                                          bounds.height() > 0 ? cell.height() / bounds.height() : 1.0);
+            bounds.setSize(bounds.size() * scale);
+        }
+        bounds.moveCenter(cell.center());
+        object->setBounds(bounds);
+        refreshObject(object->id());
+    }
+    viewport()->update();
+    markChanged();
+    return count;
+}
+
+void DrawingControl::rotateDrawing(int quarterTurns)
+{
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (turns == 0)
+        return;
+    for (int i = 0; i < turns; ++i) {
+        // A quarter turn clockwise about the page's top left corner, moved back onto the page.
+        const QRectF logical = m_page.logicalRect();
+        QTransform turn;
+        turn.translate(logical.left() + logical.height(), logical.top());
+        turn.rotate(90);
+        turn.translate(-logical.left(), -logical.top());
+        for (const auto& object : m_page.objects())
+            object->applyTransform(turn);
+        m_page.setLogicalRect(QRectF(logical.left(), logical.top(), logical.height(), logical.width()));
+        m_page.setPixelSize(m_page.pixelSize().transposed());
+        if (!m_displaySize.isEmpty())
+            m_displaySize.transpose();
+    }
+    applyGeometry();
+    markChanged();
+}
+
+void DrawingControl::startSelectionDrag()
+{
+    if (m_mode == DrawingMode::Edit && !m_selection.isEmpty())
+        m_selectionDrag = true;
+}
+
+void DrawingControl::hover(const QPointF& scenePoint, int hit)
+{
+    const QPoint pixel = eventPixel(scenePoint);
+    if (hit == m_hovered) {
+        if (hit != kNoObject)
+            emit hoverText(pixel.x(), pixel.y(), 2);
+        return;
+    }
+    if (m_hovered != kNoObject)
+        emit hoverText(pixel.x(), pixel.y(), 1);
+    m_hovered = hit;
+    if (hit != kNoObject) {
+        // Only while editing: in the run mode the program's own walk owns the current object.
+        if (m_mode == DrawingMode::Edit)
+            m_current = hit;
+        emit hoverText(pixel.x(), pixel.y(), 0);
+    }
+}

@@ -184,6 +184,12 @@ QVariant DrawingObject::defaultValue(ObjectProperty property)
     case ObjectProperty::LinkFrom:
     case ObjectProperty::LinkTo:
     case ObjectProperty::LabelObject:
+    case ObjectProperty::LinkStartOffsetX:
+    case ObjectProperty::LinkStartOffsetY:
+    case ObjectProperty::LinkStartFlags:
+    case ObjectProperty::LinkEndOffsetX:
+    case ObjectProperty::LinkEndOffsetY:
+    case ObjectProperty::LinkEndFlags:
         return 0;
     case ObjectProperty::ShadowColor:
         return QColor(Qt::gray);

@@ -152,6 +152,13 @@ enum class ObjectProperty
     LinkFrom,
     LinkTo,
     LabelObject,
+    // Where a link meets its objects: offsets from their centres (drawing units) and flags.
+    LinkStartOffsetX,
+    LinkStartOffsetY,
+    LinkStartFlags,
+    LinkEndOffsetX,
+    LinkEndOffsetY,
+    LinkEndFlags,
 };
 
 // Draw modes 1 to 16 are the binary raster operations, 13 copying the pen.

@@ -16,7 +16,7 @@ struct PropertyKey
     const char* key;
 };
 
-constexpr std::array<PropertyKey, 31> kPropertyKeys{{
+constexpr std::array<PropertyKey, 37> kPropertyKeys{{
     {ObjectProperty::TextColor, "textColor"},
     {ObjectProperty::TextLayout, "textLayout"},
     {ObjectProperty::Alignment, "alignment"},
@@ -48,6 +48,12 @@ constexpr std::array<PropertyKey, 31> kPropertyKeys{{
     {ObjectProperty::LinkFrom, "linkFrom"},
     {ObjectProperty::LinkTo, "linkTo"},
     {ObjectProperty::LabelObject, "labelObject"},
+    {ObjectProperty::LinkStartOffsetX, "linkStartX"},
+    {ObjectProperty::LinkStartOffsetY, "linkStartY"},
+    {ObjectProperty::LinkStartFlags, "linkStartFlags"},
+    {ObjectProperty::LinkEndOffsetX, "linkEndX"},
+    {ObjectProperty::LinkEndOffsetY, "linkEndY"},
+    {ObjectProperty::LinkEndFlags, "linkEndFlags"},
 }};
 
 bool hasPicture(ObjectKind kind)

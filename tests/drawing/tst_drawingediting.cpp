@@ -368,6 +368,98 @@ private slots:
                  (QVector<QPointF>{{1500, 1500}, {5500, 1500}}));
     }
 
+    void linksFollowTheirObjects()
+    {
+        Shown shown;
+        DrawingControl& control = shown.control;
+        const int from = control.createObject(ObjectKind::Rectangle, 1000, 1000, 2000, 2000);
+        const int to = control.createObject(ObjectKind::Ellipse, 5000, 3000, 6000, 4000);
+        const int link = control.createLink(from, to, false);
+        QCOMPARE(control.linkedObject(0), from);
+        QCOMPARE(control.linkedObject(1), to);
+        QVERIFY(control.bindLinkEnd(1, 0, -500, 0x1000));
+        QCOMPARE(control.page().find(link)->points(), (QVector<QPointF>{{1500, 1500}, {5500, 3000}}));
+        // Dragging the start object takes the link's start along.
+        drag(control, {120, 120}, {220, 120});
+        QCOMPARE(control.page().find(link)->points(), (QVector<QPointF>{{2500, 1500}, {5500, 3000}}));
+        control.setSelection({to});
+        QVERIFY(control.moveTarget(ObjectTarget::Selection, 0, 100));
+        QCOMPARE(control.page().find(link)->points().last(), QPointF(5500, 4000));
+        const int segmented = control.createLink(from, to, true);
+        QCOMPARE(control.page().find(segmented)->points().size(), 4);
+        QCOMPARE(*control.objectKind(), ObjectKind::PolyLink);
+        // A saved and read page keeps the bindings.
+        DrawingPage read;
+        QVERIFY(PageFile::Parse(PageFile::Serialize(control.page()), read));
+        QCOMPARE(read.find(link)->property(ObjectProperty::LinkEndOffsetY), QVariant(-500));
+        QCOMPARE(read.find(link)->property(ObjectProperty::LinkEndFlags), QVariant(0x1000));
+        control.setCurrentObject(from);
+        QVERIFY(!control.bindLinkEnd(0, 0, 0, 0));
+        QCOMPARE(control.linkedObject(0), 0);
+    }
+
+    void arrangePlacesInRows()
+    {
+        Shown shown;
+        DrawingControl& control = shown.control;
+        QCOMPARE(control.arrange(ObjectTarget::All, {0, 0, 4000, 4000}, 100, 100, 1, 0), 0);
+        for (int i = 0; i < 4; ++i)
+            control.createObject(ObjectKind::Rectangle, 100 + i * 1000, 100 + i * 500, 500 + i * 1000, 500 + i * 500);
+        QCOMPARE(control.arrange(ObjectTarget::All, {0, 0, 4100, 4100}, 100, 100, 1, 0), 4);
+        // Two by two, each in the centre of its 2000-unit cell, keeping its size.
+        control.setCurrentObject(13);
+        QCOMPARE(control.objectBounds(), QRectF(2900, 2900, 400, 400));
+        QCOMPARE(control.arrange(ObjectTarget::All, {0, 0, 4000, 1000}, 0, 0, -1, 4), 4);
+        control.setCurrentObject(11);
+        QCOMPARE(control.objectBounds().center(), QPointF(1500, 500));
+        QCOMPARE(control.arrange(ObjectTarget::All, {0, 0, 4000, 1000}, 0, 0, 0, 0), 4);
+        control.setCurrentObject(10);
+        // Scaled into its 2000 by 500 cell, keeping its proportions.
+        QCOMPARE(control.objectBounds(), QRectF(750, 0, 500, 500));
+    }
+
+    void rotateTheDrawing()
+    {
+        DrawingControl control;
+        const int id = control.createObject(ObjectKind::Rectangle, 0, 0, 1000, 500);
+        control.rotateDrawing(1);
+        QCOMPARE(control.logicalRect(), QRectF(0, 0, 5900, 10000));
+        QCOMPARE(control.pixelSize(), QSizeF(590, 1000));
+        control.setCurrentObject(id);
+        QCOMPARE(control.objectBounds(), QRectF(5400, 0, 500, 1000));
+        control.rotateDrawing(3);
+        QCOMPARE(control.logicalRect(), QRectF(0, 0, 10000, 5900));
+        control.setCurrentObject(id);
+        QCOMPARE(control.objectBounds(), QRectF(0, 0, 1000, 500));
+    }
+
+    void altDragAndHover()
+    {
+        Shown shown;
+        DrawingControl& control = shown.control;
+        const int box = control.createObject(ObjectKind::Rectangle, 1000, 1000, 2000, 2000);
+        control.createObject(ObjectKind::Ellipse, 5000, 1000, 6000, 2000);
+        control.setSelection({box});
+        // The press starts the drag wherever it is, as the editor's Alt drag does.
+        QObject::connect(&control, &DrawingControl::mousePressed, &control, [&] { control.startSelectionDrag(); });
+        QSignalSpy ended(&control, &DrawingControl::selectionDragEnded);
+        drag(control, {400, 400}, {450, 420});
+        QCOMPARE(ended.count(), 1);
+        control.setCurrentObject(box);
+        QCOMPARE(control.objectBounds(), QRectF(1500, 1200, 1000, 1000));
+        QCOMPARE(control.selection(), QList<int>{box});
+
+        QSignalSpy hovered(&control, &DrawingControl::hoverText);
+        sendMouse(control.viewport(), QEvent::MouseMove, {550, 150}, Qt::NoButton);
+        sendMouse(control.viewport(), QEvent::MouseMove, {560, 160}, Qt::NoButton);
+        sendMouse(control.viewport(), QEvent::MouseMove, {800, 500}, Qt::NoButton);
+        QCOMPARE(hovered.count(), 3);
+        QCOMPARE(hovered[0], (QList<QVariant>{550, 150, 0}));
+        QCOMPARE(hovered[1], (QList<QVariant>{560, 160, 2}));
+        QCOMPARE(hovered[2].last().toInt(), 1);
+        QCOMPARE(control.currentObject(), 11);
+    }
+
     void zoomScalesTheView()
     {
         Shown shown;

@@ -148,6 +148,11 @@ public:
     // distances apart: mode 0 scales the rows to fill it, 1 keeps the objects' sizes, -1
     // makes `parameter` columns. The number of objects placed, 0 when there are too few.
     int arrange(ObjectTarget target, const QRectF& rect, double minDx, double minDy, int mode, int parameter);
+    // Copy and paste by clipboard format bits: 1 the drawing's own objects, 2 and 4 a picture of
+    // them; the metafile bits (16, 32) have no format here and are left out. Copying the selection
+    // with 256 added, as callers write it, is the same.
+    bool copyAs(int formats);
+    bool pasteAs(int formats);
     // Turns the whole drawing by quarter turns clockwise, the page with it.
     void rotateDrawing(int quarterTurns);
     // The next mouse moves drag the selection until the button comes up (the Alt drag).

@@ -3,9 +3,14 @@
 #include "drawing/DrawingControl.h"
 
 #include "drawing/DrawingItem.h"
+#include "drawing/DrawingMime.h"
 #include "drawing/PageFile.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
 #include <QGraphicsScene>
 #include <QImageReader>
 #include <QResizeEvent>
@@ -596,4 +601,51 @@ void DrawingControl::hover(const QPointF& scenePoint, int hit)
             m_current = hit;
         emit hoverText(pixel.x(), pixel.y(), 0);
     }
+}
+
+bool DrawingControl::copyAs(int formats)
+{
+    const QRectF area = targetBounds(ObjectTarget::Selection);
+    if (area.isNull() || !(formats & 0x7))
+        return false;
+    // The drawing's own format first; the picture goes into the same clipboard data.
+    if (!copy(CopySource::Selection))
+        return false;
+    if (!(formats & 0x6))
+        return true;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    if (formats & 0x1) {
+        const QMimeData* own = clipboard->mimeData();
+        data->setData(DrawingMime::kObjects, own->data(DrawingMime::kObjects));
+    }
+    const QSize size(std::max(1, qRound(area.width() / m_page.unitsPerPixelX())),
+                     std::max(1, qRound(area.height() / m_page.unitsPerPixelY())));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(m_page.settings().pictureColour);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(renderHints());
+        painter.scale(1.0 / m_page.unitsPerPixelX(), 1.0 / m_page.unitsPerPixelY());
+        painter.translate(-area.topLeft());
+        for (DrawingObject* object : targetObjects(ObjectTarget::Selection))
+            m_painter.paint(painter, *object);
+    }
+    data->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool DrawingControl::pasteAs(int formats)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    if ((formats & 0x1) && data->hasFormat(DrawingMime::kObjects))
+        return paste();
+    if ((formats & 0x6) && data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        return !image.isNull() && addPicture(image);
+    }
+    return false;
 }

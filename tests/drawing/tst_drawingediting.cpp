@@ -4,6 +4,8 @@
 #include "drawing/PageFile.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -458,6 +460,33 @@ private slots:
         QCOMPARE(hovered[1], (QList<QVariant>{560, 160, 2}));
         QCOMPARE(hovered[2].last().toInt(), 1);
         QCOMPARE(control.currentObject(), 11);
+    }
+
+    void copyAndPasteByFormat()
+    {
+        Shown shown;
+        DrawingControl& control = shown.control;
+        QVERIFY(!control.copyAs(1));
+        const int box = control.createObject(ObjectKind::Rectangle, 1000, 1000, 2000, 1500);
+        control.setProperty(ObjectProperty::FillStyle, kFillSolid);
+        control.setProperty(ObjectProperty::FillColor, QColor(255, 0, 0));
+        control.setSelection({box});
+        // Copy as bitmap only: a picture of the selection's size, which pastes as a picture.
+        QVERIFY(control.copyAs(256 + 2));
+        const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+        QCOMPARE(image.size(), QSize(100, 50));
+        QCOMPARE(image.pixelColor(50, 25), QColor(255, 0, 0));
+        QVERIFY(!control.pasteAs(1));
+        QVERIFY(control.pasteAs(2));
+        QCOMPARE(*control.objectKind(), ObjectKind::Picture);
+        // All formats: the objects themselves come back.
+        control.setSelection({box});
+        QVERIFY(control.copyAs(256 + 55));
+        QVERIFY(control.pasteAs(55));
+        QCOMPARE(*control.objectKind(), ObjectKind::Rectangle);
+        QCOMPARE(control.objectCount(), 3);
+        // Metafiles only: nothing this control can write.
+        QVERIFY(!control.copyAs(256 + 16 + 32));
     }
 
     void zoomScalesTheView()

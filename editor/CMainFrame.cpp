@@ -31,6 +31,7 @@ constexpr unsigned ID_EDIT_COPY = 57634;
 constexpr unsigned ID_EDIT_CUT = 57635;
 constexpr unsigned ID_EDIT_PASTE = 57637;
 constexpr unsigned ID_FILE_PRINT = 57607;
+constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
 constexpr unsigned ID_INDICATOR_CAPS = 59137;
 constexpr unsigned ID_INDICATOR_NUM = 59138;
 constexpr unsigned ID_INDICATOR_SCRL = 59139;
@@ -102,6 +103,7 @@ QMenu* CMainFrame::fileMenu(bool withDrawing)
         item(menu, CPlanyxDoc::ID_FILE_MERGE, QStringLiteral("&Samenvoegen...\tCtrl+M"), QKeySequence(Qt::CTRL | Qt::Key_M));
         menu->addSeparator();
         item(menu, ID_FILE_PRINT, QStringLiteral("&Print...\tCtrl+P"), QKeySequence(Qt::CTRL | Qt::Key_P));
+        item(menu, ID_FILE_PRINT_PREVIEW, QStringLiteral("Afdruk &voorbeeld"));
     }
     item(menu, platform::CWinApp::ID_FILE_PRINT_SETUP, QStringLiteral("P&rint instellingen..."));
     menu->addSeparator();

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 
@@ -15,6 +16,7 @@ namespace vexdraw {
 CPlanyxView::CPlanyxView()
 {
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 CPlanyxDoc* CPlanyxView::document() const
@@ -81,6 +83,16 @@ void CPlanyxView::OnFilePrint()
     QPrintDialog dialog(app->printer(), this);
     if (dialog.exec() == QDialog::Accepted)
         OnPrint(*app->printer());
+}
+
+void CPlanyxView::OnFilePrintPreview()
+{
+    CPlanyxApp* app = App();
+    if (!app || !control())
+        return;
+    QPrintPreviewDialog dialog(app->printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { OnPrint(*printer); });
+    dialog.exec();
 }
 
 bool CPlanyxView::OnPrint(QPrinter& printer)

@@ -16,6 +16,7 @@ class CPlanyxView : public platform::CView
     Q_OBJECT
 public:
     static constexpr unsigned ID_FILE_PRINT = 57607;
+    static constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
 
     CPlanyxView();
 
@@ -28,6 +29,7 @@ public:
     void attachControl(DrawingControl* control);
 
     void OnFilePrint();
+    void OnFilePrintPreview();
     // One page: the drawing at its original size, scaled by the printer's resolution over the
     // screen's.
     bool OnPrint(QPrinter& printer);

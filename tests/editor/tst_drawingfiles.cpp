@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QSvgRenderer>
@@ -607,6 +608,10 @@ private slots:
         pdftotext.start("pdftotext", {run.path("plan.pdf"), "-"});
         QVERIFY(pdftotext.waitForFinished(20000));
         QVERIFY2(pdftotext.readAllStandardOutput().contains("Ketelhuis noord"), "no text in the print-out");
+        // The preview draws the same page.
+        NextDialog<QPrintPreviewDialog> preview([](QPrintPreviewDialog& d) { d.reject(); });
+        run.command(CPlanyxView::ID_FILE_PRINT_PREVIEW);
+        QCOMPARE(preview.seen, 1);
     }
 };
 

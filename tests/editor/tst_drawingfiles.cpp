@@ -314,6 +314,30 @@ private slots:
         QCOMPARE(opened->control()->objectCount(), kinds.size() - 1);
     }
 
+    // A page of the first version of the format opens in the editor and is saved in the
+    // current one.
+    void firstVersionPageOpensInTheEditor()
+    {
+        EditorRun run;
+        QVERIFY(run.start());
+        QByteArray bytes = PageFixture::pageBytes(10, 2);
+        bytes.replace(QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion), "\"version\": 1");
+        QVERIFY(PageFixture::writeFile(run.path("oud.mdp"), bytes));
+        auto* doc = qobject_cast<CPlanyxDoc*>(run.app->OpenDocumentFile(run.path("oud.mdp")));
+        QVERIFY(doc);
+        QCOMPARE(doc->control()->objectCount(), 2);
+        QVERIFY(!doc->IsModified());
+        doc->control()->createObject(ObjectKind::Star, 100, 100, 900, 900);
+        QVERIFY(doc->IsModified());
+        run.command(CPlanyxDoc::ID_FILE_SAVE);
+        QVERIFY(!doc->IsModified());
+        DrawingPage page;
+        QVERIFY(PageFile::Read(run.path("oud.mdp"), page));
+        QCOMPARE(page.count(), 3);
+        QVERIFY(PageFixture::readFile(run.path("oud.mdp")).contains(QByteArray("\"version\": ") +
+                                                                       QByteArray::number(PageFile::kVersion)));
+    }
+
     void unreadableFilesOpenNoWindow_data()
     {
         QTest::addColumn<QByteArray>("bytes");

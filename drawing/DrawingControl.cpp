@@ -22,9 +22,8 @@
 
 namespace {
 
-// Hits and handles are this many pixels wide, whatever the page's scale.
+// Hits are this many pixels wide, whatever the page's scale; handles are the page's marker size.
 constexpr double kHitPixels = 3.0;
-constexpr double kHandlePixels = 7.0;
 // Pasted objects land this many units right of and below their originals.
 constexpr double kPasteOffset = 10.0;
 
@@ -710,8 +709,9 @@ double DrawingControl::hitTolerance() const
 
 QList<QRectF> DrawingControl::handles(const QRectF& bounds) const
 {
-    const double w = kHandlePixels * m_page.unitsPerPixelX();
-    const double h = kHandlePixels * m_page.unitsPerPixelY();
+    const double marker = m_page.settings().markerSize > 0 ? m_page.settings().markerSize : PageSettings().markerSize;
+    const double w = marker * m_page.unitsPerPixelX();
+    const double h = marker * m_page.unitsPerPixelY();
     const QList<QPointF> centres{bounds.topLeft(),     {bounds.center().x(), bounds.top()},
                                  bounds.topRight(),    {bounds.right(), bounds.center().y()},
                                  bounds.bottomRight(), {bounds.center().x(), bounds.bottom()},

@@ -489,6 +489,27 @@ private slots:
         QVERIFY(!control.copyAs(256 + 16 + 32));
     }
 
+    // The handles are the marker size wide: a press 8 pixels off the corner takes the corner
+    // (to where the mouse lets go) with markers of 20 pixels and misses with the 7 of a new page.
+    void markerSizeSizesTheHandles()
+    {
+        for (double marker : {7.0, 20.0}) {
+            Shown shown;
+            DrawingControl& control = shown.control;
+            const int box = control.createObject(ObjectKind::Rectangle, 1000, 1000, 3000, 3000);
+            PageSettings settings = control.settings();
+            settings.markerSize = marker;
+            control.setSettings(settings);
+            control.setSelection({box});
+            drag(control, {308, 308}, {408, 408});
+            control.setCurrentObject(box);
+            if (marker > 10)
+                QCOMPARE(control.objectBounds(), QRectF(1000, 1000, 3080, 3080));
+            else
+                QCOMPARE(control.objectBounds(), QRectF(1000, 1000, 2000, 2000));
+        }
+    }
+
     void zoomScalesTheView()
     {
         Shown shown;

@@ -17,15 +17,16 @@ PlotsToevoeg::PlotsToevoeg(std::shared_ptr<DataSource> source)
     bindParam(m_TijdstipParam);
 }
 
-bool PlotsToevoeg::FindLastPlotTime(int InstalNr, long SubSysNr, QDateTime& time, int& msgId)
+bool PlotsToevoeg::FindLastPlotTime(int InstalNr, long SubSysNr, const QString& Functie,
+                                   QDateTime& time, int& msgId)
 {
     m_InstalNrParam = InstalNr;
     m_SubSysNrParam = SubSysNr;
-    m_FunctieParam = QString();
+    m_FunctieParam = Functie;
     m_TijdstipParam = time;
     const bool wasOpen = IsOpen();
     if (!selectFirst(
-            QStringLiteral("Instalnr = ? AND SubSysNr = ? AND Functie <> ? AND Tijdstip > ?"),
+            QStringLiteral("Instalnr = ? AND SubSysNr = ? AND Functie = ? AND Tijdstip > ?"),
             QStringLiteral("Tijdstip DESC"), msgId)) {
         if (wasOpen)
             msgId = messages().requery;

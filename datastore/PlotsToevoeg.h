@@ -4,17 +4,19 @@
 
 namespace datastore {
 
-// Appends trend values: the trend fetch finds the newest stored time of an installation and
-// subsystem, adds each newer value and closes the set. Trend-family ids.
+// Appends trend values: the trend fetch finds the newest stored time of a function of an
+// installation and subsystem, adds each newer value and closes the set. Trend-family ids.
 class PlotsToevoeg : public RecordSet
 {
 public:
     explicit PlotsToevoeg(std::shared_ptr<DataSource> source = {});
 
-    // Replaces time by the newest stored time after it of that installation and subsystem
-    // (rows without a function address do not count). None: 63511. The set stays open for
-    // AddPlot in both cases.
-    bool FindLastPlotTime(int InstalNr, long SubSysNr, QDateTime& time, int& msgId);
+    // Replaces time by the newest stored time after it of that function of that installation
+    // and subsystem, so that an input another logger has filled, or one added to a logger
+    // later, still gets its own older values. None: 63511. The set stays open for AddPlot in
+    // both cases.
+    bool FindLastPlotTime(int InstalNr, long SubSysNr, const QString& Functie, QDateTime& time,
+                          int& msgId);
     // Appends one value (an empty Functie is stored as NULL). Opens the set when it is not
     // open (failure: 63510); a refused write gives 63512 and stores nothing.
     bool AddPlot(int InstalNr, long SubSysNr, const QString& Functie, const QDateTime& Tijdstip,

@@ -1,6 +1,7 @@
 #include "shell/LinkFailureLog.h"
 
 #include "datastore/Orvelix_db.h"
+#include "platform/MessageFormat.h"
 #include "platform/StringTable.h"
 #include "shell/Logfile.h"
 #include "shell/setup.h"
@@ -22,6 +23,19 @@ QString LinkFailureLog::Write(Logfile& log, const datastore::Orvelix_db& install
     else
         log.WriteLog(int(messageId), -1, subject, QString(), &text, QString(), kIdUnknownFailure);
     return text;
+}
+
+QString LinkFailureLog::Text(const datastore::Orvelix_db& installation, const setup& settings,
+                             unsigned messageId, const QString& address)
+{
+    const QString subject =
+        NamesPort(messageId)
+            ? PortName(installation, settings.m_ModemPort, settings.m_DirectPort)
+            : address;
+    if (platform::StringTable::instance().contains(messageId))
+        return platform::formatMessage(platform::LoadString(messageId), {subject});
+    return platform::formatMessage(platform::LoadString(kIdUnknownFailure),
+                                   {int(messageId), subject});
 }
 
 QString LinkFailureLog::PortName(const datastore::Orvelix_db& installation,

@@ -1,5 +1,6 @@
 #include "shell/TemplateTable.h"
 
+#include "alarms/PlotsOphl.h"
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
 #include "installations/config/Cnf_ophl.h"
@@ -86,6 +87,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new VerbrkTimeOut; });
+    case 19:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new PlotsOphl; });
     case 22:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

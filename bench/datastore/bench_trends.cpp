@@ -36,7 +36,7 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     t.start();
     datastore::PlotsToevoeg add(db);
     QDateTime last = kStart.addDays(-1);
-    add.FindLastPlotTime(1, 1, last, msgId);
+    add.FindLastPlotTime(1, 1, kFunctions[0], last, msgId);
     for (int i = 0; i < n && ok; ++i)
         ok &= add.AddPlot(1, 1, kFunctions[i % 4], kStart.addSecs(60 * (i / 4)), float(i) * 0.5f,
                           msgId);

@@ -96,7 +96,7 @@ private Q_SLOTS:
         PlotsToevoeg t(db);
         int msgId = 0;
         QDateTime time = kT0.addDays(-1);
-        QVERIFY(!t.FindLastPlotTime(1, 1, time, msgId));
+        QVERIFY(!t.FindLastPlotTime(1, 1, "RP:00:01", time, msgId));
         QCOMPARE(msgId, 63511);
         QVERIFY(t.IsOpen());
         // The set left open after finding nothing still appends.
@@ -116,11 +116,19 @@ private Q_SLOTS:
             1);
 
         time = kT0.addDays(-1);
-        QVERIFY(t.FindLastPlotTime(1, 1, time, msgId));
+        QVERIFY(t.FindLastPlotTime(1, 1, "RP:00:01", time, msgId));
         QCOMPARE(time, at(3));
-        QVERIFY(!t.FindLastPlotTime(1, 1, time, msgId)); // nothing after the newest
+        QVERIFY(!t.FindLastPlotTime(1, 1, "RP:00:01", time, msgId)); // nothing after the newest
         QCOMPARE(msgId, 63511);
         QCOMPARE(time, at(3));
+        // Per function: another function of the subsystem, and the row without one, have their
+        // own newest times.
+        time = kT0.addDays(-1);
+        QVERIFY(!t.FindLastPlotTime(1, 1, "RP:00:02", time, msgId));
+        QCOMPARE(msgId, 63511);
+        QCOMPARE(time, kT0.addDays(-1));
+        QVERIFY(t.FindLastPlotTime(1, 2, "RP:00:01", time, msgId));
+        QCOMPARE(time, at(8));
         t.CloseIfOpen();
 
         // A closed set opens itself for an append and stores it.

@@ -19,6 +19,7 @@
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
+#include "shell/TableFailureReport.h"
 #include "shell/setup.h"
 
 #include <QLabel>
@@ -33,6 +34,8 @@ constexpr unsigned kIdSubgroupHeader = 63389;
 constexpr unsigned kIdNameHeader = 63390;
 constexpr unsigned kIdTitle = 63506;
 constexpr unsigned kIdConnectedTo = 63343;
+constexpr int kIdCannotOpen = 63544;
+constexpr int kIdCannotRequery = 63543;
 
 constexpr int kFrameWidth = 715;
 constexpr int kFrameHeight = 465;
@@ -133,17 +136,25 @@ bool PlotsOphl::FillLoggers()
     datastore::subsys_db subsystems;
     datastore::subgrp_db subgroups;
     subgroups.m_strSort = QStringLiteral("SubGroepID ASC");
+    const auto read = [this](datastore::RecordSet& set, const QString& table) {
+        const bool open = set.IsOpen();
+        if (open ? set.Requery() : set.Open())
+            return true;
+        ReportTableFailure(*m_pLogfile, open ? kIdCannotRequery : kIdCannotOpen, table,
+                           set.lastError());
+        return false;
+    };
     for (int n = 1; n <= installation.m_Hoogste_lan_adress; ++n) {
         subsystems.setFilter(QStringLiteral("InstalNr = ? And SubsysNr = ?"),
                              {installation.m_InstalNr, n});
-        if (!(subsystems.IsOpen() ? subsystems.Requery() : subsystems.Open()))
+        if (!read(subsystems, QStringLiteral("Subsystems")))
             return false;
         if (subsystems.IsEOF())
             continue;
         const QString cnf = subsystems.m_Subsys_cnf;
         subgroups.setFilter(QStringLiteral("SubsysID = ? And SubGroepVlmID LIKE ?"),
                             {qlonglong(subsystems.m_SubsysID), QStringLiteral("RP%")});
-        if (!(subgroups.IsOpen() ? subgroups.Requery() : subgroups.Open()))
+        if (!read(subgroups, QStringLiteral("Subgroepen")))
             return false;
         if (subgroups.IsEOF())
             continue;

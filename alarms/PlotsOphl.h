@@ -83,7 +83,7 @@ protected:
 
 private:
     // ---- the logger choice
-    // One row per subsystem with a logger; false when a table cannot be read.
+    // One row per subsystem with a logger; false when a table cannot be read (reported).
     bool FillLoggers();
     void SetColumnWidths(CGridCtrl* grid);
     void CompactLayout();

@@ -1,5 +1,6 @@
 #include "simulator/TrendLoggers.h"
 
+#include "simulator/ControllerSim.h"
 #include "simulator/FunctionStore.h"
 
 #include <cstring>
@@ -15,7 +16,7 @@ void appendLittleEndian(QByteArray* out, quint32 value)
 
 } // namespace
 
-FrameAnswer TrendLoggers::answerFrame(const QByteArray& payload, ControllerSim&)
+FrameAnswer TrendLoggers::answerFrame(const QByteArray& payload, ControllerSim& controller)
 {
     QMutexLocker lock(&m_mutex);
     const int code = static_cast<quint8>(payload.at(0));
@@ -25,6 +26,13 @@ FrameAnswer TrendLoggers::answerFrame(const QByteArray& payload, ControllerSim&)
     if (code == 25) {
         state.pointer = 0;
         return FrameAnswer::reply(QByteArrayLiteral("RP pointer reset") + '\0');
+    }
+    if (state.pointer == state.failIndex) {
+        state.failIndex = -1;
+        if (state.failStatus != 0)
+            return FrameAnswer::statusCode(state.failStatus);
+        controller.faults().add(Fault::DropLine, 1, 0);
+        return FrameAnswer::none();
     }
     if (state.pointer >= state.records.size())
         return FrameAnswer::statusCode(kEndOfData);
@@ -55,6 +63,13 @@ int TrendLoggers::readPointer(int logger) const
     return m_loggers.value(logger).pointer;
 }
 
+void TrendLoggers::failAt(int logger, int index, int status)
+{
+    QMutexLocker lock(&m_mutex);
+    m_loggers[logger].failIndex = index;
+    m_loggers[logger].failStatus = status;
+}
+
 QStringList TrendLoggers::requests() const
 {
     QMutexLocker lock(&m_mutex);
@@ -68,8 +83,8 @@ void TrendLoggers::fillInputs(FunctionStore& store, const QString& logger,
         SimFunction f;
         f.address = logger + QString::asprintf(":%02d", n + 2);
         f.description = QStringLiteral("Ingang %1/%2").arg(n + 1).arg(n + 9);
-        f.input3 = inputs.value(n).isEmpty() ? QStringLiteral("?") : inputs.value(n);
-        f.input4 = inputs.value(n + 8).isEmpty() ? QStringLiteral("?") : inputs.value(n + 8);
+        f.input3 = inputs.value(n);
+        f.input4 = inputs.value(n + 8);
         store.set(f);
     }
 }

@@ -40,10 +40,13 @@ public:
     int readPointer(int logger) const;
     // Every request 13 and 25 answered, as "13:<mask>" and "25:<mask>".
     QStringList requests() const;
+    // The request 13 for record `index` of the logger is answered with `status` instead (the
+    // read pointer stays), or, with status 0, the line drops instead of an answer.
+    void failAt(int logger, int index, int status);
 
     // The logger's functions in the store: functions 02 to 09 of subgroup `logger` ("01RP:00")
-    // with inputs 1 to 8 as their input function of line 3 and 9 to 16 of line 4 ("?" where
-    // the list has no text), as the large family has them.
+    // with inputs 1 to 8 as their input function of line 3 and 9 to 16 of line 4, as the large
+    // family has them; a controller shows "?" for an input without a function.
     static void fillInputs(FunctionStore& store, const QString& logger, const QStringList& inputs);
     // The QM5 family's: functions 01 to 16 of the subgroup with the descriptions of the inputs
     // (empty for an input without a function).
@@ -57,6 +60,8 @@ private:
     {
         QList<SimTrendRecord> records;
         int pointer = 0;
+        int failIndex = -1;
+        int failStatus = 0;
     };
     mutable QMutex m_mutex;
     QMap<int, Logger> m_loggers;

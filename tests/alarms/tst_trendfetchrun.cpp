@@ -11,7 +11,9 @@
 #include "datastore/DatabaseFixture.h"
 #include "datastore/SqlDialect.h"
 #include "platform/CProgressCtrl.h"
+#include "link/TheLinks.h"
 #include "shell/CMainFrame.h"
+#include "shell/setup.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void loggerWithoutInputs();
     void recordReadFails_data();
     void recordReadFails();
+    void lineClosedNamesThePort_data();
+    void lineClosedNamesThePort();
     void inputReadFails();
     void connectionEnds();
     void carrierLost();
@@ -384,20 +388,26 @@ void TestTrendFetchRun::loggerWithoutInputs()
 
 void TestTrendFetchRun::recordReadFails_data()
 {
+    QTest::addColumn<Simulator::Transport>("transport");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no such function") << -2010 << "Niet bestaande functie (01RP:00).";
-    QTest::newRow("line dropped") << 0 << "";
+    QTest::newRow("no such function") << Simulator::Transport::Tcp << -2010
+                                      << "Niet bestaande functie (01RP:00).";
+    QTest::newRow("no answer, tcp") << Simulator::Transport::Tcp << 0 << "Lezen van poort mislukt.";
+    QTest::newRow("no answer, pty") << Simulator::Transport::Pty << 0 << "Lezen van poort mislukt.";
 }
 
 // A record that cannot be read ends the fetch: logged and boxed, what was stored stays.
 void TestTrendFetchRun::recordReadFails()
 {
+    QFETCH(Simulator::Transport, transport);
     QFETCH(int, status);
     QFETCH(QString, text);
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     TrendFetchFixture f(db);
-    QVERIFY2(f.start(TrendFetchFixture::Options()), qPrintable(f.error()));
+    TrendFetchFixture::Options options;
+    options.transport = transport;
+    QVERIFY2(f.start(options), qPrintable(f.error()));
     f.addSubgroup(f.addSubsystem(1), "RP:00", "Ketelhuis");
     sim::TrendLoggers::fillInputs(f.simulator().store(), "01RP:00", inputs({{0, "01AI:00:01"}}));
     f.loggers().setRecords(1, records(1, 5));
@@ -407,17 +417,48 @@ void TestTrendFetchRun::recordReadFails()
     QCOMPARE(f.plots().size(), 2);
     QCOMPARE(f.boxes().texts().size(), 1);
     const QString shown = f.boxes().texts().first();
-    if (!text.isEmpty())
-        QCOMPARE(shown, text);
-    else
-        QVERIFY2(shown.contains("poort"), qPrintable(shown));
-    // A port message names the line: "internet" on TCP.
-    if (shown.contains("%s") || shown.startsWith("Schrijven"))
-        QVERIFY2(shown.contains("internet"), qPrintable(shown));
+    QCOMPARE(shown, text);
     const QString log = f.log();
     QVERIFY2(log.contains(shown), qPrintable(log));
     QVERIFY(log.contains("Van ramplotter 01RP:00 totaal 2 plots opgehaald."));
     QCOMPARE(view->step(), int(PlotsOphl::FetchIdle));
+}
+
+void TestTrendFetchRun::lineClosedNamesThePort_data()
+{
+    QTest::addColumn<Simulator::Transport>("transport");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tcp") << Simulator::Transport::Tcp << "Schrijven naar internet poort mislukt.";
+    QTest::newRow("pty, direct port")
+        << Simulator::Transport::Pty << "Schrijven naar COM2 poort mislukt.";
+}
+
+// The line gone under the fetch: the port message names the line.
+void TestTrendFetchRun::lineClosedNamesThePort()
+{
+    QFETCH(Simulator::Transport, transport);
+    QFETCH(QString, text);
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendFetchFixture f(db);
+    TrendFetchFixture::Options options;
+    options.transport = transport;
+    QVERIFY2(f.start(options), qPrintable(f.error()));
+    f.frame()->GetSetup()->m_DirectPort = "COM2";
+    f.addSubgroup(f.addSubsystem(1), "RP:00", "Ketelhuis");
+    sim::TrendLoggers::fillInputs(f.simulator().store(), "01RP:00", inputs({{0, "01AI:00:01"}}));
+    f.loggers().setRecords(1, records(1, 1000));
+    QPointer<PlotsOphl> view = f.openFetch();
+    view->form().startButton()->click();
+    QTRY_VERIFY(view->step() == PlotsOphl::ReadLoggerRecords && view->progressCount() > 27);
+    unsigned ignored = 0;
+    if (transport == Simulator::Transport::Tcp)
+        theLink.CloseTcp(&ignored);
+    else
+        theLink.ClosePort(&ignored);
+    QTRY_VERIFY(view->step() == PlotsOphl::FetchIdle);
+    QCOMPARE(f.boxes().texts(), QStringList({text}));
+    QVERIFY(f.log().contains(text));
+    QVERIFY(f.log().contains(QRegularExpression("Van ramplotter 01RP:00 totaal \\d+ plots")));
 }
 
 // A logger's input function that cannot be read: the link's message in a box, nothing logged.

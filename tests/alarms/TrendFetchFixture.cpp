@@ -14,6 +14,8 @@
 #include "shell/Logfile.h"
 #include "shell/database.h"
 #include "simulator/LinkTo.h"
+#include "simulator/SiteController.h"
+#include "simulator/SiteFile.h"
 
 #include <QFile>
 #include <QPointer>
@@ -54,17 +56,39 @@ bool TrendFetchFixture::start(const Options& options)
     simOptions.model = options.model;
     simOptions.firmware = options.firmware;
     simOptions.answerFunctions = true;
+    m_loggers = std::make_shared<sim::TrendLoggers>();
+    std::shared_ptr<sim::ProtocolHandler> handler = m_loggers;
+    std::shared_ptr<sim::SiteController> site;
+    QString model = options.model;
+    QString firmware = options.firmware;
+    if (!options.siteFile.isEmpty()) {
+        sim::SiteDescription description;
+        if (!sim::SiteFile::read(options.siteFile, &description, &m_error, QDateTime::currentDateTime()))
+            return false;
+        const sim::SiteDescription::Controller* c = description.controller(options.siteController);
+        if (!c) {
+            m_error = QStringLiteral("no controller %1").arg(options.siteController);
+            return false;
+        }
+        model = simOptions.model = c->model;
+        firmware = simOptions.firmware = c->firmware;
+        site = std::make_shared<sim::SiteController>(*c, QDateTime::currentDateTime());
+        handler = site;
+    }
     m_simulator = std::make_unique<sim::Simulator>(simOptions);
     if (!m_simulator->start(&m_error))
         return false;
-    m_loggers = std::make_shared<sim::TrendLoggers>();
-    m_simulator->withController([this](sim::ControllerSim& c) { c.addHandler(m_loggers); });
+    m_simulator->withController([&](sim::ControllerSim& c) {
+        if (site)
+            site->install(c);
+        c.addHandler(handler);
+    });
     unsigned code = 0;
     if (!sim::openLinkTo(theLink, *m_simulator, &code)) {
         m_error = QStringLiteral("line: %1").arg(code);
         return false;
     }
-    if (!DatabaseFixture::addInstallation(m_db, kInstalNr, QStringLiteral("Zwembad"), options.model,
+    if (!DatabaseFixture::addInstallation(m_db, kInstalNr, QStringLiteral("Zwembad"), model,
                                           options.highestLan)) {
         m_error = QStringLiteral("no installation row");
         return false;
@@ -72,8 +96,8 @@ bool TrendFetchFixture::start(const Options& options)
     datastore::Orvelix_db& row = *frame()->GetInstallation();
     row.m_InstalNr = kInstalNr;
     row.m_Naam = QStringLiteral("Zwembad");
-    row.m_Brix_type = options.model;
-    row.m_Versie = options.firmware;
+    row.m_Brix_type = model;
+    row.m_Versie = firmware;
     row.m_Connect_to_sys_nr = 1;
     row.m_Hoogste_lan_adress = options.highestLan;
     row.m_SoortVerbinding = options.transport == sim::Simulator::Transport::Tcp ? 2 : 0;

@@ -31,6 +31,10 @@ public:
         QString firmware = QStringLiteral("4.40");
         sim::Simulator::Transport transport = sim::Simulator::Transport::Tcp;
         int highestLan = 1;
+        // A controller of a site file plays the controller instead (model and firmware are
+        // then the site's).
+        QString siteFile;
+        QString siteController;
     };
 
     static constexpr int kInstalNr = 4;

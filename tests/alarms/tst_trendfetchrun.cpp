@@ -472,7 +472,7 @@ void TestTrendFetchRun::inputReadFails()
     f.simulator().store().remove("01RP:00:05");
     QPointer<PlotsOphl> view = f.openFetch();
     QVERIFY(f.run(view));
-    QCOMPARE(f.boxes().texts(), QStringList({"Geen correcte bevestiging van regelaar ontvangen."}));
+    QCOMPARE(f.boxes().texts(), QStringList({"Niet bestaande functie (RP:00:05)."}));
     QCOMPARE(f.boxes().shown().first().type, unsigned(platform::MB_OK | platform::MB_ICONEXCLAMATION));
     QVERIFY(!f.log().contains(f.boxes().texts().first()));
     QVERIFY(f.trendRequests().isEmpty());

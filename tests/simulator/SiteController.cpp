@@ -6,6 +6,9 @@
 #include "simulator/SimAddress.h"
 
 #include <QMap>
+#include <QTimeZone>
+
+#include <cmath>
 
 namespace sim {
 namespace {
@@ -63,6 +66,31 @@ SiteController::SiteController(const SiteDescription::Controller& controller,
         answer.configuration = s.configuration.value_or(configurationOf(s, model));
         answer.active = s.active;
         m_config.setSubsystem(s.number, answer);
+    }
+
+    // The loggers' records end at the start. Ovelt takes the PC's zone bias off the seconds
+    // and stores the result as wall-clock time; these seconds make that the PC's standard time.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const qint64 standard = zone.isValid() ? zone.standardTimeOffset(m_start) : 3600;
+    const qint64 newest = m_start.toSecsSinceEpoch() + 2 * standard;
+    for (const auto& s : m_site.subsystems) {
+        // The logger number Ovelt asks for: the subsystem in front of the logger's id.
+        const int logger = SiteDescription::isSmallFamily(m_site.model) ? 0 : s.number;
+        for (const auto& g : s.subgroups) {
+            if (g.trendRecords <= 0)
+                continue;
+            QList<SimTrendRecord> records;
+            for (int i = 0; i < g.trendRecords; ++i) {
+                SimTrendRecord r;
+                r.seconds = quint32(newest - qint64(g.trendRecords - 1 - i) * 60 * g.trendMinutes);
+                for (int k = 0; k < 16; ++k)
+                    r.values[std::size_t(k)] = float(
+                        std::round((20.0 + 2 * k + 5 * std::sin(i * 0.2 + k)) * 10) / 10);
+                records << r;
+            }
+            m_trend.setRecords(logger, records);
+            break; // Ovelt reads the first RP subgroup of a subsystem
+        }
     }
 }
 
@@ -249,9 +277,8 @@ FrameAnswer SiteController::answerFrame(const QByteArray& payload, ControllerSim
     case 12:
         return FrameAnswer::statusCode(kEndOfAlarmList);
     case 13:
-        return FrameAnswer::statusCode(kEndOfTrendData);
     case 25:
-        return textReply(QString());
+        return m_trend.answerFrame(payload, controller);
     case 30:
         return textReply(m_site.networkStatus);
     case 20:

@@ -4,6 +4,7 @@
 #include "simulator/ConnectController.h"
 #include "simulator/ProtocolHandler.h"
 #include "simulator/SiteDescription.h"
+#include "simulator/TrendLoggers.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,8 +15,9 @@ namespace sim {
 // One controller of a site description, as the program meets it from the connect on: it fills
 // the controller's function store, answers the configuration requests through a
 // ConfigurationController, the connect's password, key level, summary (20) and identity line
-// through a ConnectController, the alarm lists (10 to 12) and the trend logger (13, 25) as a
-// controller with none to report, and the network status (30). Before each request the moving
+// through a ConnectController, the alarm lists (10 to 12) as a controller with none to report,
+// the trend loggers of its RP subgroups (13, 25) through TrendLoggers, and the network status
+// (30). Before each request the moving
 // values are brought up to date; a value the program writes stops moving.
 class SiteController final : public ProtocolHandler
 {
@@ -63,6 +65,7 @@ private:
     QDateTime m_start;
     int m_connected = 1;
     ConfigurationController m_config;
+    TrendLoggers m_trend;
     std::unique_ptr<ConnectController> m_connect;
     QList<Moving> m_moving;
 };

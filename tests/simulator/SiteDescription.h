@@ -30,6 +30,10 @@ struct SiteDescription
         QString moduleVersion;
         QList<SimFunction> functions; // addresses without subsystem, "KL:00:00"
         QList<Motion> motions;        // addresses without subsystem
+        // An RP subgroup's trend logger: this many records, this many minutes apart, the
+        // newest at the start of brixor-sim.
+        int trendRecords = 0;
+        int trendMinutes = 0;
         int line = 0;
     };
 

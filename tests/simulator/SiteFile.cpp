@@ -273,6 +273,14 @@ bool Reader::subgroupKey(const QString& key, const QString& value, QString* erro
                         QStringLiteral("module is a code and a version: module = KLOK 1.00"));
         g.moduleCode = words[0];
         g.moduleVersion = words[1];
+    } else if (key == QLatin1String("trend")) {
+        const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!g.code.startsWith(QLatin1String("RP")))
+            return fail(error, QStringLiteral("trend records belong to an RP subgroup"));
+        if (words.size() != 2 || !wholeNumber(words[0], 1, 10000, &g.trendRecords) ||
+            !wholeNumber(words[1], 1, 1440, &g.trendMinutes))
+            return fail(error, QStringLiteral("trend is a number of records (1 to 10000) and the "
+                                              "minutes between them (1 to 1440): trend = 96 15"));
     } else {
         return fail(error, QStringLiteral("unknown subgroup key \"%1\"").arg(key));
     }

@@ -25,7 +25,7 @@ FrameAnswer TrendLoggers::answerFrame(const QByteArray& payload, ControllerSim& 
     Logger& state = m_loggers[logger];
     if (code == 25) {
         state.pointer = 0;
-        return FrameAnswer::reply(QByteArrayLiteral("RP pointer reset") + '\0');
+        return FrameAnswer::reply(QByteArray(1, '\0'));
     }
     if (state.pointer == state.failIndex) {
         state.failIndex = -1;

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void writtenValueStopsMoving();
     void missingFunction_data();
     void missingFunction();
+    void trendLogger();
     void laterScreensRequests_data();
     void laterScreensRequests();
 };
@@ -274,6 +275,15 @@ void TestSiteFile::badText_data()
         << "site.txt:4: only the values of lines 3 and 4 can move";
     QTest::newRow("bad module") << g + "module = KETL\n"
                                 << "site.txt:4: module is a code and a version";
+    QTest::newRow("trend outside an RP subgroup")
+        << g + "trend = 10 5\n"
+        << "site.txt:4: trend records belong to an RP subgroup";
+    QTest::newRow("trend without minutes")
+        << c + "[subsystem 1]\n[subgroup RP:00]\ntrend = 10\n"
+        << "site.txt:4: trend is a number of records (1 to 10000)";
+    QTest::newRow("trend of no records")
+        << c + "[subsystem 1]\n[subgroup RP:00]\ntrend = 0 15\n"
+        << "site.txt:4: trend is a number of records (1 to 10000)";
     QTest::newRow("connected to a missing subsystem")
         << "\n[controller Ketel]\nconnected = 4\n[subsystem 1]\n"
         << "site.txt:2: controller \"Ketel\" is connected to subsystem 4";
@@ -332,6 +342,15 @@ void TestSiteFile::exampleSite()
     QCOMPARE(small.model, QStringLiteral("QM7B"));
     QCOMPARE(small.subsystems.size(), 1);
     QCOMPARE(small.tcpPort.value_or(0), quint16(5021));
+    // Trend loggers in subsystems 1 and 2.
+    for (int n : {1, 2}) {
+        const auto& groups = large.subsystem(n)->subgroups;
+        const auto logger = std::find_if(groups.begin(), groups.end(), [](const auto& g) {
+            return g.code == QLatin1String("RP:00");
+        });
+        QVERIFY(logger != groups.end());
+        QVERIFY(logger->trendRecords > 0);
+    }
     for (const auto& c : site.controllers) {
         // Ovelt can raise the key level and set it back with the codes the site gives.
         QVERIFY(c.accessCodes.contains(10));
@@ -397,6 +416,36 @@ void TestSiteFile::missingFunction()
     r.FUNCTIE = address;
     r.INV_3 = QStringLiteral("1");
     QCOMPARE(l->request(command, FieldMask::Inv3, &r), 60990u);
+}
+
+// An RP subgroup with trend records: request 25 sets the pointer to the oldest, request 13
+// gives the records in order, the newest at the start, then -2150 (60850); a subsystem without
+// records ends at once.
+void TestSiteFile::trendLogger()
+{
+    auto l = Line::open(QStringLiteral("[controller Ketel]\nmodel = QM8A\nfirmware = 5.00\n"
+                                       "[subsystem 1]\n[subgroup RP:00]\ntrend = 3 15\n"
+                                       "02 | KANAAL 1/9 | | | 01AI:00:01 | ?\n"));
+    FunctionRecord r;
+    QCOMPARE(l->request(RESET_RP_PNTR_M_RET, 1, &r), 1u);
+    QList<qint64> seconds;
+    for (int i = 0; i < 3; ++i) {
+        r.FUNCTIE = QString(QChar(3));
+        QCOMPARE(l->request(RAM_PLOT_M_RET, 1, &r), 1u);
+        const QStringList fields = r.TEKST.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(fields.size(), 17);
+        seconds << fields.first().toLongLong();
+    }
+    QCOMPARE(seconds[1] - seconds[0], 900);
+    QCOMPARE(seconds[2] - seconds[1], 900);
+    r.FUNCTIE = QString(QChar(3));
+    QCOMPARE(l->request(RAM_PLOT_M_RET, 1, &r), 60850u);
+    QCOMPARE(l->request(RESET_RP_PNTR_M_RET, 1, &r), 1u);
+    r.FUNCTIE = QString(QChar(3));
+    QCOMPARE(l->request(RAM_PLOT_M_RET, 1, &r), 1u);
+    QCOMPARE(r.TEKST.left(11).toLongLong(), seconds[0]);
+    r.FUNCTIE = QString(QChar(3));
+    QCOMPARE(l->request(RAM_PLOT_M_RET, 2, &r), 60850u);
 }
 
 void TestSiteFile::laterScreensRequests_data()

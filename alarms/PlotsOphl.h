@@ -2,6 +2,7 @@
 
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
+#include "shell/ModemCarrierCheck.h"
 
 #include <QDateTime>
 #include <QString>
@@ -127,6 +128,7 @@ private:
 
     PlotsOphlForm* m_form = nullptr;
     platform::WindowTimers m_Timers;
+    ModemCarrierCheck m_CarrierCheck;
 
     setup* m_pSetup = nullptr;
     Logfile* m_pLogfile = nullptr;

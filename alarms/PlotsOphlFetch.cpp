@@ -23,7 +23,6 @@
 #include "platform/StringTable.h"
 #include "shell/LinkFailureLog.h"
 #include "shell/Logfile.h"
-#include "shell/ModemCarrierCheck.h"
 #include "shell/setup.h"
 
 #include <QLabel>
@@ -160,7 +159,7 @@ void PlotsOphl::OnTimer(unsigned)
         CloseFrame();
         return;
     }
-    if (!ModemCarrierCheck::Present(*m_pInstallation, *m_pLogfile)) {
+    if (!m_CarrierCheck.Present(*m_pInstallation, *m_pLogfile)) {
         CloseFrame();
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/TemplateTable.h"
 
+#include "alarms/Act_alrm.h"
 #include "alarms/PlotsOphl.h"
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
@@ -63,6 +64,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new MonSubgrpfrm; },
             [] { return new MonSubgrpKz; });
+    case 3:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Act_alrm; });
     case 4:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

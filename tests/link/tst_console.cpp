@@ -585,7 +585,8 @@ void TestConsole::otherRequests()
     QCOMPARE(l->transact(ID_M_RET, 2, &r, &id), 1);
     QCOMPARE(r.TEKST, QString("0Brixor QM7B 4.40"));
     QCOMPARE(l->transact(DISP_AL_M_RET, 0, &r, &id), 1);
-    QVERIFY(r.TEKST.startsWith("03AL:00:01"));
+    // No alarm stands: the list is its end entry alone.
+    QVERIFY(r.TEKST.startsWith("00AL:00:00"));
     // Codes without a console form, the subsystem commands among them.
     for (const quint8 command : {quint8(REMOTE_SER_M_RET), quint8(LOKALE_SER_M_RET),
                                  quint8(SID_OUT_M_RET), quint8(MK_READ_M_RET)}) {

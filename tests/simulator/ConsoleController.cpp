@@ -146,13 +146,6 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
         }
         return screen(controller);
     }
-    if (line == "A:1") {
-        SimFunction shown;
-        shown.address = QStringLiteral("AL:00:01");
-        if (!controller.alarms().isEmpty())
-            shown.description = controller.alarms().first().description;
-        return screenLines(shown, controller.model(), '0', '3', false, false, o.shortScreens);
-    }
     if (line == "DEF -20")
         return platform::toWin1252(o.configText) + '\r';
     if (line.startsWith("DEF ")) {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "simulator/BinaryController.h"
 #include "simulator/ConsoleController.h"
+#include "simulator/CurrentAlarmList.h"
 #include "simulator/PtyEndpoint.h"
 #include "simulator/SimModemLines.h"
 #include "simulator/TcpEndpoint.h"
@@ -34,6 +35,7 @@ Simulator::Simulator(const Options& options) : m_options(options), m_controller(
     if (options.answerFunctions) {
         m_controller.addHandler(std::make_shared<ConsoleController>());
         m_controller.addHandler(std::make_shared<BinaryController>());
+        m_controller.addHandler(std::make_shared<CurrentAlarmList>());
     }
     if (options.baudRate > 0)
         m_byteTime = std::chrono::nanoseconds(10'000'000'000LL / options.baudRate);

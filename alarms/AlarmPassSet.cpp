@@ -1,0 +1,7 @@
+#include "alarms/AlarmPassSet.h"
+
+QSet<QString>& AlarmPassSet::Keys()
+{
+    static QSet<QString> keys;
+    return keys;
+}

@@ -156,6 +156,12 @@ void Act_alrm::OnDestroy()
 {
     m_Timers.KillAll();
     CView::OnDestroy();
+    // While the program ends the main window is going as well and no longer handed out.
+    COrvelixApp* app = GetApp();
+    if (!app || !app->GetMainFrame()) {
+        m_pCurrentAlarmsOpen = nullptr;
+        return;
+    }
     RestartIdleCountdown();
     if (m_pCurrentAlarmsOpen)
         *m_pCurrentAlarmsOpen = 0;

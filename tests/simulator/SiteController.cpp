@@ -232,6 +232,14 @@ void SiteController::install(ControllerSim& controller)
         m.last = f ? (*f).*m.field : QString();
     }
     move(store);
+
+    m_alarms.clear();
+    m_alarms.setOwnSubsystem(m_connected);
+    for (const QString& address : store.addresses()) {
+        const auto f = store.get(address);
+        if (f && (f->value3.contains(QLatin1String("Alarm")) || f->value4.contains(QLatin1String("Alarm"))))
+            m_alarms.add(address);
+    }
 }
 
 void SiteController::move(FunctionStore& store)
@@ -274,8 +282,9 @@ FrameAnswer SiteController::answerFrame(const QByteArray& payload, ControllerSim
     switch (code) {
     case 10:
     case 11:
-    case 12:
         return FrameAnswer::statusCode(kEndOfAlarmList);
+    case 12:
+        return m_alarms.answerFrame(payload, controller);
     case 13:
     case 25:
         return m_trend.answerFrame(payload, controller);
@@ -302,6 +311,8 @@ bool SiteController::takesConsoleLine(const QByteArray&) const
 QByteArray SiteController::answerConsoleLine(const QByteArray& line, ControllerSim& controller)
 {
     move(controller.store());
+    if (m_alarms.takesConsoleLine(line))
+        return m_alarms.answerConsoleLine(line, controller);
     const QByteArray answer = m_connect->answerConsoleLine(line, controller);
     // The end of a session locks the controller again.
     if (line == "PX" && !m_site.password.isEmpty())

@@ -457,7 +457,10 @@ void TestSiteFile::laterScreensRequests_data()
     QTest::newRow("next historical alarm") << quint8(PR_AL_LIST_M_RET) << quint8(0) << 60865u << "";
     QTest::newRow("first historical alarm")
         << quint8(SET_PTR_AL_LIST_M_RET) << quint8(1) << 60865u << "";
-    QTest::newRow("current alarm list") << quint8(DISP_AL_M_RET) << quint8(0) << 60865u << "";
+    // No function in alarm: the current list is the end entry, the alarm function AL:00:00.
+    QTest::newRow("current alarm list")
+        << quint8(DISP_AL_M_RET) << quint8(0) << 1u
+        << QString("00AL:00:00  ALARM               Geen").leftJustified(58) + "01";
     QTest::newRow("trend record") << quint8(RAM_PLOT_M_RET) << quint8(1) << 60850u << "";
     QTest::newRow("trend pointer reset") << quint8(RESET_RP_PNTR_M_RET) << quint8(1) << 1u << "";
     QTest::newRow("network status")

@@ -163,7 +163,8 @@ void TestSiteWalk::bareController()
     QCOMPARE(request(LEES_CNF_M_RET, 1, QString(), &configuration), 1u);
     QVERIFY(configuration.TEKST.startsWith(QLatin1String("0003")));
     FunctionRecord alarms;
-    QCOMPARE(request(DISP_AL_M_RET, 0, QString(), &alarms), 60865u);
+    QCOMPARE(request(DISP_AL_M_RET, 0, QString(), &alarms), 1u);
+    QVERIFY(alarms.TEKST.startsWith(QLatin1String("00AL:00:00")));
     FunctionRecord missing;
     QCOMPARE(request(OUTP_M_RET, FieldMask::Inv3, QStringLiteral("KL:05:01"), &missing), 60990u);
     theLink.CloseTcp(&id);

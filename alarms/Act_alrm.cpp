@@ -190,6 +190,15 @@ void Act_alrm::SetTitle()
 void Act_alrm::CloseFrame()
 {
     m_Timers.KillAll();
+    if (m_MenuOpen) {
+        // The menu's own loop runs on this stack: the menu goes first, the window at the next tick.
+        for (QMenu* menu : m_Menus)
+            if (menu)
+                menu->close();
+        m_ClosePending = true;
+        m_Timers.SetTimer(kTimerId, kFirstTickMs);
+        return;
+    }
     if (CMDIChildWnd* frame = GetParentFrame())
         frame->DestroyWindow();
 }
@@ -234,7 +243,7 @@ void Act_alrm::OnTimer(unsigned id)
     if (id != kTimerId)
         return;
     m_Timers.KillTimer(kTimerId);
-    if (!m_pLinkState || *m_pLinkState == 0) {
+    if (m_ClosePending || !m_pLinkState || *m_pLinkState == 0) {
         CloseFrame();
         return;
     }
@@ -444,7 +453,9 @@ void Act_alrm::OnContextMenu(const QPoint& gridPoint, const QPoint& globalPoint)
             if (action->objectName() == QString::number(id))
                 action->setEnabled(allowed);
     }
+    m_MenuOpen = true;
     menu->exec(globalPoint);
+    m_MenuOpen = false;
 }
 
 void Act_alrm::OnUpdateBlock(CCmdUI& ui)

@@ -118,4 +118,6 @@ private:
     CCellID m_Cell{-1, -1};
     std::unique_ptr<datastore::FunctiesQuery> m_pShadowQuery;
     std::array<QMenu*, 3> m_Menus{};
+    bool m_MenuOpen = false;
+    bool m_ClosePending = false;
 };

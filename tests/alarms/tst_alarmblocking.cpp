@@ -6,6 +6,7 @@
 #include "alarms/AlarmBlocking.h"
 #include "alarms/AlarmPassSet.h"
 #include "common/CGridCtrl.h"
+#include "platform/CMDIChildWnd.h"
 #include "datastore/DatabaseFixture.h"
 #include "datastore/Orvelix_db.h"
 #include "shell/CMainFrame.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -224,6 +226,36 @@ private slots:
         QCOMPARE(seen.name, menu + " Actuele alarmen");
         QTEST(seen.items, "items");
         QCOMPARE(view->storedCell(), CCellID(row, col));
+    }
+
+    // The connection ends while a context menu is open: the menu goes, then the window.
+    void disconnectWhileTheMenuIsOpen()
+    {
+        QVERIFY(start("QM8A", "5.00"));
+        m_rig->raise("KL:00:01", "Aanvoer", "Alarm", "21.5", 1);
+        Act_alrm* view = openWithRows(2);
+        QVERIFY(view);
+        QPointer<platform::CMDIChildWnd> window = view->GetParentFrame();
+        CGridCtrl* grid = view->grid();
+        const QPoint at = grid->visualRect(grid->model()->index(0, Act_alrm::ColLine3)).center();
+        bool menuSeen = false;
+        QTimer::singleShot(0, [&] {
+            menuSeen = QApplication::activePopupWidget() != nullptr;
+            *m_rig->frame()->GetLinkState() = 0;
+        });
+        // Should the view leave its menu open, the test does not hang on it.
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        connect(&fallback, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        fallback.start(15000);
+        emit grid->customContextMenuRequested(at);
+        QVERIFY(fallback.isActive());
+        QVERIFY(menuSeen);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+        QCOMPARE(*m_rig->frame()->GetCurrentAlarmsOpen(), 0);
     }
 
     // The enable rules of the main menu's commands follow the focus cell, with no QM5 greying.

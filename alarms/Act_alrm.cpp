@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <cmath>
 
 using namespace platform;
@@ -104,6 +105,9 @@ void Act_alrm::CreateGrid()
     m_Grid->SetItemText(0, ColLine3, LoadString(kIdInhoud));
     m_Grid->SetItemText(0, ColLine4, LoadString(kIdInhoud));
     m_Grid->SetItemText(0, ColPrio, LoadString(kIdPrio));
+    // Scrolling the list is the operator's doing: the connection's idle time starts again.
+    for (QScrollBar* bar : {m_Grid->verticalScrollBar(), m_Grid->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { RestartIdleCountdown(); });
     m_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& inViewport) {
         OnContextMenu(m_Grid->viewport()->mapTo(m_Grid, inViewport), m_Grid->viewport()->mapToGlobal(inViewport));

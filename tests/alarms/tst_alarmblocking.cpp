@@ -339,6 +339,48 @@ private slots:
         QCOMPARE(shadowValues(), QStringList({"AlarmB", "21.5", "0"}));
     }
 
+    // What the controller receives for a block of line 3: the subsystem it selected first (0
+    // for none) and the address in the frame.
+    void blockReceived_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("highestLan");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("group prefix below 5.00") << "QM8A" << "4.40" << 1 << "SE:00:03" << QList<int>{4}
+                                                 << "00SE:00:03/4";
+        QTest::newRow("another subsystem below 5.00") << "QM8A" << "4.40" << 4 << "03SE:00:03"
+                                                      << QList<int>{15, 4, 16} << "00SE:00:03/4";
+        QTest::newRow("another subsystem from 5.00") << "QM8A" << "5.00" << 4 << "03SE:00:03" << QList<int>{4}
+                                                     << "03SE:00:03/4";
+        QTest::newRow("QM5 below 5.00") << "QM5A" << "4.40" << 1 << "DI:00:01" << QList<int>{4} << "00DI:00:01/4";
+    }
+
+    void blockReceived()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(int, highestLan);
+        QFETCH(QString, shown);
+        QVERIFY(start(model, firmware, highestLan));
+        m_rig->raise(shown, "Storing", "Alarm", "", 1);
+        Act_alrm* view = openWithRows(2);
+        QVERIFY(view);
+        const int row = AlarmFixture::rowOf(view, shown);
+        QVERIFY(row >= 1);
+        const int before = int(m_rig->frames().size());
+        QVERIFY(runOnCell(view, row, Act_alrm::ColLine3, Act_alrm::ID_BLOCK));
+        QList<int> codes;
+        for (const QByteArray& f : m_rig->frames().mid(before))
+            if (quint8(f.at(0)) != 12)
+                codes << quint8(f.at(0));
+        QTEST(codes, "codes");
+        QTEST(blockFrames(model).value(0), "received");
+        QTRY_COMPARE_WITH_TIMEOUT(view->grid()->GetItemText(row, Act_alrm::ColLine3), QString("AlarmB"), 20000);
+    }
+
     // Without the setting the shadow file stays as it is.
     void shadowSettingOff()
     {

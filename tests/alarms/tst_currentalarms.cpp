@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -96,8 +97,8 @@ private slots:
                     {"ZO:00:02", zone20, "AlarmB", "Uit", "03"},
                     {"AL:00:00", end20, "", "", "  "}}
             << true;
-        QTest::newRow("QM8A 5.00 over TCP, two LAN addresses")
-            << options("QM8A", "5.00", Transport::Tcp, 2) << QStringList{"01KL:00:01", "02SE:00:03", "02ZO:00:02"}
+        QTest::newRow("QM8A 5.00 over TCP, four subsystems")
+            << options("QM8A", "5.00", Transport::Tcp, 4) << QStringList{"01KL:00:01", "02SE:00:03", "02ZO:00:02"}
             << Rows{{"01KL:00:01", desc20, "Alarm", "21.5", "01"},
                     {"02SE:00:03", storing20, "Aan B", "", "02"},
                     {"02ZO:00:02", zone20, "AlarmB", "Uit", "03"},
@@ -176,7 +177,7 @@ private slots:
         QTest::addColumn<bool>("selects");
         QTest::newRow("5.00, one LAN address") << options("QM8A", "5.00", Transport::Tcp) << "KL:00:01"
                                                << "SE:00:03" << false;
-        QTest::newRow("4.40, another subsystem") << options("QM8A", "4.40", Transport::Tcp, 2) << "02KL:00:05"
+        QTest::newRow("4.40, another of four subsystems") << options("QM8A", "4.40", Transport::Tcp, 4) << "02KL:00:05"
                                                  << "01SE:00:03" << true;
         QTest::newRow("QM7A on the console") << options("QM7A", "4.40", Transport::Pty) << "KL:00:01"
                                              << "SE:00:03" << false;
@@ -270,6 +271,27 @@ private slots:
         QVERIFY(view->OnCmdMsg(Act_alrm::ID_CLOSE));
         QTRY_VERIFY(!window);
         QVERIFY(!AlarmPassSet::Keys().isEmpty());
+    }
+
+    // Scrolling and resizing start the idle time again; the ticks themselves do not.
+    void idleCountdown()
+    {
+        QVERIFY(start(options("QM8A", "5.00", Transport::Tcp)));
+        for (int i = 1; i <= 30; ++i)
+            m_rig->raise(QString::asprintf("KL:00:%02d", i), "Aanvoer", "Alarm", "", 1);
+        Act_alrm* view = openWithRows(31);
+        QVERIFY(view);
+        int* idle = m_rig->frame()->GetIdleCountdown();
+        const int full = m_rig->frame()->GetSetup()->m_AutoDisconnectMinutes * 60;
+        *idle = 5;
+        QVERIFY(m_rig->waitForListRequests(3));
+        QCOMPARE(*idle, 5);
+        view->resize(400, 120);
+        QCOMPARE(*idle, full);
+        *idle = 5;
+        view->grid()->verticalScrollBar()->setValue(view->grid()->verticalScrollBar()->maximum());
+        QVERIFY(view->grid()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(*idle, full);
     }
 
     void disconnectClosesTheView()

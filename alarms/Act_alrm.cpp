@@ -12,6 +12,7 @@
 #include "link/FunctionRecord.h"
 #include "link/ModelFamily.h"
 #include "link/TheLinks.h"
+#include "monitoring/FunctionBlockGrid.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/MessageBox.h"
@@ -19,7 +20,6 @@
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "shell/Logfile.h"
-#include "shell/ModemCarrierCheck.h"
 #include "shell/setup.h"
 
 #include <QMenu>
@@ -251,7 +251,7 @@ void Act_alrm::OnTimer(unsigned id)
         CloseFrame();
         return;
     }
-    if (m_pInstallation && m_pLogfile && !ModemCarrierCheck::Present(*m_pInstallation, *m_pLogfile)) {
+    if (m_pInstallation && m_pLogfile && !m_CarrierCheck.Present(*m_pInstallation, *m_pLogfile)) {
         m_pLogfile->WriteLog(-1, -1, QString(), QString(), nullptr, QString(), kIdCarrierLostLog);
         MessageBox(LoadString(kIdCarrierLostBox), MB_OK | MB_ICONEXCLAMATION);
         CloseFrame();
@@ -341,21 +341,7 @@ int Act_alrm::CellClass(int row, int col) const
 
 void Act_alrm::ColourCell(int row, int col)
 {
-    COLORREF colour = m_DefaultCellBk;
-    switch (CellClass(row, col)) {
-    case AlarmClass::A:
-        colour = kAlarmColour;
-        break;
-    case AlarmClass::B:
-        colour = kBlockedColour;
-        break;
-    case AlarmClass::AB:
-        colour = kBothColour;
-        break;
-    default:
-        break;
-    }
-    m_Grid->SetItemBkColour(row, col, colour);
+    m_Grid->SetItemBkColour(row, col, FunctionBlockGrid::AlarmBackground(CellClass(row, col), m_DefaultCellBk));
 }
 
 void Act_alrm::ColourAllRows()
@@ -464,7 +450,7 @@ void Act_alrm::OnContextMenu(const QPoint& gridPoint, const QPoint& globalPoint)
 
 void Act_alrm::OnUpdateBlock(CCmdUI& ui)
 {
-    RestartIdleCountdown();
+    // No idle reset here: the enable pass runs on the main window's timer, not by the operator.
     m_Cell = m_Grid ? m_Grid->GetFocusCell() : CCellID();
     const bool value = m_Cell.row >= 1 && isValueColumn(m_Cell.col)
                        && !m_Grid->GetItemText(m_Cell.row, m_Cell.col).isEmpty();
@@ -474,7 +460,7 @@ void Act_alrm::OnUpdateBlock(CCmdUI& ui)
 
 void Act_alrm::OnUpdateUnblock(CCmdUI& ui)
 {
-    RestartIdleCountdown();
+    // No idle reset here: the enable pass runs on the main window's timer, not by the operator.
     m_Cell = m_Grid ? m_Grid->GetFocusCell() : CCellID();
     const bool value = m_Cell.row >= 1 && isValueColumn(m_Cell.col)
                        && !m_Grid->GetItemText(m_Cell.row, m_Cell.col).isEmpty();

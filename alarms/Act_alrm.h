@@ -4,6 +4,7 @@
 #include "common/ColorRef.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
+#include "shell/ModemCarrierCheck.h"
 
 #include <QString>
 #include <array>
@@ -43,9 +44,6 @@ public:
     static constexpr int kTickMs = 200;
     static constexpr int kAfterBlockMs = 350;
     static constexpr int kSweepRetries = 3;
-    static constexpr COLORREF kAlarmColour = RGB(255, 0, 0);
-    static constexpr COLORREF kBlockedColour = RGB(255, 255, 0);
-    static constexpr COLORREF kBothColour = RGB(0, 255, 0);
 
     enum Column : int
     {
@@ -118,6 +116,7 @@ private:
     CCellID m_Cell{-1, -1};
     std::unique_ptr<datastore::FunctiesQuery> m_pShadowQuery;
     std::array<QMenu*, 3> m_Menus{};
+    ModemCarrierCheck m_CarrierCheck;
     bool m_MenuOpen = false;
     bool m_ClosePending = false;
 };

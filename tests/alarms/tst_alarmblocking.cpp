@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(blockFrames("QM8A"), QStringList({"00KL:00:01/8"}));
         QVERIFY(m_rig->log().contains("In installatie 7 Ketelhuis functie KL:00-01 geblokkeerd.   "));
         QCOMPARE(shadowValues(), QStringList({"Alarm", "21.5B", "0"}));
-        QCOMPARE(m_rig->simulator().store().get("KL:00:01")->value4, QString("21.5B"));
+        QCOMPARE(m_rig->simulator().store().get("KL:00:01")->shown4(), QString("21.5B"));
         // The following ticks show the blocked value.
         QTRY_COMPARE_WITH_TIMEOUT(grid->GetItemText(row, Act_alrm::ColLine4), QString("21.5B"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(grid->GetItemBkColour(row, Act_alrm::ColLine4), RGB(255, 255, 0), 20000);
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(runOnCell(view, row, Act_alrm::ColLine4, Act_alrm::ID_BLOCK));
         QVERIFY(m_rig->log().contains("functie KL:00-01 geblokkeerd."));
         QCOMPARE(shadowValues(), QStringList({"Alarm", "21.5", "0"}));
-        QCOMPARE(m_rig->simulator().store().get("KL:00:01")->value4, QString("21.5B"));
+        QCOMPARE(m_rig->simulator().store().get("KL:00:01")->shown4(), QString("21.5B"));
     }
 
     // A block the controller refuses logs and stores nothing; the list is polled again.

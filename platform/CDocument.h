@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class CMDIChildWnd;
 class CView;
 class CMultiDocTemplate;
 
@@ -31,6 +32,12 @@ public:
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
+    // Asked when the operator closes a window of this document; false keeps it open.
+    virtual bool CanCloseFrame(CMDIChildWnd* frame)
+    {
+        (void)frame;
+        return true;
+    }
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }

@@ -79,6 +79,12 @@ void CMDIChildWnd::DestroyWindow()
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event)
 {
+    if (!m_destroying) {
+        if (CDocument* document = GetActiveDocument(); document && !document->CanCloseFrame(this)) {
+            event->ignore();
+            return;
+        }
+    }
     destroyViews();
     QMdiSubWindow::closeEvent(event);
 }

@@ -10,6 +10,8 @@
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "monitoring/MonSubgrpKz.h"
 #include "monitoring/MonSubgrpfrm.h"
+#include "panels/UlvoDoc.h"
+#include "panels/UlvoView.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CChildFrame.h"
@@ -92,6 +94,15 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new VerbrkTimeOut; });
+    case 16:
+    case 18:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, row.number == 16 ? QString() : QStringLiteral("Quiterm\nQuiterm"),
+            [] { return new UlvoDoc; }, [] { return new platform::CMDIChildWnd; }, [] { return new UlvoView; });
+    case 17:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QStringLiteral("Quiterm\nQuiterm"), [] { return new database; },
+            [] { return new platform::CMDIChildWnd; }, [] { return new UlvoView; });
     case 19:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -170,6 +170,31 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
     }
     if (line == "PX")
         return screen(controller);
+    if (line == "#" || line == "E:" || line == "W:" || line == "SP:" || line == "PA:" || line.startsWith("LE:"))
+        return screen(controller);
+    if (line.startsWith("S:")) {
+        // The terminal's function steps: a step of the function number, or a block of ten.
+        const QStringList all = controller.store().addresses();
+        qsizetype at = all.indexOf(m_current);
+        int step = 0;
+        if (line == "S:U")
+            step = -10;
+        else if (line == "S:D")
+            step = 10;
+        else {
+            const QList<QByteArray> parts = line.mid(2).split(':');
+            step = parts.size() == 2 ? parts.at(0).toInt() + parts.at(1).toInt() : 0;
+        }
+        if (!all.isEmpty()) {
+            at = qBound<qsizetype>(0, (at < 0 ? 0 : at) + step, all.size() - 1);
+            m_current = all.at(at);
+        }
+        return screen(controller);
+    }
+    if (line == "B:1" || line == "B:0") {
+        const bool written = controller.store().update(m_current, [&](SimFunction& f) { f.blocked = line == "B:1"; });
+        return screen(controller, written ? '0' : '/');
+    }
     if (line.endsWith('#')) {
         const QString address = platform::fromWin1252(line.chopped(1));
         if (plain(address) == QLatin1String("SE:00:00") && o.passwordPrompt)

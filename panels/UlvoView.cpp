@@ -211,6 +211,9 @@ void UlvoView::OpenOwnLine()
         m_DetectState = -1;
     }
     m_OpenPortName = s.Port;
+    // A serial line without a time-out would wait for ever for a character that never comes.
+    if (s.FirstWait < 1)
+        s.FirstWait = 1;
     if (!ApplySerialSettings())
         m_DetectState = -1;
 }

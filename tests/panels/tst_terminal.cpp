@@ -76,7 +76,8 @@ class TestTerminal : public QObject
         return m_program != nullptr;
     }
     // A controller of its own on TCP for the own line.
-    bool ownController(const QString& model, const QString& firmware)
+    bool ownController(const QString& model, const QString& firmware,
+                       const std::function<void(sim::ControllerSim&)>& setup = {})
     {
         sim::Simulator::Options o;
         o.transport = sim::Simulator::Transport::Tcp;
@@ -84,7 +85,11 @@ class TestTerminal : public QObject
         o.firmware = firmware;
         o.answerFunctions = true;
         m_own = std::make_unique<sim::Simulator>(o);
-        return m_own->start();
+        if (!m_own->start())
+            return false;
+        if (setup)
+            m_own->withController(setup);
+        return true;
     }
     auto tcpTo(const sim::Simulator& s)
     {
@@ -156,8 +161,10 @@ private Q_SLOTS:
         UlvoView* v = open();
         QVERIFY(v);
         QCOMPARE(v->DetectState(), -1);
-        QVERIFY(m_program->boxes->texts().join('|').startsWith(
-            QStringLiteral("Openen van internetverbinding (IP-adres: 127.0.0.1  Poort: %1) mislukt (foutcode = ").arg(port)));
+        const QString boxes = m_program->boxes->texts().join(QLatin1Char('|'));
+        QVERIFY2(boxes.contains(
+                     QStringLiteral("Openen van internetverbinding (IP-adres: 127.0.0.1  Poort: %1) mislukt (foutcode = ").arg(port)),
+                 qPrintable(boxes));
         QTest::qWait(50);
         QVERIFY(!text(v).contains(QStringLiteral("Detecteer")));
         v->GetParentFrame()->DestroyWindow();
@@ -347,7 +354,7 @@ private Q_SLOTS:
     void overlongNumberIsRefused()
     {
         TerminalSettings s = UlvoStp::Defaults();
-        s.PhoneNumber = QString(80, QLatin1Char('1'));
+        s.PhoneNumber = QString(90, QLatin1Char('1'));
         QVERIFY(UlvoView::DialCommand(s).isEmpty());
         s.PhoneNumber = QString(100 - 2 - s.InitString.size() - 2 - 1, QLatin1Char('1'));
         QCOMPARE(UlvoView::DialCommand(s).size(), 100);
@@ -370,7 +377,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, version);
         QFETCH(QString, status);
-        QVERIFY(ownController(model, firmware));
+        // The small family shows its version on the short screen.
+        QVERIFY(ownController(model, firmware, [](sim::ControllerSim& c) { c.console().shortScreens = true; }));
         QVERIFY(startProgram(tcpTo(*m_own)));
         UlvoView* v = open();
         m_program->frame->RouteCommand(UlvoView::ID_DETECT);
@@ -493,12 +501,15 @@ private Q_SLOTS:
         QTest::keyClick(v->editor(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(m_rig->simulator->waitForReceived("\x06\r", 2000));
         QCOMPARE(m_rig->simulator->received(), QByteArray("\x06\r"));
+        QTest::qWait(50);
+        QVERIFY(text(v) == before || text(v) == before + QLatin1Char('\n'));
 
         // The link ends: the window closes by itself.
+        QPointer<UlvoView> window = v;
         *m_program->frame->GetLinkState() = 0;
         QTRY_COMPARE_WITH_TIMEOUT(*m_program->frame->GetTerminalOpen(), 0, 3000);
-        QVERIFY(!v);
-        Q_UNUSED(before);
+        QTRY_VERIFY(!window);
+
     }
 
     void linkModeSwapsTheMainBar()

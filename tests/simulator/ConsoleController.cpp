@@ -170,6 +170,9 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
     }
     if (line == "PX")
         return screen(controller);
+    // A CR alone shows the current function again.
+    if (line.isEmpty())
+        return screen(controller);
     if (line == "#" || line == "E:" || line == "W:" || line == "SP:" || line == "PA:" || line.startsWith("LE:"))
         return screen(controller);
     if (line.startsWith("S:")) {
@@ -239,7 +242,7 @@ QByteArray ConsoleController::seralo(const QByteArray& line, ControllerSim& cont
         return "Brixor Seralo\r";
     if (line == "VHY -991")
         return "COM1\r";
-    if (line == "ID") {
+    if (line == "ID" && controller.firmware() != QLatin1String("1.00")) {
         QByteArray id = text(controller.firmware(), 14) + text(QStringLiteral("Brixor Seralo"), 25);
         id += ' ' + text(QStringLiteral("0000012345"), 10) + "   ";
         id += "12:34 05-06-24";
@@ -250,6 +253,15 @@ QByteArray ConsoleController::seralo(const QByteArray& line, ControllerSim& cont
         return accepted + QByteArray("3") + text(plain(f.address), 8) + "  " +
                text(f.description, 30) + platform::toWin1252(f.value3.left(60)) + '\r';
     };
+    // A Seralo has no version function, and one of version 1.00 no identity line: both show
+    // its own function screen.
+    if (line == "SE:00:00#" || (line == "ID" && controller.firmware() == QLatin1String("1.00"))) {
+        SimFunction shown;
+        shown.address = QStringLiteral("MK:00:00");
+        if (auto f = controller.store().get(m_current); f && plain(f->address).startsWith(QLatin1String("MK")))
+            shown = *f;
+        return lineOf(shown, '0');
+    }
     if (line.endsWith('#')) {
         const QString address = platform::fromWin1252(line.chopped(1));
         auto f = controller.store().get(address);

@@ -370,7 +370,7 @@ void UlvoView::SuperviseLink()
         DestroyFrame();
         return;
     }
-    if (!ModemCarrierCheck::Present(*m_pInstallation, *m_pLog)) {
+    if (!m_CarrierCheck.Present(*m_pInstallation, *m_pLog)) {
         Log(kCarrierLost);
         MessageBox(LoadString(kCarrierLostText), MB_OK);
         DestroyFrame();

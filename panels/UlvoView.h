@@ -4,6 +4,7 @@
 #include "platform/CToolBar.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
+#include "shell/ModemCarrierCheck.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -189,5 +190,6 @@ private:
     QString m_TypedText;
     QString m_ModelText;
     FunctionRecord m_Detect;
+    ModemCarrierCheck m_CarrierCheck;
     platform::WindowTimers m_Timers;
 };

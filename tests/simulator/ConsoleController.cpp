@@ -194,8 +194,10 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
         }
         return screen(controller);
     }
-    if (line == "B:1" || line == "B:0") {
-        const bool written = controller.store().update(m_current, [&](SimFunction& f) { f.blocked = line == "B:1"; });
+    if (large && (line == "B:1" || line == "B:0")) {
+        // The terminal's Page Up and Page Down; the small family takes them as a written value.
+        const bool written = controller.store().update(
+            m_current, [&](SimFunction& f) { (m_cursor == '3' ? f.blocked3 : f.blocked4) = line == "B:1"; });
         return screen(controller, written ? '0' : '/');
     }
     if (line.endsWith('#')) {

@@ -331,7 +331,8 @@ void UlvoView::OnTimerTick()
         return;
     if (m_LineMode == 0) {
         ReadOwnLine();
-        m_TimerId = m_Timers.SetTimer(kTimerId, 1);
+        // Without a line nothing can arrive: no need to ask again at once.
+        m_TimerId = m_Timers.SetTimer(kTimerId, theLink.HasPort() || theLink.HasSocket() ? 1 : kNoLineInterval);
         return;
     }
     SuperviseLink();

@@ -39,6 +39,8 @@ public:
     // The view's own bar takes the id of the standard tool bar.
     static constexpr unsigned kOwnToolBarId = 59392;
     static constexpr int kMaxTypedText = 100;
+    // The reception tick while the own line is not open.
+    static constexpr int kNoLineInterval = 100;
     // "AT", the init string, the dial letters, the number and the CR must fit this.
     static constexpr int kMaxDialCommand = 100;
     static constexpr unsigned kPromptOverlongNumber = 63966;

@@ -130,10 +130,16 @@ private Q_SLOTS:
     void ownLineOverTcp()
     {
         QVERIFY(ownController(QStringLiteral("QM7B"), QStringLiteral("01:25")));
-        QVERIFY(startProgram(tcpTo(*m_own)));
+        QVERIFY(startProgram([this](TerminalSettings& t) {
+            tcpTo(*m_own)(t);
+            t.LogFont[0] = -20;
+            t.LogFont[4] = 700;
+        }));
         UlvoView* v = open();
         QVERIFY(v);
         QCOMPARE(v->LineMode(), 0);
+        QCOMPARE(v->editor()->font().pixelSize(), 20);
+        QVERIFY(v->editor()->font().bold());
         QCOMPARE(v->GetDocument()->GetTitle(), QStringLiteral("Quiterm"));
         QCOMPARE(pane(2), QStringLiteral("IP: 127.0.0.1  Poort: %1").arg(m_own->tcpPort()));
         QCOMPARE(*m_program->frame->GetTerminalOpen(), 1);
@@ -510,6 +516,23 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(*m_program->frame->GetTerminalOpen(), 0, 3000);
         QTRY_VERIFY(!window);
 
+    }
+
+    void linkModeCarrierLost()
+    {
+        RigOptions options;
+        options.transport = sim::Simulator::Transport::Pty;
+        options.modem = true;
+        QVERIFY(startProgram({}, options));
+        QVERIFY(m_program->connect());
+        UlvoView* v = open();
+        QVERIFY(v);
+        QPointer<UlvoView> window = v;
+        m_rig->simulator->dropLine();
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 5000);
+        QVERIFY(m_program->boxes->texts().contains(
+            QStringLiteral("Modemverbinding is weggevallen.\nVerbreek de verbinding en probeer opnieuw verbinding te maken.")));
+        QVERIFY(m_program->logText().contains(QStringLiteral("Modemverbinding is weggevallen.")));
     }
 
     void linkModeSwapsTheMainBar()

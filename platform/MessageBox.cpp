@@ -144,7 +144,9 @@ int MessageBoxScript::take(const QString& text, unsigned type, const QString& ca
 
 void Beep()
 {
-    if (!g_script)
+    if (g_script)
+        g_script->beep();
+    else
         QApplication::beep();
 }
 

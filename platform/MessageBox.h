@@ -75,6 +75,9 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     void clear() { m_shown.clear(); }
+    // The beeps sounded while the script lives.
+    int beeps() const { return m_beeps; }
+    void beep() { ++m_beeps; }
 
     int take(const QString& text, unsigned type, const QString& caption);
 
@@ -82,9 +85,10 @@ private:
     QList<int> m_answers;
     QList<Shown> m_shown;
     MessageBoxScript* m_previous;
+    int m_beeps = 0;
 };
 
-// Beep, as the procedures do on a refusal that needs no text.
+// Beep, as the procedures do on a refusal that needs no text; a MessageBoxScript counts it.
 void Beep();
 
 } // namespace platform

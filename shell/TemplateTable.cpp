@@ -10,6 +10,7 @@
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "monitoring/MonSubgrpKz.h"
 #include "monitoring/MonSubgrpfrm.h"
+#include "panels/Seralo_tab1.h"
 #include "panels/UlvoDoc.h"
 #include "panels/UlvoView.h"
 #include "platform/CMDIChildWnd.h"
@@ -82,6 +83,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new Verbreek_verb; });
+    case 9:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Seralo_tab1; });
     case 10:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -16,7 +16,8 @@ QByteArray padded(const QString& value, int width)
 SeraloDevice::SeraloDevice(Options options)
     : m_options(std::move(options)), m_transparent(m_options.inFront)
 {
-    for (int f = 0; f <= 20; ++f)
+    // With the group table the test sets what exists beside "reserve".
+    for (int f = 0; f <= 20 && !m_options.groupTable; ++f)
         m_values.insert(QString::asprintf("MK:00:%02d", f), QStringLiteral("0"));
 }
 
@@ -37,8 +38,38 @@ QByteArray SeraloDevice::identity() const
 
 QByteArray SeraloDevice::functionLine(const QString& address, char accepted) const
 {
-    return accepted + QByteArray("3") + padded(address, 8) + "  " + padded(QStringLiteral("Functie ") + address, 30)
-           + platform::toWin1252(m_values.value(address)) + '\r';
+    const QString description = m_descriptions.contains(address) ? m_descriptions.value(address)
+                                : m_values.contains(address)     ? QStringLiteral("Functie ") + address
+                                                                 : QStringLiteral("reserve");
+    return accepted + QByteArray("3") + padded(address, 8) + "  " + padded(description, 30)
+           + platform::toWin1252(m_values.value(address).left(60)) + '\r';
+}
+
+void SeraloDevice::setFunction(const QString& address, const QString& description, const QString& value)
+{
+    m_descriptions[address] = description;
+    m_values[address] = value;
+}
+
+void SeraloDevice::setSilent(const QString& address, bool silent)
+{
+    m_silent.removeAll(address);
+    if (silent)
+        m_silent << address;
+}
+
+bool SeraloDevice::has(const QString& address) const
+{
+    if (m_values.contains(address))
+        return true;
+    if (!m_options.groupTable || address.size() != 8 || !address.startsWith(QLatin1String("MK:")))
+        return false;
+    bool groupOk = false;
+    bool functionOk = false;
+    const int group = address.mid(3, 2).toInt(&groupOk);
+    const int function = address.mid(6, 2).toInt(&functionOk);
+    return groupOk && functionOk && address.at(5) == QLatin1Char(':') && group >= 0 && group <= 8
+           && function >= 0 && function <= 98;
 }
 
 QByteArray SeraloDevice::answerConsoleLine(const QByteArray& line, ControllerSim& controller)
@@ -49,6 +80,8 @@ QByteArray SeraloDevice::answerConsoleLine(const QByteArray& line, ControllerSim
         return "Brixor Seralo\r";
     }
     if (line == "VHY -991") {
+        if (!m_options.answersSwitchBack)
+            return "?\r";
         m_transparent = true;
         return "COM1\r";
     }
@@ -64,15 +97,17 @@ QByteArray SeraloDevice::answerConsoleLine(const QByteArray& line, ControllerSim
     }
     if (line.endsWith('#')) {
         const QString address = platform::fromWin1252(line.chopped(1));
-        if (m_values.contains(address))
+        if (m_silent.contains(address))
+            return {};
+        if (has(address))
             m_current = address;
         return functionLine(m_current);
     }
     if (line.endsWith('$')) {
         const QString value = platform::fromWin1252(line.chopped(1));
-        if (!m_options.acceptsWrites)
+        if (!m_options.acceptsWrites || m_refused.contains(m_current))
             return functionLine(m_current, '/');
-        m_values[m_current] = value;
+        m_values[m_current] = m_storeOnWrite.value(m_current, value);
         m_writes << m_current + QLatin1Char('=') + value;
         return functionLine(m_current);
     }

@@ -21,6 +21,17 @@ SeraloDevice::SeraloDevice(Options options)
         m_values.insert(QString::asprintf("MK:00:%02d", f), QStringLiteral("0"));
 }
 
+std::shared_ptr<SeraloDevice> SeraloDevice::fromSite(const SiteDescription::Seralo& seralo)
+{
+    Options o;
+    o.groupTable = true;
+    o.password = seralo.password;
+    auto device = std::make_shared<SeraloDevice>(o);
+    for (const QStringList& f : seralo.functions)
+        device->setFunction(f.value(0), f.value(1), f.value(2));
+    return device;
+}
+
 bool SeraloDevice::takesConsoleLine(const QByteArray& line) const
 {
     return !m_transparent || line == "@@@@@@";

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "simulator/ProtocolHandler.h"
+#include "simulator/SiteDescription.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <memory>
 
 namespace sim {
 
@@ -39,6 +41,8 @@ public:
     };
 
     explicit SeraloDevice(Options options);
+    // The Seralo of a site file: in front of its controller, with its group table.
+    static std::shared_ptr<SeraloDevice> fromSite(const SiteDescription::Seralo& seralo);
 
     bool takesConsoleLine(const QByteArray& line) const override;
     QByteArray answerConsoleLine(const QByteArray& line, ControllerSim& controller) override;

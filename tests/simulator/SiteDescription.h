@@ -54,6 +54,15 @@ struct SiteDescription
         int line = 0;
     };
 
+    // A Seralo in front of the controller: it passes the console through until its escape.
+    struct Seralo
+    {
+        bool present = false;
+        QString password;
+        QList<QStringList> functions; // "MK:00:01", description, value
+        int line = 0;
+    };
+
     struct Controller
     {
         QString name;
@@ -71,6 +80,7 @@ struct SiteDescription
         QString networkStatus = QStringLiteral("Netwerk in orde    0000");
         QString subType = QStringLiteral("SB-0001"); // small family: of the console's ID line
         QList<Subsystem> subsystems;
+        Seralo seralo;
         int line = 0;
 
         int connectedSubsystem() const;

@@ -52,6 +52,8 @@ private:
     bool subsystemKey(const QString& key, const QString& value, QString* error);
     bool subgroupKey(const QString& key, const QString& value, QString* error);
     bool function(const QString& text, QString* error);
+    bool seraloKey(const QString& key, const QString& value, QString* error);
+    bool seraloFunction(const QString& text, QString* error);
     bool fail(QString* error, const QString& message, int line = 0) const
     {
         *error = QStringLiteral("%1:%2: %3").arg(m_file).arg(line ? line : m_line).arg(message);
@@ -79,6 +81,7 @@ private:
     int m_line = 0;
     bool m_inSubsystem = false;
     bool m_inSubgroup = false;
+    bool m_inSeralo = false;
 };
 
 bool Reader::line(const QString& raw, int number, QString* error)
@@ -93,13 +96,15 @@ bool Reader::line(const QString& raw, int number, QString* error)
         return section(text.mid(1, text.size() - 2).simplified(), error);
     }
     if (text.at(0).isDigit())
-        return function(text, error);
+        return m_inSeralo ? seraloFunction(text, error) : function(text, error);
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     if (equals < 1)
         return fail(error, QStringLiteral("expected \"name = value\", a function line "
                                           "\"NN | description | ...\" or a [section]"));
     const QString key = text.left(equals).trimmed().toLower();
     const QString value = text.mid(equals + 1).trimmed();
+    if (m_inSeralo)
+        return seraloKey(key, value, error);
     if (subgroup())
         return subgroupKey(key, value, error);
     if (subsystem())
@@ -113,6 +118,19 @@ bool Reader::section(const QString& header, QString* error)
 {
     const QString kind = header.section(QLatin1Char(' '), 0, 0).toLower();
     const QString name = header.section(QLatin1Char(' '), 1).trimmed();
+    m_inSeralo = false;
+    if (kind == QLatin1String("seralo")) {
+        auto* c = controller();
+        if (!c)
+            return fail(error, QStringLiteral("[seralo] stands before the first [controller NAME]"));
+        if (c->seralo.present)
+            return fail(error, QStringLiteral("a second [seralo] in controller \"%1\"").arg(c->name));
+        c->seralo.present = true;
+        c->seralo.line = m_line;
+        m_inSubsystem = m_inSubgroup = false;
+        m_inSeralo = true;
+        return true;
+    }
     if (kind == QLatin1String("controller")) {
         if (name.isEmpty())
             return fail(error, QStringLiteral("a controller needs a name: [controller NAME]"));
@@ -167,7 +185,7 @@ bool Reader::section(const QString& header, QString* error)
     }
     return fail(
         error,
-        QStringLiteral("unknown section [%1] (controller, subsystem or subgroup)").arg(header));
+        QStringLiteral("unknown section [%1] (controller, subsystem, subgroup or seralo)").arg(header));
 }
 
 bool Reader::controllerKey(const QString& key, const QString& value, QString* error)
@@ -332,6 +350,34 @@ bool Reader::function(const QString& text, QString* error)
         f.*field = value;
     }
     g->functions << f;
+    return true;
+}
+
+bool Reader::seraloKey(const QString& key, const QString& value, QString* error)
+{
+    if (key != QLatin1String("password"))
+        return fail(error, QStringLiteral("unknown seralo key \"%1\"").arg(key));
+    if (value.size() > 10)
+        return fail(error, QStringLiteral("a password has at most 10 characters"));
+    controller()->seralo.password = value;
+    return true;
+}
+
+bool Reader::seraloFunction(const QString& text, QString* error)
+{
+    const QStringList fields = text.split(QLatin1Char('|'));
+    const QString number = fields[0].trimmed();
+    if (fields.size() > 3
+        || !QRegularExpression(QStringLiteral("^0[0-8]:(\\d\\d)$")).match(number).hasMatch()
+        || number.mid(3).toInt() > 98)
+        return fail(error, QStringLiteral("a Seralo function is \"GG:FF | description | value\", "
+                                          "group 00 to 08, function 00 to 98"));
+    const QString address = QStringLiteral("MK:") + number;
+    auto& functions = controller()->seralo.functions;
+    for (const auto& known : functions)
+        if (known.first() == address)
+            return fail(error, QStringLiteral("a second Seralo function %1").arg(address));
+    functions << QStringList{address, fields.value(1).trimmed(), fields.value(2).trimmed()};
     return true;
 }
 

@@ -2,6 +2,7 @@
 // site description or, without one, a single bare controller.
 #include "platform/Clock.h"
 #include "simulator/Simulator.h"
+#include "simulator/SeraloDevice.h"
 #include "simulator/SiteController.h"
 #include "simulator/SiteFile.h"
 
@@ -142,6 +143,8 @@ int main(int argc, char** argv)
         r.simulator->withController([&](sim::ControllerSim& sc) {
             controller->install(sc);
             sc.addHandler(controller);
+            if (c.seralo.present)
+                sc.addHandler(sim::SeraloDevice::fromSite(c.seralo));
         });
         QString error;
         if (!r.simulator->start(&error)) {

@@ -290,6 +290,17 @@ void TestSiteFile::badText_data()
     QTest::newRow("small family with two subsystems")
         << c + "model = QM7B\n[subsystem 1]\n[subsystem 2]\n"
         << "site.txt:4: a QM7B has one subsystem";
+    QTest::newRow("seralo before a controller") << "[seralo]\n"
+                                                << "site.txt:1: [seralo] stands before the first";
+    QTest::newRow("seralo twice") << c + "[seralo]\n[seralo]\n" << "site.txt:3: a second [seralo]";
+    QTest::newRow("seralo group 09") << c + "[seralo]\n09:01 | A | 1\n"
+                                     << "site.txt:3: a Seralo function is";
+    QTest::newRow("seralo function 99") << c + "[seralo]\n00:99 | A | 1\n"
+                                        << "site.txt:3: a Seralo function is";
+    QTest::newRow("seralo function twice") << c + "[seralo]\n00:01 | A\n00:01 | B\n"
+                                           << "site.txt:4: a second Seralo function MK:00:01";
+    QTest::newRow("unknown seralo key") << c + "[seralo]\nmodel = X\n"
+                                        << "site.txt:3: unknown seralo key \"model\"";
     QTest::newRow("two controllers on one port")
         << "[controller A]\ntcp = 5020\n[controller B]\ntcp = 5020\n"
         << "site.txt:3: a second controller on tcp port 5020";
@@ -351,6 +362,11 @@ void TestSiteFile::exampleSite()
         QVERIFY(logger != groups.end());
         QVERIFY(logger->trendRecords > 0);
     }
+    // A Seralo stands in front of the large controller only.
+    QVERIFY(large.seralo.present);
+    QVERIFY(!small.seralo.present);
+    QCOMPARE(large.seralo.functions.at(1),
+             (QStringList{QStringLiteral("MK:00:01"), QStringLiteral("BUITENTEMPERATUUR"), QStringLiteral("7.5")}));
     for (const auto& c : site.controllers) {
         // Ovelt can raise the key level and set it back with the codes the site gives.
         QVERIFY(c.accessCodes.contains(10));

@@ -137,6 +137,10 @@ QStringList MessageBoxScript::texts() const
 int MessageBoxScript::take(const QString& text, unsigned type, const QString& caption)
 {
     m_shown.append({text, type, caption});
+    if (m_whileShown) {
+        const Shown shown = m_shown.last(); // a box opened meanwhile adds to the list
+        m_whileShown(shown);
+    }
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return defaultAnswer(type);

@@ -78,12 +78,15 @@ public:
     // The beeps sounded while the script lives.
     int beeps() const { return m_beeps; }
     void beep() { ++m_beeps; }
+    // Runs while each box is up, as the events that a modal box lets through would.
+    void whileShown(std::function<void(const Shown&)> run) { m_whileShown = std::move(run); }
 
     int take(const QString& text, unsigned type, const QString& caption);
 
 private:
     QList<int> m_answers;
     QList<Shown> m_shown;
+    std::function<void(const Shown&)> m_whileShown;
     MessageBoxScript* m_previous;
     int m_beeps = 0;
 };

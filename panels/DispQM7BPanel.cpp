@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
+#include "shell/COrvelixApp.h"
 #include "shell/Logfile.h"
 #include "shell/ModemCarrierCheck.h"
 #include "shell/setup.h"
@@ -108,6 +109,10 @@ void DispQM7BPanel::Destroyed()
     m_destroyed = true;
     m_closing = true;
     m_host.KillTimer();
+    // A panel that goes with the main window finds the window's members gone already.
+    const COrvelixApp* app = GetApp();
+    if (!app || app->GetMainFrame() != &m_frame)
+        return;
     UserAction();
     if (*m_panelCount > 0)
         --*m_panelCount;

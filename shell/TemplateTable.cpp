@@ -10,6 +10,7 @@
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "monitoring/MonSubgrpKz.h"
 #include "monitoring/MonSubgrpfrm.h"
+#include "panels/DispQM7B.h"
 #include "panels/Seralo_tab1.h"
 #include "panels/UlvoDoc.h"
 #include "panels/UlvoView.h"
@@ -79,6 +80,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new Cnf_ophlQM7A; });
+    case 6:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new DispQM7B; });
     case 8:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

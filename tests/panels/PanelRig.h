@@ -45,7 +45,7 @@ struct Rig
     CMainFrame* frame() const { return app->GetMainFrame(); }
 
     bool start(const QString& model, sim::Simulator::Transport transport,
-               const QString& subtype = QString())
+               const QString& subtype = QString(), bool modem = false)
     {
         db = fixture.fresh(QString::fromLatin1(DatabaseFixture::kSqlite));
         if (!db) {
@@ -63,6 +63,7 @@ struct Rig
         o.model = model;
         o.firmware = QStringLiteral("4.40");
         o.answerFunctions = true;
+        o.modem = modem; // not dialled: no carrier
         simulator = std::make_unique<sim::Simulator>(o);
         if (!simulator->start(&error))
             return false;
@@ -82,8 +83,8 @@ struct Rig
         row.m_Versie = QStringLiteral("4.40");
         row.m_SubTypeQM7B = subtype;
         row.m_Hoogste_lan_adress = 1;
-        row.m_SoortVerbinding = transport == sim::Simulator::Transport::Tcp ? 2 : 0;
-        row.m_Modemnummer.clear();
+        row.m_SoortVerbinding = modem ? 1 : transport == sim::Simulator::Transport::Tcp ? 2 : 0;
+        row.m_Modemnummer = modem ? QStringLiteral("0201234567") : QString();
         *frame()->GetLinkState() = 2;
         boxes.clear();
         return true;

@@ -209,7 +209,7 @@ void TestSiteWalk::readmeWalk_data()
                                   << QStringList({"1 AL:00 0", "1 CR:00 0", "1 CR:01 0",
                                                   "1 I0:00 0", "1 KE:00 0", "1 KL:00 0",
                                                   "1 SE:00 0"})
-                                  << 1 + 2 + 4 + 1 + 3 + 2 + 1 << "ZO:07:01"
+                                  << 2 + 2 + 4 + 1 + 3 + 2 + 1 << "ZO:07:01"
                                   << "CR:01"
                                   << "STOOKLIJN"
                                   << "1.40"

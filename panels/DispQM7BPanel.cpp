@@ -12,7 +12,6 @@
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "shell/Logfile.h"
-#include "shell/ModemCarrierCheck.h"
 #include "shell/setup.h"
 
 using platform::Beep;
@@ -152,7 +151,7 @@ void DispQM7BPanel::HandlerReturned()
 
 bool DispQM7BPanel::CheckCarrier()
 {
-    if (ModemCarrierCheck::Present(*m_installation, *m_log))
+    if (m_carrier.Present(*m_installation, *m_log))
         return true;
     if (m_handlerDepth > 0) {
         // A key's box is up: its handler still runs on this view.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/FunctionRecord.h"
+#include "shell/ModemCarrierCheck.h"
 
 #include <QString>
 
@@ -117,7 +118,7 @@ private:
     bool KeyMayAct();
     void ShiftOff();
     void ShowFunctionReply(bool keepEntry);
-    // False when the tick must stop; `deferred` when a key's box is up and the close waits.
+    // False when the tick must stop (the panel closes, or will once its key handler returns).
     bool CheckCarrier();
     void Close();
     void HandlerReturned();
@@ -144,6 +145,7 @@ private:
     int* m_panelCount;
     int* m_idleCountdown;
 
+    ModemCarrierCheck m_carrier;
     Display m_display;
     FunctionRecord m_request;
     QString m_savedAddress;

@@ -536,7 +536,7 @@ private slots:
         p.panel->OnVeld4();
         p.panel->OnBlokkeer();
         QCOMPARE(p.d().value4Line, QString("50.0B"));
-        QVERIFY(p.rig.get("KL:01:05")->blocked);
+        QVERIFY(p.rig.get("KL:01:05")->blocked4);
         QVERIFY(p.rig.log().contains("functie KL:01-05 geblokkeerd."));
         const auto shadow = [&] {
             return DatabaseFixture::rows(p.rig.db,
@@ -553,7 +553,7 @@ private slots:
         }
         p.panel->OnDeblokkeer();
         QCOMPARE(p.d().value4Line, QString("50.0 "));
-        QVERIFY(!p.rig.get("KL:01:05")->blocked);
+        QVERIFY(!p.rig.get("KL:01:05")->blocked4);
         QVERIFY(p.rig.log().contains("functie KL:01-05 gedeblokkeerd."));
         QCOMPARE(shadow().value(0).toString(), QString("50.0"));
         QCOMPARE(p.rig.boxes.beeps(), 0);

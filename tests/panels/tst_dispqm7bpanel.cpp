@@ -208,31 +208,41 @@ private slots:
     void headerTexts_data()
     {
         QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("subtype");
+        QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("value4");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("QM7B") << "QM7B" << "50.0" << "Aanv" << "Ret";
-        QTest::newRow("QM7B, line 4 empty") << "QM7B" << "" << "Aanv" << "";
-        QTest::newRow("QM7A") << "QM7A" << "50.0" << "" << "";
-        QTest::newRow("QM7C") << "QM7C" << "50.0" << "" << "";
+        QTest::newRow("QM7B") << "QM7B" << "SB-0042" << "KL:01:05" << "50.0" << "Aanv" << "Ret";
+        QTest::newRow("QM7B, line 4 empty") << "QM7B" << "SB-0042" << "KL:01:05" << "" << "Aanv" << "";
+        QTest::newRow("QM7B, boiler of subtype 2") << "QM7B" << "SB-0042" << "KE:00:02" << "50.0"
+                                                   << "Ketel 2" << "Ret 2";
+        QTest::newRow("QM7B, boiler of subtype 7") << "QM7B" << "SB-0047" << "KE:00:02" << "50.0"
+                                                   << "Ketel 7" << "Ret 7";
+        QTest::newRow("QM7A") << "QM7A" << "SB-0042" << "KL:01:05" << "50.0" << "" << "";
+        QTest::newRow("QM7C") << "QM7C" << "SB-0042" << "KL:01:05" << "50.0" << "" << "";
     }
     void headerTexts()
     {
         QFETCH(QString, model);
+        QFETCH(QString, subtype);
+        QFETCH(QString, address);
         QFETCH(QString, value4);
         QFETCH(QString, left);
         QFETCH(QString, right);
         Panel p;
-        QVERIFY2(p.start(model, Transport::Pty, "SB-0042"), qPrintable(p.rig.error));
-        QVERIFY(DatabaseFixture::exec(p.rig.db,
-                                      "INSERT INTO KoptekstenQM7B (FunctieID, SubType, Koptekst_l, "
-                                      "Koptekst_r) VALUES ('KL:xx:05', 'X', 'Aanv', 'Ret')"));
-        p.rig.set("KL:01:05", "AANVOER", "45.0", value4);
-        p.show("KL:01:05");
+        QVERIFY2(p.start(model, Transport::Pty, subtype), qPrintable(p.rig.error));
+        for (const char* row : {"('KL:xx:05', 'X', 'Aanv', 'Ret')", "('KE:00:02', '2', 'Ketel 2', 'Ret 2')",
+                                "('KE:00:02', '7', 'Ketel 7', 'Ret 7')"})
+            QVERIFY(DatabaseFixture::exec(p.rig.db, QStringLiteral("INSERT INTO KoptekstenQM7B (FunctieID, "
+                                                                   "SubType, Koptekst_l, Koptekst_r) VALUES ")
+                                                        + QLatin1String(row)));
+        p.rig.set(address, "AANVOER", "45.0", value4);
+        p.show(address);
         QCOMPARE(p.d().headerLeft, left);
         QCOMPARE(p.d().headerRight, right);
         // A function with no values shows no header texts.
-        p.rig.set("KL:01:05", "AANVOER", "", "");
+        p.rig.set(address, "AANVOER", "", "");
         p.panel->OnDisp();
         QVERIFY(p.d().headerLeft.isEmpty());
         QVERIFY(p.d().headerRight.isEmpty());

@@ -57,13 +57,21 @@ class TestSwitchOver : public QObject
 
 private Q_SLOTS:
     void init() { m_scale = std::make_unique<sim::ClockScale>(0.05); }
-    void cleanup() { m_scale.reset(); }
+    void cleanup()
+    {
+        Clock::setOffsetSeconds(0);
+        m_scale.reset();
+    }
 
     void throughPasswordIdentityAndClock()
     {
         sim::SeraloDevice::Options so;
         so.password = QStringLiteral("7788");
         so.clockOffsetMinutes = -10;
+        // At midday, so the Seralo's clock ten minutes behind is on the same date: just after
+        // midnight it would be yesterday, and the date would be written as well.
+        const QDateTime realNow = QDateTime::currentDateTime();
+        Clock::setOffsetSeconds(realNow.secsTo(QDateTime(realNow.date(), QTime(12, 0))));
         std::shared_ptr<sim::SeraloDevice> seralo;
         auto r = connected(so, &seralo);
         QVERIFY(r);

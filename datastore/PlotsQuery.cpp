@@ -24,7 +24,8 @@ bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDate
     m_InstalNrParam = InstalNr;
     bool opened = false;
     if (mode == kInstallation) {
-        opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ?"), msgId);
+        opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ?"),
+                        QStringLiteral("Tijdstip ASC"), msgId);
     } else if (mode == kInstallationsAbove) {
         opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr > ?"),
                         QStringLiteral("InstalNr ASC"), msgId);
@@ -34,9 +35,9 @@ bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDate
         for (const QString& entry : functions.mid(0, kMaxFunctions)) {
             if (entry.isEmpty())
                 break;
-            if (entry.size() == 10) {
+            if (entry.size() == 10 || entry.size() == 12) {
                 terms << QStringLiteral("(Functie = ? AND SubSysNr = ?)");
-                values << entry.right(8) << entry.left(2).toInt();
+                values << entry.mid(2) << entry.left(2).toInt();
             } else {
                 terms << QStringLiteral("Functie = ?");
                 values << entry;
@@ -105,6 +106,24 @@ bool PlotsQuery::ReadLastPlot(int& InstalNr, long& SubSysNr, QString& Functie, Q
         return false;
     }
     copyRow(InstalNr, SubSysNr, Functie, Tijdstip, Waarde);
+    return true;
+}
+
+bool PlotsQuery::DeleteDelivered(int count, int& msgId)
+{
+    if (count <= 0)
+        return true;
+    if (!CanUpdate()) {
+        msgId = messages().noDelete;
+        return false;
+    }
+    for (int n = 0; n < count && MovePrev(); ++n) {
+        if (!Delete()) {
+            msgId = messages().deleteFailed;
+            return false;
+        }
+    }
+    MoveNext(); // deleted rows are skipped: back where the walk stood
     return true;
 }
 

@@ -21,11 +21,12 @@ public:
     };
 
     // Selects the values whose time lies from from to to (both included): of installation
-    // InstalNr (mode 1), of every installation above InstalNr in installation order (mode 2),
+    // InstalNr in time order (mode 1), of every installation above InstalNr in installation order (mode 2),
     // or, in any other mode, of the listed functions of installation InstalNr in time order
     // (equal times: function addresses descending). The list holds up to 30 addresses and ends
-    // at the first empty one; an entry of 10 characters is a subsystem-prefixed address
-    // (01RP:00:01), any other one matches in every subsystem. An empty list selects nothing.
+    // at the first empty one; an entry of 10 or 12 characters is the subsystem number followed
+    // by the stored address (01RP:00:01, 0101AI:01:01), any other one matches in every
+    // subsystem. An empty list selects nothing.
     // On success InstalNr is that of the first row and the set stands before it, so the first
     // ReadPlot delivers the first row (stepBack is kept for the callers; it changes nothing).
     // No value in the period: false, msgId unchanged.
@@ -37,6 +38,9 @@ public:
     // The last row of the selection.
     bool ReadLastPlot(int& InstalNr, long& SubSysNr, QString& Functie, QDateTime& Tijdstip,
                       float& Waarde, int& msgId);
+    // Deletes the count rows delivered last before where the walk stands (on the next row or
+    // past the end), and stands there again.
+    bool DeleteDelivered(int count, int& msgId);
     // Deletes the current row and moves on.
     bool DeleteAndMoveNext(int& msgId);
 

@@ -1,6 +1,7 @@
 #include "shell/TemplateTable.h"
 
 #include "alarms/Act_alrm.h"
+#include "alarms/PlotExport.h"
 #include "alarms/PlotsOphl.h"
 #include "installations/Inst_geg.h"
 #include "installations/Inst_kz.h"
@@ -117,6 +118,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new PlotsOphl; });
+    case 20:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new PlotExport; });
     case 22:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

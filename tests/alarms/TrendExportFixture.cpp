@@ -38,6 +38,8 @@ bool TrendExportFixture::start()
     if (!m_app->InitInstance() || !m_app->m_pTrendExportTemplate)
         return false;
     m_boxes.clear();
+    m_logStart = 0;
+    m_logStart = log().size();
     return true;
 }
 
@@ -160,5 +162,5 @@ QString TrendExportFixture::log() const
     QFile file(frame()->GetLogfile()->FullPath());
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(file.readAll()).mid(m_logStart);
 }

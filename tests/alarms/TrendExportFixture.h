@@ -50,6 +50,7 @@ public:
 
     // Rows of [Plots] as InstalNr, SubSysNr, Functie, Tijdstip (text), Waarde.
     QList<QVariantList> plots() const;
+    // What the program log got since start().
     QString log() const;
 
 private:
@@ -57,4 +58,5 @@ private:
     std::shared_ptr<datastore::DataSource> m_previousSource;
     platform::MessageBoxScript m_boxes;
     std::unique_ptr<COrvelixApp> m_app;
+    qsizetype m_logStart = 0;
 };

@@ -9,6 +9,7 @@
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
 #include "datastore/FunctiesGebruikersOmschQuery.h"
+#include "datastore/Orvelix_db.h"
 #include "platform/CDocument.h"
 #include "shell/CMainFrame.h"
 
@@ -324,14 +325,19 @@ void TestTrendExportView::graphRequest()
     QVERIFY(request->name.isEmpty());
 }
 
-// "Annuleren" without a run closes the view and clears the flag.
+// "Annuleren" without a run closes the view and clears the flag. While connected the title
+// names the installation.
 void TestTrendExportView::cancelCloses()
 {
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     TrendExportFixture f(db);
     QVERIFY(f.start());
+    *f.frame()->GetLinkState() = 1;
+    f.frame()->GetInstallation()->m_Naam = "Zwembad";
     QPointer<PlotExport> view = f.open();
     QVERIFY(view);
+    QCOMPARE(view->GetDocument()->GetTitle(),
+             QString("Grafieken (ramplotterdata) exporteren - Verbinding met Zwembad"));
     QVERIFY(TrendExportFixture::isOpen(view));
     view->form().cancelButton()->click();
     QTRY_VERIFY(!view);

@@ -11,6 +11,7 @@
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "monitoring/MonSubgrpKz.h"
 #include "monitoring/MonSubgrpfrm.h"
+#include "monitoring/schematics/Schema.h"
 #include "panels/DispQM7B.h"
 #include "panels/Seralo_tab1.h"
 #include "panels/UlvoDoc.h"
@@ -73,6 +74,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new Act_alrm; });
+    case 13:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Schema; });
     case 4:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -1,0 +1,308 @@
+#include "datastore/Orvelix_db.h"
+#include "drawing/DrawingControl.h"
+#include "monitoring/MonitorFixture.h"
+#include "monitoring/schematics/ObjectTag.h"
+#include "monitoring/schematics/Schema.h"
+#include "platform/CDocument.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/CMultiDocTemplate.h"
+#include "shell/CMainFrame.h"
+#include "shell/COrvelixApp.h"
+#include "datastore/DatabaseFixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QDir kBuilt(QStringLiteral(OVELT_SCHEMALIB_DIR));
+const QString kFolder = QStringLiteral("InstallSchema/Ketelhuis_00007");
+const QString kStart = QStringLiteral("InstallSchema/Ketelhuis_00007/Begin00007.mdp");
+
+using Lines = QMap<int, QString>;
+
+bool copyLibrary(const QDir& data)
+{
+    if (!data.mkpath(QStringLiteral("InstallSchema/Lib")))
+        return false;
+    for (const QString& file : kBuilt.entryList({QStringLiteral("*.mdp")}, QDir::Files))
+        if (!QFile::copy(kBuilt.filePath(file),
+                         data.filePath(QStringLiteral("InstallSchema/Lib/") + file)))
+            return false;
+    return true;
+}
+
+// A page of text objects, one per tag.
+bool writePage(const QString& path, const QList<Lines>& objects)
+{
+    DrawingControl control;
+    control.newPage();
+    double y = 100;
+    for (const Lines& lines : objects) {
+        control.createObject(ObjectKind::Text, 100, y, 3000, y + 300);
+        ObjectTag::Slots tag = ObjectTag::DefaultSlots(QStringLiteral(" V01.00.00"),
+                                                       QStringLiteral("00"));
+        for (auto it = lines.begin(); it != lines.end(); ++it)
+            tag[it.key()] = it.value();
+        control.setTag(ObjectTag::FormatObjectTag(tag));
+        control.setText(QStringLiteral("Waarde"));
+        y += 400;
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    return control.save(path);
+}
+
+QStringList texts(DrawingControl* control)
+{
+    QStringList out;
+    const int keep = control->currentObject();
+    for (int id = control->firstObject(); id != kNoObject; id = control->nextObject())
+        out << control->text();
+    control->setCurrentObject(keep);
+    return out;
+}
+
+} // namespace
+
+class TestSchemaView : public QObject
+{
+    Q_OBJECT
+
+    DatabaseFixture m_fixture;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<MonitorFixture> m_monitor;
+
+    bool start(const QString& model = QStringLiteral("QM8A"),
+               sim::Simulator::Transport transport = sim::Simulator::Transport::Tcp)
+    {
+        auto db = m_fixture.fresh(QString::fromLatin1(DatabaseFixture::kSqlite));
+        if (!db)
+            return false;
+        m_data = std::make_unique<QTemporaryDir>();
+        if (!copyLibrary(QDir(m_data->path())))
+            return false;
+        Schema::SetDataFolder(QDir(m_data->path()));
+        m_monitor = std::make_unique<MonitorFixture>(db);
+        MonitorFixture::Options options;
+        options.model = model;
+        options.transport = transport;
+        if (!m_monitor->start(options)) {
+            qWarning() << m_monitor->error();
+            return false;
+        }
+        m_monitor->frame()->GetInstallation()->m_Cnf_opgehaald = 1;
+        return true;
+    }
+
+    QString path(const QString& relative) const { return QDir(m_data->path()).filePath(relative); }
+
+    Schema* open()
+    {
+        COrvelixApp* app = GetApp();
+        const int before = app->m_pSchemaTemplate->documents().size();
+        m_monitor->frame()->RouteCommand(32817);
+        const QList<platform::CDocument*> documents = app->m_pSchemaTemplate->documents();
+        if (documents.size() == before)
+            return nullptr;
+        for (platform::CView* view : documents.last()->views())
+            if (auto* schema = dynamic_cast<Schema*>(view))
+                return schema;
+        return nullptr;
+    }
+
+    static bool isOpen(const QPointer<Schema>& view)
+    {
+        return view && view->GetParentFrame() && view->GetParentFrame()->isVisible();
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_monitor.reset();
+        m_data.reset();
+    }
+
+    void opensGeneratedStartPage()
+    {
+        QVERIFY(start());
+        const long sub = m_monitor->addSubsystem(1);
+        QVERIFY(DatabaseFixture::addSubgroup(m_monitor->db(), sub, "ZO:01", "Radiatoren", "ZOW2") > 0);
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QVERIFY(!view->openFailed());
+        QCOMPARE(view->pageFolder(), QStringLiteral("Ketelhuis_00007"));
+        QCOMPARE(view->pageFile(), QStringLiteral("Begin00007.mdp"));
+        QVERIFY(QFileInfo::exists(path(kFolder + "/Rad01ZO01.mdp")));
+        QVERIFY(texts(view->control()).contains(QStringLiteral("Radiatoren 01ZO01")));
+        QVERIFY(texts(view->control()).contains(QStringLiteral("Ketelhuis")));
+        QVERIFY(view->refreshing());
+        QCOMPARE(view->GetParentFrame()->windowTitle(), QStringLiteral("Installatieschema"));
+        QCOMPARE(view->GetParentFrame()->geometry(), QRect(1, 1, 1014, 629));
+        QVERIFY(m_monitor->boxes().texts().isEmpty());
+    }
+
+    void missingStartPage_data()
+    {
+        QTest::addColumn<int>("fetched");
+        QTest::addColumn<bool>("folderPresent");
+        QTest::newRow("configuration not fetched") << 0 << false;
+        QTest::newRow("folder present, start page gone") << 1 << true;
+    }
+    void missingStartPage()
+    {
+        QFETCH(int, fetched);
+        QFETCH(bool, folderPresent);
+        QVERIFY(start());
+        m_monitor->frame()->GetInstallation()->m_Cnf_opgehaald = fetched;
+        if (folderPresent)
+            QVERIFY(QDir().mkpath(path(kFolder)));
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QVERIFY(view->openFailed());
+        QCOMPARE(m_monitor->boxes().texts(),
+                 QStringList{QStringLiteral("Bestand Begin00007.mdp niet gevonden.")});
+        QTRY_VERIFY(!view);
+        QCOMPARE(*m_monitor->frame()->GetSchemaCount(), 0);
+        // Nothing was saved in place of the start page.
+        QVERIFY(QFileInfo(path(kFolder)).isDir());
+        QVERIFY(!QFileInfo::exists(path(kStart)));
+    }
+
+    void noThirdView()
+    {
+        QVERIFY(start());
+        QVERIFY(writePage(path(kStart), {}));
+        QPointer<Schema> first = open();
+        QPointer<Schema> second = open();
+        QVERIFY(first && second);
+        QCOMPARE(second->GetParentFrame()->geometry().top(), 26);
+        QCOMPARE(*m_monitor->frame()->GetSchemaCount(), 2);
+        QVERIFY(!open());
+        first->GetParentFrame()->DestroyWindow();
+        QCOMPARE(*m_monitor->frame()->GetSchemaCount(), 1);
+        QPointer<Schema> third = open();
+        QVERIFY(third);
+        QCOMPARE(third->GetParentFrame()->geometry().top(), 26);
+    }
+
+    void refresh_data()
+    {
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<QString>("value3");
+        QTest::addColumn<QString>("expected");
+        const Lines plain{{6, "ZO:01:01"}, {11, "00"}};
+        QTest::newRow("value") << plain << "21.5" << "21.5";
+        QTest::newRow("status letters") << plain << "21.5AB" << "21.5";
+        QTest::newRow("unit replaced")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {13, "K"}, {14, "02"}} << "21.5 °C" << "21.5 K";
+        QTest::newRow("unit dropped") << Lines{{6, "ZO:01:01"}, {11, "00"}, {14, "00"}}
+                                      << "21.5 °C" << "21.5";
+        QTest::newRow("factor and decimals")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {15, "2"}, {16, "10"}} << "2.15" << "21.50";
+        QTest::newRow("decimals clamped")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {15, "%s%s%n"}} << "3" << "3";
+        QTest::newRow("decimals above nine")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {15, "42"}} << "1.5" << "1.500000000";
+        QTest::newRow("minus thousand drawn") << Lines{{6, "ZO:01:01"}, {11, "00"}, {15, "0"}}
+                                              << "-1000" << "-1000";
+        QTest::newRow("character replacement")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {17, ".,"}} << "21.5" << "21,5";
+        QTest::newRow("text kept") << plain << "Aan" << "Aan";
+        QTest::newRow("description before")
+            << Lines{{6, "ZO:01:01"}, {10, "AANVOER"}, {11, "01"}, {12, "03"}} << "21.5"
+            << "Aanvoer 21.5";
+        QTest::newRow("description after, capitals")
+            << Lines{{6, "ZO:01:01"}, {10, "aanvoer"}, {11, "03"}, {12, "01"}} << "21.5"
+            << "21.5 AANVOER";
+        QTest::newRow("description below")
+            << Lines{{6, "ZO:01:01"}, {10, "Aanvoer"}, {11, "02"}, {12, "00"}} << "21.5"
+            << "21.5\nAanvoer";
+        QTest::newRow("description above")
+            << Lines{{6, "ZO:01:01"}, {10, "Aanvoer"}, {11, "04"}, {12, "00"}} << "21.5"
+            << "Aanvoer\n21.5";
+        QTest::newRow("controller's description")
+            << Lines{{6, "ZO:01:01"}, {10, "x"}, {11, "03"}, {12, "02"}, {48, "1"}} << "21.5"
+            << "21.5 omschr zo:01:01";
+        QTest::newRow("upper state text")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {18, "80"}, {19, "255000000"},
+                     {20, "000000000"}, {22, "1"}, {44, "Hoog"}}
+            << "80" << "Hoog";
+        QTest::newRow("below upper bound")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {18, "80"}, {19, "255000000"},
+                     {20, "000000000"}, {22, "1"}, {44, "Hoog"}}
+            << "79.9" << "79.9";
+        QTest::newRow("lower bound excluded")
+            << Lines{{6, "ZO:01:01"}, {11, "00"}, {23, "10"}, {24, "255000000"},
+                     {25, "000000000"}, {27, "1"}, {45, "Laag"}, {15, "0"}}
+            << "10" << "10";
+        QTest::newRow("empty value") << plain << "" << " ";
+        QTest::newRow("missing function") << Lines{{6, "ZO:01:77"}, {11, "00"}} << "1" << " ? ";
+    }
+    void refresh()
+    {
+        QFETCH(Lines, lines);
+        QFETCH(QString, value3);
+        QFETCH(QString, expected);
+        QVERIFY(start());
+        m_monitor->fill(QStringLiteral("ZO:01"), 3);
+        m_monitor->change(QStringLiteral("ZO:01:01"), [&](sim::SimFunction& f) { f.value3 = value3; });
+        QVERIFY(writePage(path(kStart), {lines}));
+        const QByteArray before = [&] {
+            QFile f(path(kStart));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QTRY_COMPARE(texts(view->control()), QStringList{expected});
+        // Live values never reach the file.
+        view->GetParentFrame()->DestroyWindow();
+        QFile f(path(kStart));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void unchangedPassWritesNothing()
+    {
+        QVERIFY(start());
+        m_monitor->fill(QStringLiteral("ZO:01"), 3);
+        QVERIFY(writePage(path(kStart), {Lines{{6, "ZO:01:01"}, {11, "00"}},
+                                         Lines{{6, "ZO:01:02"}, {11, "00"}}, Lines{}}));
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QTRY_VERIFY(view->refresh().fullPassMade());
+        QTRY_COMPARE(texts(view->control()), (QStringList{"11.0", "12.0", "Waarde"}));
+        const int repaints = view->control()->repaintRequests();
+        const int requests = int(m_monitor->requests().size());
+        QVERIFY2(m_monitor->waitForRequests(requests + 4), qPrintable(m_monitor->requests().join('|')));
+        QCOMPARE(view->control()->repaintRequests(), repaints);
+
+        // A changed value is drawn on the next pass.
+        m_monitor->change(QStringLiteral("ZO:01:02"), [](sim::SimFunction& f) { f.value3 = "13"; });
+        QTRY_COMPARE(texts(view->control()), (QStringList{"11.0", "13.0", "Waarde"}));
+    }
+
+    void connectionGone()
+    {
+        QVERIFY(start());
+        QVERIFY(writePage(path(kStart), {Lines{{6, "ZO:01:01"}}}));
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        *m_monitor->frame()->GetLinkState() = 0;
+        QTRY_VERIFY(!view);
+        QVERIFY(m_monitor->boxes().texts().isEmpty());
+        QCOMPARE(*m_monitor->frame()->GetSchemaCount(), 0);
+    }
+
+    void overPseudoTerminal()
+    {
+        QVERIFY(start(QStringLiteral("QM8A"), sim::Simulator::Transport::Pty));
+        m_monitor->fill(QStringLiteral("ZO:01"), 3);
+        QVERIFY(writePage(path(kStart), {Lines{{6, "ZO:01:03"}, {11, "00"}}}));
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QTRY_COMPARE(texts(view->control()), QStringList{"13.0"});
+    }
+};
+
+QTEST_MAIN(TestSchemaView)
+#include "tst_schemaview.moc"

@@ -7,6 +7,7 @@
 #include "link/ControllerCommand.h"
 #include "link/TheLinks.h"
 #include "monitoring/schematics/PageGeneration.h"
+#include "monitoring/schematics/SchemaInstallKz.h"
 #include "monitoring/schematics/SchemaPages.h"
 #include "monitoring/schematics/VersionStamp.h"
 #include "platform/CDocument.h"
@@ -85,8 +86,7 @@ void Schema::OnInitialUpdate()
     if (m_LinkStateAtOpen == 2) {
         m_OpenFailed = !OpenConnected();
     } else {
-        // The installation chooser comes with the views opened without a full connection.
-        m_OpenFailed = true;
+        m_OpenFailed = !OpenChosen();
     }
 
     if (!m_OpenFailed) {
@@ -122,6 +122,24 @@ bool Schema::OpenConnected()
         PageGeneration generation(*m_Control, DataFolder(), m_VersionStamp);
         generation.Run(installation, folder, query);
     }
+    if (!LoadPage(m_PageFile, -1, -1)) {
+        MessageBox(FormatString(kIdNotFound, {m_PageFile}), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool Schema::OpenChosen()
+{
+    SchemaInstallKz chooser(DataFolder(), this);
+    if (chooser.DoModal() != QDialog::Accepted)
+        return false;
+    m_InstalNr = chooser.m_InstalNr;
+    // Only the connected installation refreshes; another one is shown without live values.
+    if (m_LinkStateAtOpen == 1 && m_InstalNr != m_pInstallation->m_InstalNr)
+        m_LinkStateAtOpen = 0;
+    m_PageFolder = SchemaFolder::LeafName(chooser.m_Naam, chooser.m_InstalNr);
+    m_PageFile = SchemaPages::StartPage(chooser.m_InstalNr);
     if (!LoadPage(m_PageFile, -1, -1)) {
         MessageBox(FormatString(kIdNotFound, {m_PageFile}), MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -46,6 +46,8 @@ public:
     QString pageFile() const { return m_PageFile; }
     QString pagePath() const;
     int linkStateAtOpen() const { return m_LinkStateAtOpen; }
+    // The installation chosen when the view opened without a full connection.
+    int installationNumber() const { return m_InstalNr; }
     bool openFailed() const { return m_OpenFailed; }
     bool refreshing() const { return m_Timers.IsActive(kTimerId); }
     // The data folder that holds "InstallSchema" (the working directory by default).
@@ -58,6 +60,7 @@ protected:
 private:
     void OnTimer(unsigned id);
     bool OpenConnected();
+    bool OpenChosen();
     // Replaces the shown page; false (nothing changed) when it cannot be read.
     bool LoadPage(const QString& file, int subsystem, int subgroup);
     // Only a page the program changed, never one that failed to load.
@@ -74,6 +77,7 @@ private:
     int* m_pLinkState = nullptr;
     int* m_pSchemaCount = nullptr;
     int m_LinkStateAtOpen = 0;
+    int m_InstalNr = 0;
     QString m_VersionStamp;
     QString m_PageFolder;
     QString m_PageFile;

@@ -9,6 +9,11 @@
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "datastore/DatabaseFixture.h"
+#include "monitoring/schematics/SchemaInstallKz.h"
+#include "common/CGridCtrl.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -290,6 +295,92 @@ private slots:
         *m_monitor->frame()->GetLinkState() = 0;
         QTRY_VERIFY(!view);
         QVERIFY(m_monitor->boxes().texts().isEmpty());
+        QCOMPARE(*m_monitor->frame()->GetSchemaCount(), 0);
+    }
+
+    void chooserLists_data()
+    {
+        QTest::addColumn<QStringList>("folders");   // with a start page unless marked "-"
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("names and numbers")
+            << QStringList{"Lib", "Zwembad Noor_00012", "Oud_00013", "Test_40000", "-Ketelhuis_00007"}
+            << QStringList{"12 Zwembad Noordwijk"};
+        QTest::newRow("connected one") << QStringList{"Ketelhuis_00007"}
+                                       << QStringList{"7 Ketelhuis"};
+        QTest::newRow("case of the start page") << QStringList{"Ketelhuis_00007:begin00007.mdp"}
+                                                << QStringList{"7 Ketelhuis"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+    void chooserLists()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, listed);
+        QVERIFY(start());
+        QVERIFY(DatabaseFixture::addInstallation(m_monitor->db(), 12, "Zwembad Noordwijk"));
+        QVERIFY(DatabaseFixture::addInstallation(m_monitor->db(), 13, "Nieuwbouw"));
+        QVERIFY(DatabaseFixture::addInstallation(m_monitor->db(), 40000 % 32768, "Test"));
+        for (QString folder : folders) {
+            const bool page = !folder.startsWith('-');
+            folder.remove(0, page ? 0 : 1);
+            QString file = folder.section(':', 1);
+            folder = folder.section(':', 0, 0);
+            QVERIFY(QDir().mkpath(path("InstallSchema/" + folder)));
+            if (file.isEmpty())
+                file = QStringLiteral("Begin%1.mdp").arg(folder.right(5));
+            if (page)
+                QVERIFY(writePage(path("InstallSchema/" + folder + "/" + file), {}));
+        }
+        QStringList got;
+        for (const auto& c : SchemaInstallKz::Candidates(QDir(m_data->path()), m_monitor->db()))
+            got << QString::number(c.number) + ' ' + c.name;
+        QCOMPARE(got, listed);
+    }
+
+    void openedThroughChooser_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("refreshing");
+        QTest::newRow("not connected") << 0 << 7 << false;
+        QTest::newRow("outdated, connected installation") << 1 << 7 << true;
+        QTest::newRow("outdated, another installation") << 1 << 12 << false;
+    }
+    void openedThroughChooser()
+    {
+        QFETCH(int, state);
+        QFETCH(int, chosen);
+        QFETCH(bool, refreshing);
+        QVERIFY(start());
+        QVERIFY(DatabaseFixture::addInstallation(m_monitor->db(), 12, "Zwembad Noordwijk"));
+        QVERIFY(writePage(path(kStart), {}));
+        QVERIFY(writePage(path("InstallSchema/Zwembad Noor_00012/Begin00012.mdp"), {}));
+        *m_monitor->frame()->GetLinkState() = state;
+        QTimer::singleShot(0, [chosen] {
+            auto* chooser = qobject_cast<SchemaInstallKz*>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            const int row = chosen == 7 ? 0 : 1;
+            chooser->grid()->SetSelectedRange(row, 0, row, 1);
+            chooser->OnOK();
+        });
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QVERIFY(!view->openFailed());
+        QCOMPARE(view->installationNumber(), chosen);
+        QCOMPARE(view->pageFile(), QStringLiteral("Begin%1.mdp").arg(chosen, 5, 10, QLatin1Char('0')));
+        QCOMPARE(view->refreshing(), refreshing);
+        QVERIFY(isOpen(view));
+    }
+
+    void chooserWithoutSchematics()
+    {
+        QVERIFY(start());
+        *m_monitor->frame()->GetLinkState() = 0;
+        QPointer<Schema> view = open();
+        QVERIFY(view);
+        QCOMPARE(m_monitor->boxes().texts(),
+                 QStringList{QStringLiteral("Er zijn geen installatieschema's aanwezig.")});
+        QTRY_VERIFY(!view);
         QCOMPARE(*m_monitor->frame()->GetSchemaCount(), 0);
     }
 

@@ -19,6 +19,11 @@ QString SchemaFolder::Path(const QString& name, int number, const QDir& base)
     return QDir(base.filePath(QString::fromLatin1(kRoot))).filePath(LeafName(name, number));
 }
 
+QString SchemaFolder::StartPage(int number)
+{
+    return QStringLiteral("Begin%1.mdp").arg(number, 5, 10, QLatin1Char('0'));
+}
+
 bool SchemaFolder::Rename(const QString& oldName, int oldNumber, const QString& newName,
                           int newNumber, QString* from, QString* to, const QDir& base)
 {
@@ -34,5 +39,11 @@ bool SchemaFolder::Rename(const QString& oldName, int oldNumber, const QString& 
     // rename() would replace an empty folder of the new name; keep what is there.
     if (QFileInfo::exists(root.filePath(newLeaf)))
         return false;
-    return root.rename(oldLeaf, newLeaf);
+    if (!root.rename(oldLeaf, newLeaf))
+        return false;
+    QDir folder(root.filePath(newLeaf));
+    if (oldNumber != newNumber && QFileInfo::exists(folder.filePath(StartPage(oldNumber))) &&
+        !QFileInfo::exists(folder.filePath(StartPage(newNumber))))
+        return folder.rename(StartPage(oldNumber), StartPage(newNumber));
+    return true;
 }

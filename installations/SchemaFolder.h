@@ -18,9 +18,12 @@ public:
     // The folder relative to base, as shown in messages: "InstallSchema/Ketelhuis_00012".
     static QString RelativePath(const QString& name, int number);
     static QString Path(const QString& name, int number, const QDir& base = QDir::current());
+    // The page every schematic opens on: "Begin00012.mdp".
+    static QString StartPage(int number);
 
     // Moves the folder of (oldName, oldNumber) to the one of (newName, newNumber) when it
-    // exists; an existing target is never replaced. False when the move failed, with both
+    // exists; an existing target is never replaced. A new number renames the start page with it,
+    // since the pages are looked for by the number. False when the move failed, with both
     // relative paths for the message.
     static bool Rename(const QString& oldName, int oldNumber, const QString& newName, int newNumber,
                        QString* from = nullptr, QString* to = nullptr,

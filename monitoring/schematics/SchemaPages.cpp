@@ -1,5 +1,7 @@
 #include "monitoring/schematics/SchemaPages.h"
 
+#include "installations/SchemaFolder.h"
+
 #include <QFileInfo>
 #include <QStringList>
 #include <array>
@@ -26,7 +28,7 @@ constexpr std::array<LibraryRow, 6> kLibrary = {{
 
 QString SchemaPages::StartPage(int instalNr)
 {
-    return QStringLiteral("Begin%1.mdp").arg(instalNr, 5, 10, QLatin1Char('0'));
+    return SchemaFolder::StartPage(instalNr);
 }
 
 QString SchemaPages::PageId(const QString& deliveredId)

@@ -68,9 +68,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QDir base(dir.path());
         QVERIFY(base.mkpath("InstallSchema/Ketelhuis_00012"));
+        QFile start(dir.filePath("InstallSchema/Ketelhuis_00012/Begin00012.mdp"));
+        QVERIFY(start.open(QIODevice::WriteOnly));
+        start.close();
         QVERIFY(SchemaFolder::Rename("Ketelhuis", 12, "Ketelhuis", 13, nullptr, nullptr, base));
         QVERIFY(QFileInfo(dir.filePath("InstallSchema/Ketelhuis_00013")).isDir());
         QVERIFY(!QFileInfo::exists(dir.filePath("InstallSchema/Ketelhuis_00012")));
+        // The start page follows the number, else the schematic is not found.
+        QVERIFY(QFileInfo::exists(dir.filePath("InstallSchema/Ketelhuis_00013/Begin00013.mdp")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("InstallSchema/Ketelhuis_00013/Begin00012.mdp")));
 
         // No folder yet: nothing to do.
         QVERIFY(SchemaFolder::Rename("Nergens", 1, "Ergens", 2, nullptr, nullptr, base));

@@ -1,5 +1,10 @@
 #include "datastore/VrijeFunNaam.h"
 
+#include "datastore/DataSource.h"
+#include "datastore/WriteTransaction.h"
+
+#include <QSqlQuery>
+
 namespace datastore {
 
 VrijeFunNaam::VrijeFunNaam(std::shared_ptr<DataSource> source)
@@ -56,6 +61,34 @@ bool VrijeFunNaam::DeleteName(int InstalNr, const QString& name, int& msgId)
     MoveNext();
     Close();
     return true;
+}
+
+bool VrijeFunNaam::DeleteById(long VrijeFunNaamID, int& msgId, QString* error)
+{
+    Connection db;
+    if (!dataSource()->connect(db)) {
+        if (error)
+            *error = db.errorText();
+        msgId = messages().open;
+        return false;
+    }
+    WriteTransaction t(db);
+    QSqlQuery q = db.query();
+    const QVariantList id{qlonglong(VrijeFunNaamID)};
+    if (!t.started() ||
+        !db.exec(q, QStringLiteral("DELETE FROM [VrijeFunNaam] WHERE [VrijeFunNaamID] = ?"), id))
+        msgId = messages().deleteFailed;
+    else if (q.numRowsAffected() < 1)
+        msgId = messages().noRow;
+    else if (!db.exec(q, QStringLiteral("DELETE FROM [VrijeFuncties] WHERE [VrijeFunNaamID] = ?"),
+                      id) ||
+             !t.commit())
+        msgId = messages().deleteFailed;
+    else
+        return true;
+    if (error && msgId == messages().deleteFailed)
+        *error = db.errorText();
+    return false;
 }
 
 bool VrijeFunNaam::FirstName(int InstalNr, QString& name, long& VrijeFunNaamID, int& msgId)

@@ -17,6 +17,9 @@ public:
     bool Rename(long VrijeFunNaamID, const QString& name, int& msgId);
     // Deletes the overview row of that name (the first, should there be more), not its functions.
     bool DeleteName(int InstalNr, const QString& name, int& msgId);
+    // Deletes overview VrijeFunNaamID with its functions, in one transaction. None: 63549;
+    // `error` gets the driver's text of a failure.
+    bool DeleteById(long VrijeFunNaamID, int& msgId, QString* error = nullptr);
     // Walk the installation's overviews in the order they were added; ends with 63547 and
     // CloseSet. None: 63549.
     bool FirstName(int InstalNr, QString& name, long& VrijeFunNaamID, int& msgId);

@@ -11,6 +11,8 @@
 #include "installations/shadow/Schaduw_wegsch.h"
 #include "monitoring/MonSubgrpKz.h"
 #include "monitoring/MonSubgrpfrm.h"
+#include "monitoring/MonVrijeFunFrm.h"
+#include "monitoring/MonVrijeFunKz.h"
 #include "monitoring/schematics/Schema.h"
 #include "panels/DispQM7B.h"
 #include "panels/Seralo_tab1.h"
@@ -127,6 +129,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new PlotExport; });
+    case 21:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new MonVrijeFunFrm; },
+            [] { return new MonVrijeFunKz; });
     case 22:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

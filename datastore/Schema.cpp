@@ -136,7 +136,7 @@ QList<TableDef> tableDefinitions()
                {"HisAlSubsysNr", T::Long}},
               {"HisAlarmID"},
               {},
-              {{"InstalNr", "HisAlUnixTijd", "HisAlFunctie"}},
+              {{"InstalNr", "HisAlUnixTijd", "HisAlFunctie", "HisAlSubsysNr", "HisAlFlank"}},
               {}});
     t.append({QStringLiteral("Plots"),
               {{"PlotID", T::Counter},

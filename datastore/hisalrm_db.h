@@ -6,8 +6,8 @@ namespace datastore {
 
 // The controller's historical alarm list as the history view fetched it. No operations of its
 // own: the view filters on installation, subsystem, time and function address (with setFilter,
-// so the address is bound) and adds a row only when none with the same InstalNr, HisAlUnixTijd
-// and HisAlFunctie exists.
+// so the address is bound) and adds a row only when none with the same InstalNr, HisAlUnixTijd,
+// HisAlFunctie, HisAlSubsysNr and HisAlFlank exists.
 class hisalrm_db : public RecordSet
 {
 public:

@@ -1,6 +1,8 @@
 #include "shell/TemplateTable.h"
 
 #include "alarms/Act_alrm.h"
+#include "alarms/HisAlrmFrm.h"
+#include "alarms/HisAlrmKz.h"
 #include "alarms/PlotExport.h"
 #include "alarms/PlotsOphl.h"
 #include "installations/Inst_geg.h"
@@ -108,6 +110,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new Schaduw_wegsch; });
+    case 12:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new HisAlrmFrm; },
+            [] { return new HisAlrmKz; });
     case 15:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -66,6 +67,38 @@ SiteController::SiteController(const SiteDescription::Controller& controller,
         answer.configuration = s.configuration.value_or(configurationOf(s, model));
         answer.active = s.active;
         m_config.setSubsystem(s.number, answer);
+    }
+
+    struct Edge
+    {
+        int subsystem;
+        SiteDescription::HistoryEntry entry;
+        QString description;
+    };
+    QList<Edge> edges;
+    for (const auto& s : m_site.subsystems) {
+        for (const SiteDescription::HistoryEntry& h : s.history) {
+            QString description;
+            for (const auto& g : s.subgroups)
+                for (const SimFunction& f : g.functions)
+                    if (f.address == h.address)
+                        description = f.description;
+            edges << Edge{s.number, h, description};
+        }
+    }
+    std::stable_sort(edges.begin(), edges.end(),
+                     [](const Edge& a, const Edge& b) { return a.entry.minutesAgo > b.entry.minutesAgo; });
+    for (const Edge& e : edges) {
+        const QDateTime when = m_start.addSecs(-60LL * e.entry.minutesAgo).toLocalTime();
+        HistoricalAlarmList::Record r;
+        r.subsystem = e.subsystem;
+        r.address = e.entry.address;
+        r.description = e.description;
+        r.time = when.toString(QStringLiteral("HH:mm:ss"));
+        r.date = when.toString(QStringLiteral("dd-MM-yyyy"));
+        r.rising = e.entry.rising;
+        r.priority = QString::number(e.entry.priority);
+        m_history.add(r);
     }
 
     // The loggers' records end at the start. Ovelt takes the PC's zone bias off the seconds
@@ -282,7 +315,7 @@ FrameAnswer SiteController::answerFrame(const QByteArray& payload, ControllerSim
     switch (code) {
     case 10:
     case 11:
-        return FrameAnswer::statusCode(kEndOfAlarmList);
+        return m_history.answerFrame(payload, controller);
     case 12:
         return m_alarms.answerFrame(payload, controller);
     case 13:

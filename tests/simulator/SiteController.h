@@ -3,6 +3,7 @@
 #include "simulator/ConfigurationController.h"
 #include "simulator/ConnectController.h"
 #include "simulator/CurrentAlarmList.h"
+#include "simulator/HistoricalAlarmList.h"
 #include "simulator/ProtocolHandler.h"
 #include "simulator/SiteDescription.h"
 #include "simulator/TrendLoggers.h"
@@ -16,8 +17,8 @@ namespace sim {
 // One controller of a site description, as the program meets it from the connect on: it fills
 // the controller's function store, answers the configuration requests through a
 // ConfigurationController, the connect's password, key level, summary (20) and identity line
-// through a ConnectController, the historical alarm list (10, 11) as a controller with none to
-// report, the current alarm list (12, "A:1") with every function whose line 3 or 4 shows
+// through a ConnectController, the historical alarm list (10, 11) with the `history` edges of
+// its subsystems, oldest first, the current alarm list (12, "A:1") with every function whose line 3 or 4 shows
 // "Alarm", the trend loggers of its RP subgroups (13, 25) through TrendLoggers, and the network
 // status (30). Before each request the moving
 // values are brought up to date; a value the program writes stops moving.
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<ConnectController> m_connect;
     QList<Moving> m_moving;
     CurrentAlarmList m_alarms;
+    HistoricalAlarmList m_history;
 };
 
 } // namespace sim

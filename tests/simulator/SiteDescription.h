@@ -37,6 +37,15 @@ struct SiteDescription
         int line = 0;
     };
 
+    // An edge in the subsystem's historical alarm list, so many minutes before the start.
+    struct HistoryEntry
+    {
+        int minutesAgo = 0;
+        bool rising = true;
+        int priority = 1;
+        QString address; // "AL:00:01"
+    };
+
     struct Subsystem
     {
         int number = 1;
@@ -51,6 +60,7 @@ struct SiteDescription
         bool active = true;
         std::optional<QString> configuration; // the text of request 29; none: from the subgroups
         QList<Subgroup> subgroups;
+        QList<HistoryEntry> history;
         int line = 0;
     };
 

@@ -273,6 +273,17 @@ bool Reader::subsystemKey(const QString& key, const QString& value, QString* err
             return fail(error, QStringLiteral("active is yes or no"));
     } else if (key == QLatin1String("configuration")) {
         s.configuration = value;
+    } else if (key == QLatin1String("history")) {
+        const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        SiteDescription::HistoryEntry h;
+        if (words.size() != 4 || !wholeNumber(words[0], 0, 5256000, &h.minutesAgo)
+            || (words[1] != QLatin1String("+") && words[1] != QLatin1String("-"))
+            || !wholeNumber(words[2], 0, 9, &h.priority) || words[3].size() != 8)
+            return fail(error, QStringLiteral("history is the minutes before the start, + (came) or - (went), "
+                                              "the priority 0 to 9 and the address: history = 90 + 1 AL:00:01"));
+        h.rising = words[1] == QLatin1String("+");
+        h.address = words[3].toUpper();
+        s.history << h;
     } else {
         return fail(error, QStringLiteral("unknown subsystem key \"%1\"").arg(key));
     }

@@ -1,7 +1,6 @@
 #include "alarms/HisAlrmFrm.h"
 
 #include "alarms/HisAlrm.h"
-#include "platform/CDocument.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 
@@ -22,24 +21,9 @@ bool HisAlrmFrm::OnCreateClient(platform::CMultiDocTemplate* docTemplate, platfo
         m_pClientWidth = app->GetMainFrame()->GetClientWidth();
         m_pClientHeight = app->GetMainFrame()->GetClientHeight();
     }
-    m_Splitter = new QSplitter(Qt::Horizontal, this);
-    m_Splitter->setChildrenCollapsible(false);
-    platform::CView* tree = CreateView(docTemplate, document, m_Splitter);
-    if (!tree)
-        return false;
-    auto* list = new HisAlrm;
-    m_Splitter->addWidget(tree);
-    m_Splitter->addWidget(list);
-    if (document)
-        document->AddView(list);
-    tree->resize(kTreeWidth, kPaneHeight);
-    list->resize(kListWidth, kPaneHeight);
-    m_Splitter->setSizes({kTreeWidth, kListWidth});
-    setWidget(m_Splitter);
     // The list is the active pane.
-    setFocusProxy(list);
-    list->setFocus();
-    return true;
+    m_Splitter = CreateSplitPanes(docTemplate, document, new HisAlrm, kTreeWidth, kListWidth, kPaneHeight);
+    return m_Splitter != nullptr;
 }
 
 void HisAlrmFrm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSplitter>
+#include <memory>
 
 namespace platform {
 
@@ -38,6 +40,31 @@ CView* CMDIChildWnd::CreateView(CMultiDocTemplate* docTemplate, CDocument* docum
     if (document)
         document->AddView(view);
     return view;
+}
+
+QSplitter* CMDIChildWnd::CreateSplitPanes(CMultiDocTemplate* docTemplate, CDocument* document, CView* right,
+                                          int leftWidth, int rightWidth, int height)
+{
+    std::unique_ptr<CView> second(right);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    CView* left = CreateView(docTemplate, document, splitter);
+    if (!left || !second) {
+        delete splitter;
+        return nullptr;
+    }
+    splitter->addWidget(left);
+    splitter->addWidget(second.get());
+    if (document)
+        document->AddView(second.get());
+    left->resize(leftWidth, height);
+    second->resize(rightWidth, height);
+    splitter->setSizes({leftWidth, rightWidth});
+    setWidget(splitter);
+    setFocusProxy(second.get());
+    second->setFocus();
+    second.release(); // the splitter's child now
+    return splitter;
 }
 
 QList<CView*> CMDIChildWnd::views() const

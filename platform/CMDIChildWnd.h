@@ -4,6 +4,8 @@
 
 #include <QMdiSubWindow>
 
+class QSplitter;
+
 namespace platform {
 
 class CDocument;
@@ -23,6 +25,11 @@ public:
     virtual bool OnCreateClient(CMultiDocTemplate* docTemplate, CDocument* document);
     // A view of the template's view class, attached to the document, parented to `parent`.
     CView* CreateView(CMultiDocTemplate* docTemplate, CDocument* document, QWidget* parent);
+    // Two panes side by side as the window's client: the template's view on the left, `right`
+    // (owned from here on) beside it, both views of the document, at their first sizes; the
+    // right one is the active pane. Null when the template's view cannot be made.
+    QSplitter* CreateSplitPanes(CMultiDocTemplate* docTemplate, CDocument* document, CView* right,
+                                int leftWidth, int rightWidth, int height);
 
     QList<CView*> views() const;
     CView* GetActiveView() const;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -387,6 +388,10 @@ private slots:
         platform::CMDIChildWnd* frame = m_view->GetParentFrame();
         QVERIFY(dynamic_cast<HisAlrmFrm*>(frame));
         QCOMPARE(frame->geometry(), QRect(0, 0, 1000, 700));
+        QSplitter* panes = static_cast<HisAlrmFrm*>(frame)->splitter();
+        QCOMPARE(panes->count(), 2);
+        QVERIFY(panes->widget(0) == m_tree.data());
+        QVERIFY(panes->widget(1) == m_view.data());
         QCOMPARE(*m_rig->frame()->GetAlarmHistoryOpen(), 1);
         QCOMPARE(m_view->grid()->GetItemText(0, 0), QString("Datum/Tijd"));
         QCOMPARE(m_view->grid()->GetColumnWidth(HisAlrm::ColUnixTijd), 0);

@@ -164,6 +164,7 @@ bool CMainFrame::Create()
     watchMenu(window);
     m_menu129.append(window);
     m_menu129.append(help128);
+    addDrawingMenus();
 
     // The main tool bar and the edit-mode bar; the style and zoom bars after them.
     m_wndToolBar = addCommandToolBar(QStringLiteral("Tools"),

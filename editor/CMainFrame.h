@@ -64,6 +64,8 @@ public:
     // The menu bar shows menu 129 while a drawing is active, else menu 128.
     bool showsDrawingMenu() const { return m_showingDrawingMenu; }
     void updateMenu();
+    // Adds the command to the menu with its text (a tab and the key name after it) and key.
+    QAction* item(QMenu* menu, unsigned id, const QString& text, const QKeySequence& key = {});
 
 protected:
     bool OnClose() override;
@@ -71,7 +73,8 @@ protected:
 private:
     QMenu* fileMenu(bool withDrawing);
     void addRecentFiles(QMenu* menu);
-    QAction* item(QMenu* menu, unsigned id, const QString& text, const QKeySequence& key = {});
+    // The drawing commands' menus (CMainFrameDrawingMenus.cpp).
+    void addDrawingMenus();
 
     platform::CToolBar* m_wndToolBar = nullptr;
     CStyleBar* m_wndStyleBar = nullptr;

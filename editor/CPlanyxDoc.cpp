@@ -82,6 +82,7 @@ CPlanyxDoc::CPlanyxDoc()
     OnCommand(ID_FILE_MERGE, [this] { OnFileMerge(); });
     OnCommand(ID_INSERT_PICTURE_FILE, [this] { OnInsertPictureFromFile(); });
     OnCommand(ID_INSERT_PICTURE_WEB, [this] { OnInsertPictureFromWeb(); });
+    addDrawingCommands();
 }
 
 CPlanyxDoc::~CPlanyxDoc() = default;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <array>
+#include <optional>
 
 namespace vexdraw {
 
@@ -42,6 +43,42 @@ public:
     static constexpr unsigned ID_INSERT_PICTURE_WEB = 32866;
     static constexpr unsigned ID_FILE_MERGE = 32885;
 
+    // The drawing commands.
+    static constexpr unsigned ID_EDIT_UNDO = 57643;
+    static constexpr unsigned ID_EDIT_REDO = 57644;
+    static constexpr unsigned ID_START_UNDO_GROUP = 32896;
+    static constexpr unsigned ID_STOP_UNDO_GROUP = 32897;
+    static constexpr unsigned ID_COPY_AS_DRAWING = 32888;
+    static constexpr unsigned ID_COPY_AS_BITMAP = 32891;
+    static constexpr unsigned ID_COPY_AS_DIB = 32892;
+    static constexpr unsigned ID_COPY_TO_FIGURE_BUFFER = 32894;
+    static constexpr unsigned ID_PASTE_DRAWING = 32862;
+    static constexpr unsigned ID_PASTE_BITMAP = 32864;
+    static constexpr unsigned ID_PASTE_DIB = 32865;
+    static constexpr unsigned ID_SELECT_ALL = 32851;
+    static constexpr unsigned ID_EDIT_MODE_FIRST = 850;
+    static constexpr unsigned ID_EDIT_MODE_LAST = 881;
+    static constexpr unsigned ID_SHOW_INVISIBLE = 32900;
+    static constexpr unsigned ID_DRAW_MODE_FIRST = 800;
+    static constexpr unsigned ID_DRAW_MODE_LAST = 815;
+    static constexpr unsigned ID_LINE_STYLE_FIRST = 820;
+    static constexpr unsigned ID_LINE_STYLE_LAST = 826;
+    static constexpr unsigned ID_FILL_STYLE_FIRST = 830;
+    static constexpr unsigned ID_FILL_STYLE_LAST = 837;
+    static constexpr unsigned ID_GROUP = 32795;
+    static constexpr unsigned ID_UNGROUP = 32796;
+    static constexpr unsigned ID_CREATE_LINK = 32843;
+    static constexpr unsigned ID_CREATE_LINE_LABEL = 32859;
+    static constexpr unsigned ID_TO_FRONT = 32797;
+    static constexpr unsigned ID_TO_BACK = 32798;
+    static constexpr unsigned ID_ONE_UP = 32799;
+    static constexpr unsigned ID_ONE_DOWN = 32800;
+    static constexpr unsigned ID_FLIP_HORIZONTAL = 32801;
+    static constexpr unsigned ID_FLIP_VERTICAL = 32802;
+    static constexpr unsigned ID_ROTATE_LEFT = 32803;
+    static constexpr unsigned ID_ROTATE_RIGHT = 32804;
+    static constexpr unsigned ID_ROTATE_DRAWING = 32876;
+
     CPlanyxDoc();
     ~CPlanyxDoc() override;
 
@@ -64,6 +101,24 @@ public:
     // refusal or failure.
     bool InsertPictureFromUrl(const QString& address);
 
+    // The drawing commands without a dialog (CPlanyxDocCommands.cpp).
+    void OnEditMode(unsigned id);
+    // The id whose mode is the control's: it gets the radio mark.
+    unsigned EditModeMark() const;
+    void OnSelectAll();
+    void OnCreateLink();
+    void ApplyLinkBinding();
+    void OnCreateLineLabel();
+    // Update rules on the selection.
+    bool NeedSelection() const;
+    bool NeedOneObject() const;
+    bool CanGroup() const;
+    bool CanUngroup() const;
+    bool CanFormatFont() const;
+    bool CanFormatConnector() const;
+    bool CanFormatLink() const;
+    bool CanCreateLineLabel() const;
+
     static QSizeF ConvertToPixels(int unit, int width, int height, const ScreenFactors& factors);
     ScreenFactors screenFactors() const;
 
@@ -83,6 +138,10 @@ public:
     QString m_strBackgroundFile;
 
 private:
+    void addDrawingCommands();
+    // Kind of the first selected object, made current, when exactly one is selected.
+    std::optional<ObjectKind> singleSelectedKind() const;
+    void restoreConnectorShapes();
     bool loadIntoDrawing(const QString& path, int mode);
     void showFailure(unsigned id, const QString& path, const QString& reason) const;
 

@@ -88,6 +88,9 @@ void CMainFrame::addDrawingMenus()
     QMenu* drawing = drawingMenu(QStringLiteral("&Tekening"));
     item(drawing, D::ID_ROTATE_DRAWING, QStringLiteral("Roteer tekening"));
     item(drawing, D::ID_SHOW_INVISIBLE, QStringLiteral("Onzichtbare objecten zichtbaar"));
+    drawing->addSeparator();
+    item(drawing, D::ID_DRAWING_OPTIONS, QStringLiteral("Tekening opties ..."));
+    item(drawing, D::ID_EXPORT_OPTIONS, QStringLiteral("Exporteer opties ..."));
 }
 
 } // namespace vexdraw

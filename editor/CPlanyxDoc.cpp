@@ -83,6 +83,7 @@ CPlanyxDoc::CPlanyxDoc()
     OnCommand(ID_INSERT_PICTURE_FILE, [this] { OnInsertPictureFromFile(); });
     OnCommand(ID_INSERT_PICTURE_WEB, [this] { OnInsertPictureFromWeb(); });
     addDrawingCommands();
+    addDialogCommands();
 }
 
 CPlanyxDoc::~CPlanyxDoc() = default;

@@ -78,6 +78,8 @@ public:
     static constexpr unsigned ID_ROTATE_LEFT = 32803;
     static constexpr unsigned ID_ROTATE_RIGHT = 32804;
     static constexpr unsigned ID_ROTATE_DRAWING = 32876;
+    static constexpr unsigned ID_DRAWING_OPTIONS = 32854;
+    static constexpr unsigned ID_EXPORT_OPTIONS = 32858;
 
     CPlanyxDoc();
     ~CPlanyxDoc() override;
@@ -109,6 +111,9 @@ public:
     void OnCreateLink();
     void ApplyLinkBinding();
     void OnCreateLineLabel();
+    // The commands with a dialog (CPlanyxDocDialogs.cpp).
+    void OnDrawingOptions();
+    void OnExportOptions();
     // Update rules on the selection.
     bool NeedSelection() const;
     bool NeedOneObject() const;
@@ -139,6 +144,8 @@ public:
 
 private:
     void addDrawingCommands();
+    void addDialogCommands();
+    QWidget* dialogParent() const;
     // Kind of the first selected object, made current, when exactly one is selected.
     std::optional<ObjectKind> singleSelectedKind() const;
     void restoreConnectorShapes();

@@ -62,6 +62,8 @@ void CMainFrame::addDrawingMenus()
     item(object, D::ID_ROTATE_LEFT, QStringLiteral("Roteer links\tCtrl+L"), key(Qt::CTRL | Qt::Key_L));
     item(object, D::ID_ROTATE_RIGHT, QStringLiteral("Roteer rechts\tCtrl+R"), key(Qt::CTRL | Qt::Key_R));
     object->addSeparator();
+    item(object, D::ID_ARRANGE_OBJECTS, QStringLiteral("Arrange objects ..."));
+    object->addSeparator();
     const struct
     {
         const char* title;
@@ -86,6 +88,7 @@ void CMainFrame::addDrawingMenus()
     }
 
     QMenu* drawing = drawingMenu(QStringLiteral("&Tekening"));
+    item(drawing, D::ID_VIEW_SCALE, QStringLiteral("Schaal ..."));
     item(drawing, D::ID_ROTATE_DRAWING, QStringLiteral("Roteer tekening"));
     item(drawing, D::ID_SHOW_INVISIBLE, QStringLiteral("Onzichtbare objecten zichtbaar"));
     drawing->addSeparator();

@@ -80,6 +80,8 @@ public:
     static constexpr unsigned ID_ROTATE_DRAWING = 32876;
     static constexpr unsigned ID_DRAWING_OPTIONS = 32854;
     static constexpr unsigned ID_EXPORT_OPTIONS = 32858;
+    static constexpr unsigned ID_VIEW_SCALE = 32848;
+    static constexpr unsigned ID_ARRANGE_OBJECTS = 32847;
 
     CPlanyxDoc();
     ~CPlanyxDoc() override;
@@ -114,6 +116,8 @@ public:
     // The commands with a dialog (CPlanyxDocDialogs.cpp).
     void OnDrawingOptions();
     void OnExportOptions();
+    void OnViewScale();
+    void OnArrangeObjects();
     // Update rules on the selection.
     bool NeedSelection() const;
     bool NeedOneObject() const;

@@ -1,12 +1,19 @@
 #include "EditorFixture.h"
 
 #include "drawing/DrawingControl.h"
+#include "editor/CArrangeRectDlg.h"
 #include "editor/CExpoptDlg.h"
+#include "editor/CMainFrame.h"
 #include "editor/CPicoptDlg.h"
+#include "editor/CScaleDlg.h"
+#include "editor/CZoomBar.h"
 #include "editor/CPlanyxDoc.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace vexdraw;
@@ -122,6 +129,161 @@ private slots:
         for (QCheckBox* box : expopt.findChildren<QCheckBox*>())
             shown.append(box->text());
         QCOMPARE(shown, texts);
+    }
+
+    void scale_data()
+    {
+        QTest::addColumn<bool>("fit");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("sizeMode");
+        QTest::newRow("150 %") << false << "150" << true << 150 << int(SizeMode::Display);
+        QTest::newRow("25 %") << false << "25" << true << 25 << int(SizeMode::Display);
+        QTest::newRow("cancel") << false << "150" << false << 200 << int(SizeMode::Display);
+        QTest::newRow("fitted") << true << "150" << true << -1 << int(SizeMode::Fit);
+    }
+    void scale()
+    {
+        QFETCH(bool, fit);
+        QFETCH(QString, percent);
+        QFETCH(bool, ok);
+        QFETCH(int, zoom);
+        QFETCH(int, sizeMode);
+        EditorRun run;
+        QVERIFY(run.start());
+        DrawingControl& control = *run.active()->control();
+        control.setDisplaySize(control.pixelSize() * 2);
+        run.frame()->zoomBar()->SetZoomPercent(77);
+        QString shownPercent;
+        NextDialog<CScaleDlg> step([&](CScaleDlg& dialog) {
+            shownPercent = dialog.m_editPercent->text();
+            if (fit)
+                dialog.m_chkFitWindow->click();
+            dialog.m_editPercent->setText(percent);
+            ok ? NextDialog<CScaleDlg>::ok(dialog) : NextDialog<CScaleDlg>::cancel(dialog);
+        });
+        QVERIFY(run.command(CPlanyxDoc::ID_VIEW_SCALE));
+        QCOMPARE(step.seen, 1);
+        QCOMPARE(shownPercent, QStringLiteral("200"));
+        QCOMPARE(int(control.sizeMode()), sizeMode);
+        if (zoom > 0)
+            QCOMPARE(control.displaySize(), control.pixelSize() * zoom / 100.0);
+        // Cancel or not, the zoom bar shows the drawing's zoom.
+        QCOMPARE(run.frame()->zoomBar()->GetZoomPercent(),
+                 CMainFrame::ZoomPercent(control.pixelSize(), control.displaySize()));
+    }
+
+    void scalePercentReadOnlyWhileFitted()
+    {
+        CScaleDlg dialog;
+        dialog.m_nPercent = 120;
+        dialog.m_bFitWindow = true;
+        platform::MessageBoxScript messages;
+        QTimer::singleShot(0, &dialog, [&] {
+            QVERIFY(dialog.m_editPercent->isReadOnly());
+            dialog.m_chkFitWindow->click();
+            QVERIFY(!dialog.m_editPercent->isReadOnly());
+            QCOMPARE(dialog.m_editPercent->text(), QStringLiteral("120"));
+            dialog.m_chkFitWindow->click();
+            QVERIFY(dialog.m_editPercent->isReadOnly());
+            QCOMPARE(dialog.m_editPercent->text(), QStringLiteral("120"));
+            // Fitted or not, the box must hold a number.
+            dialog.m_editPercent->clear();
+            dialog.findChild<QPushButton*>("1")->click();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(messages.texts(), QStringList{platform::LoadString(40114)});
+            dialog.m_chkFitWindow->click();
+            QTest::keyClicks(dialog.m_editPercent, "a9b0c");
+            QCOMPARE(dialog.m_editPercent->text(), QStringLiteral("90"));
+            dialog.findChild<QPushButton*>("1")->click();
+        });
+        QCOMPARE(dialog.DoModal(), int(platform::IDOK));
+        QCOMPARE(dialog.m_nPercent, 90);
+        QVERIFY(!dialog.m_bFitWindow);
+    }
+
+    void arrangeMessages_data()
+    {
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList tooFew{platform::LoadString(40116)};
+        QTest::newRow("one object, container") << 1 << 0 << "1074" << tooFew;
+        QTest::newRow("one of three selected") << 3 << 1 << "1073" << tooFew;
+        QTest::newRow("three selected") << 3 << 3 << "1073" << QStringList();
+    }
+    void arrangeMessages()
+    {
+        QFETCH(int, objects);
+        QFETCH(int, selected);
+        QFETCH(QString, scope);
+        QFETCH(QStringList, messages);
+        EditorRun run;
+        QVERIFY(run.start());
+        DrawingControl& control = *run.active()->control();
+        QList<int> ids;
+        for (int i = 0; i < objects; ++i)
+            ids.append(control.createObject(ObjectKind::Rectangle, 100 + 1000 * i, 200, 600 + 1000 * i, 700 + 300 * i));
+        control.setSelection(ids.mid(0, selected));
+        platform::MessageBoxScript shown;
+        QString checkedScope;
+        QList<int> rect;
+        NextDialog<CArrangeRectDlg> step([&](CArrangeRectDlg& dialog) {
+            for (const char* id : {"1073", "1074"}) {
+                if (dialog.findChild<QRadioButton*>(id)->isChecked())
+                    checkedScope = id;
+            }
+            for (const char* id : {"1066", "1068", "1067", "1069"})
+                rect.append(dialog.findChild<QLineEdit*>(id)->text().toInt());
+            dialog.findChild<QRadioButton*>("1079")->click();
+            dialog.m_editParameter->setText("1");
+            NextDialog<CArrangeRectDlg>::ok(dialog);
+        });
+        QVERIFY(run.command(CPlanyxDoc::ID_ARRANGE_OBJECTS));
+        QCOMPARE(step.seen, 1);
+        QCOMPARE(checkedScope, scope);
+        // The rectangle is the bounds of all objects.
+        QCOMPARE(rect, (QList<int>{100, 200, 600 + 1000 * (objects - 1), 700 + 300 * (objects - 1)}));
+        QCOMPARE(shown.texts(), messages);
+        if (messages.isEmpty()) {
+            // One column: the objects stand above each other.
+            QList<double> lefts;
+            for (int id : ids) {
+                control.setCurrentObject(id);
+                lefts.append(control.objectBounds().left());
+            }
+            QCOMPARE(lefts, QList<double>(ids.size(), lefts.front()));
+        }
+    }
+
+    void arrangeModeAndParameter()
+    {
+        CArrangeRectDlg dialog;
+        dialog.m_nParameter = 4;
+        QTimer::singleShot(0, &dialog, [&] {
+            for (const char* id : {"1077", "1078", "1079"})
+                QVERIFY(!dialog.findChild<QRadioButton*>(id)->isChecked());
+            QVERIFY(!dialog.m_editParameter->isReadOnly());
+            NextDialog<CArrangeRectDlg>::ok(dialog);
+        });
+        QCOMPARE(dialog.DoModal(), int(platform::IDOK));
+        QCOMPARE(dialog.m_nArrangeMode, -1);
+        QCOMPARE(dialog.m_nObjectScope, -1);
+
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QRadioButton*>("1079")->click();
+            QVERIFY(!dialog.m_editParameter->isReadOnly());
+            dialog.m_editParameter->setText("7");
+            dialog.findChild<QRadioButton*>("1077")->click();
+            QVERIFY(dialog.m_editParameter->isReadOnly());
+            QCOMPARE(dialog.m_editParameter->text(), QStringLiteral("7"));
+            NextDialog<CArrangeRectDlg>::ok(dialog);
+        });
+        QCOMPARE(dialog.DoModal(), int(platform::IDOK));
+        QCOMPARE(dialog.m_nArrangeMode, 0);
+        QCOMPARE(dialog.m_nParameter, 7);
     }
 };
 

@@ -346,7 +346,8 @@ private slots:
                 list << action->text();
             return list;
         };
-        QCOMPARE(titles(), (QStringList{"&Bestand", "&Invoegen", "&Toon", "&Venster", "&Help"}));
+        QCOMPARE(titles(), (QStringList{"&Bestand", "&Invoegen", "&Wijzig", "Mode", "&Object", "&Tekening", "&Toon",
+                            "&Venster", "&Help"}));
         run.active()->SetModifiedFlag(false);
         run.command(CPlanyxDoc::ID_FILE_CLOSE);
         QTRY_COMPARE(run.documents().size(), 0);

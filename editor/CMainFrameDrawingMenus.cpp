@@ -47,6 +47,8 @@ void CMainFrame::addDrawingMenus()
         item(figures, D::ID_EDIT_MODE_FIRST + 18 + unsigned(k), names.at(k));
 
     QMenu* object = drawingMenu(QStringLiteral("&Object"));
+    item(object, D::ID_HOTSPOT_INFO, QStringLiteral("HotSpot info ...\tCtrl+I"), key(Qt::CTRL | Qt::Key_I));
+    object->addSeparator();
     item(object, D::ID_GROUP, QStringLiteral("&Groeperen\tCtrl+G"), key(Qt::CTRL | Qt::Key_G));
     item(object, D::ID_UNGROUP, QStringLiteral("&Degroeperen\tCtrl+U"), key(Qt::CTRL | Qt::Key_U));
     item(object, D::ID_CREATE_LINK, QStringLiteral("Creëer &link"));

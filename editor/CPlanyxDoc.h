@@ -82,6 +82,7 @@ public:
     static constexpr unsigned ID_EXPORT_OPTIONS = 32858;
     static constexpr unsigned ID_VIEW_SCALE = 32848;
     static constexpr unsigned ID_ARRANGE_OBJECTS = 32847;
+    static constexpr unsigned ID_HOTSPOT_INFO = 32849;
 
     CPlanyxDoc();
     ~CPlanyxDoc() override;
@@ -118,6 +119,7 @@ public:
     void OnExportOptions();
     void OnViewScale();
     void OnArrangeObjects();
+    void OnHotSpotInfo();
     // Update rules on the selection.
     bool NeedSelection() const;
     bool NeedOneObject() const;

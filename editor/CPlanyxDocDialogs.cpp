@@ -4,6 +4,7 @@
 
 #include "editor/CArrangeRectDlg.h"
 #include "editor/CExpoptDlg.h"
+#include "editor/CInfoDlg.h"
 #include "editor/CPicoptDlg.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CScaleDlg.h"
@@ -24,6 +25,8 @@ void CPlanyxDoc::addDialogCommands()
     OnCommand(ID_EXPORT_OPTIONS, [this] { OnExportOptions(); });
     OnCommand(ID_VIEW_SCALE, [this] { OnViewScale(); });
     OnCommand(ID_ARRANGE_OBJECTS, [this] { OnArrangeObjects(); });
+    OnCommand(ID_HOTSPOT_INFO, [this] { OnHotSpotInfo(); });
+    OnUpdateCommand(ID_HOTSPOT_INFO, [this](platform::CCmdUI& ui) { ui.Enable(NeedOneObject()); });
 }
 
 QWidget* CPlanyxDoc::dialogParent() const
@@ -103,6 +106,42 @@ void CPlanyxDoc::OnArrangeObjects()
                              platform::MB_OK | platform::MB_ICONSTOP, QString(), dialogParent());
     }
     c.viewport()->update();
+}
+
+void CPlanyxDoc::OnHotSpotInfo()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    c.currentFirstSelected();
+    if (c.currentObject() <= 0)
+        return;
+    const int flags = c.property(ObjectProperty::HotSpotFlags).toInt() & 0xFFFF;
+    CInfoDlg dialog(dialogParent());
+    dialog.m_bHotSpot = flags & 0x2;
+    dialog.m_bWebUrl = flags & 0x8;
+    dialog.m_bClick = flags & 0x4;
+    dialog.m_bDoubleClick = flags & 0x400;
+    dialog.m_bCursor = flags & 0x1;
+    dialog.m_bVisible = c.property(ObjectProperty::Visible).toBool();
+    dialog.m_strObjectTag = c.tag();
+    dialog.m_strUrl = c.property(ObjectProperty::Url).toString();
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    // Only the dialog's bits change: others (64 marks a line label) stay.
+    c.currentFirstSelected();
+    int written = flags & ~0x40F;
+    const std::pair<bool, int> bits[]{{dialog.m_bHotSpot, 0x2}, {dialog.m_bWebUrl, 0x8}, {dialog.m_bClick, 0x4},
+                                      {dialog.m_bDoubleClick, 0x400}, {dialog.m_bCursor, 0x1}};
+    for (const auto& [on, bit] : bits) {
+        if (on)
+            written |= bit;
+    }
+    c.setProperty(ObjectProperty::HotSpotFlags, written);
+    c.setProperty(ObjectProperty::Visible, dialog.m_bVisible);
+    c.setTag(dialog.m_strObjectTag);
+    c.setProperty(ObjectProperty::Url, dialog.m_strUrl);
+    SetModifiedFlag(true);
 }
 
 } // namespace vexdraw

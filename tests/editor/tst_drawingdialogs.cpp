@@ -3,6 +3,7 @@
 #include "drawing/DrawingControl.h"
 #include "editor/CArrangeRectDlg.h"
 #include "editor/CExpoptDlg.h"
+#include "editor/CInfoDlg.h"
 #include "editor/CMainFrame.h"
 #include "editor/CPicoptDlg.h"
 #include "editor/CScaleDlg.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -284,6 +286,72 @@ private slots:
         QCOMPARE(dialog.DoModal(), int(platform::IDOK));
         QCOMPARE(dialog.m_nArrangeMode, 0);
         QCOMPARE(dialog.m_nParameter, 7);
+    }
+
+    void hotSpotInfo_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QStringList>("toggle");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("label keeps bit 64") << (64 | 0x2) << QStringList{"1087"} << true << (64 | 0x2 | 0x4);
+        QTest::newRow("all off") << (0x40F | 0x800) << QStringList{"1080", "1081", "1087", "1088", "1089"} << true
+                                 << 0x800;
+        QTest::newRow("cancel") << 0x1 << QStringList{"1080"} << false << 0x1;
+    }
+    void hotSpotInfo()
+    {
+        QFETCH(int, flags);
+        QFETCH(QStringList, toggle);
+        QFETCH(bool, ok);
+        QFETCH(int, expected);
+        EditorRun run;
+        QVERIFY(run.start());
+        CPlanyxDoc* doc = run.active();
+        DrawingControl& control = *doc->control();
+        const int id = control.createObject(ObjectKind::Rectangle, 100, 100, 900, 900);
+        control.setProperty(ObjectProperty::HotSpotFlags, flags);
+        control.setTag(QStringLiteral("Pomp 1"));
+        control.setProperty(ObjectProperty::Url, QStringLiteral("http://a/b"));
+        control.setSelection({id});
+        control.setCurrentObject(kNoObject);
+        doc->SetModifiedFlag(false);
+        QString shownTag;
+        bool shownVisible = false;
+        NextDialog<CInfoDlg> step([&](CInfoDlg& dialog) {
+            shownTag = dialog.findChild<QPlainTextEdit*>("1082")->toPlainText();
+            shownVisible = dialog.findChild<QCheckBox*>("1010")->isChecked();
+            for (const QString& name : toggle)
+                dialog.findChild<QCheckBox*>(name)->click();
+            dialog.findChild<QPlainTextEdit*>("1082")->setPlainText("Pomp 2");
+            dialog.findChild<QLineEdit*>("1083")->setText("https://c/d");
+            ok ? NextDialog<CInfoDlg>::ok(dialog) : NextDialog<CInfoDlg>::cancel(dialog);
+        });
+        QVERIFY(run.command(CPlanyxDoc::ID_HOTSPOT_INFO));
+        QCOMPARE(step.seen, 1);
+        QCOMPARE(shownTag, QStringLiteral("Pomp 1"));
+        QVERIFY(shownVisible);
+        control.setCurrentObject(id);
+        QCOMPARE(control.property(ObjectProperty::HotSpotFlags).toInt(), expected);
+        QCOMPARE(control.tag(), ok ? QStringLiteral("Pomp 2") : QStringLiteral("Pomp 1"));
+        QCOMPARE(control.property(ObjectProperty::Url).toString(), ok ? "https://c/d" : "http://a/b");
+        QCOMPARE(doc->IsModified(), ok);
+    }
+
+    void hotSpotEnterPressesOk()
+    {
+        CInfoDlg dialog;
+        dialog.m_strObjectTag = QStringLiteral("a");
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* tag = dialog.findChild<QPlainTextEdit*>("1082");
+            tag->setFocus();
+            tag->moveCursor(QTextCursor::End);
+            QTest::keyClick(tag, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClicks(tag, "b");
+            QTest::keyClick(tag, Qt::Key_Return);
+        });
+        QCOMPARE(dialog.DoModal(), int(platform::IDOK));
+        QCOMPARE(dialog.m_strObjectTag, QStringLiteral("a\nb"));
     }
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; does nothing when
 # they are all present. adwaita-icon-theme gives the tool-bar pictures where the desktop has no
-# icon theme; xdg-utils opens the help file in the desktop's browser.
+# icon theme; xdg-utils opens the help file in the desktop's browser and hands e-mail to the
+# desktop's mail program.
 set -euo pipefail
 
 packages=(

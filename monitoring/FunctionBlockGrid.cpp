@@ -2,6 +2,7 @@
 
 #include "common/CGridCtrl.h"
 #include "link/AlarmClass.h"
+#include "link/Blanks.h"
 #include "link/FieldMask.h"
 
 #include <algorithm>
@@ -12,17 +13,44 @@ int FunctionBlockGrid::BlockCount(const CGridCtrl& grid)
     return grid.GetRowCount() / kRowsPerBlock;
 }
 
+CGridCtrl* FunctionBlockGrid::Create(QWidget* parent, int controlId)
+{
+    auto* grid = new CGridCtrl;
+    grid->Create(QRect(0, 0, 1000, 800), parent, controlId);
+    grid->SetColumnCount(kColumns);
+    grid->SetRedraw(true);
+    grid->SetAutoRedraw(true);
+    grid->EnableSelection(false);
+    grid->SetEditable(true);
+    return grid;
+}
+
 int FunctionBlockGrid::AppendBlock(CGridCtrl& grid, const Row& addressRow, const Row& valueRow)
 {
-    const int block = BlockCount(grid);
+    return InsertBlock(grid, BlockCount(grid), addressRow, valueRow);
+}
+
+int FunctionBlockGrid::InsertBlock(CGridCtrl& grid, int block, const Row& addressRow,
+                                   const Row& valueRow)
+{
+    block = std::clamp(block, 0, BlockCount(grid));
+    int at = AddressRow(block);
     for (const Row& cells : {addressRow, valueRow}) {
-        const int row = grid.InsertRow(cells[0]);
+        const int row = grid.InsertRow(cells[0], at++);
         for (int col = 1; col < kColumns; ++col)
             grid.SetItemText(row, col, cells[static_cast<std::size_t>(col)]);
     }
-    const int separator = grid.InsertRow(QString());
+    const int separator = grid.InsertRow(QString(), at);
     grid.SetRowHeight(separator, kSeparatorHeight);
     return block;
+}
+
+void FunctionBlockGrid::DeleteBlock(CGridCtrl& grid, int block)
+{
+    if (block < 0 || block >= BlockCount(grid))
+        return;
+    for (int i = 0; i < kRowsPerBlock; ++i)
+        grid.DeleteRow(AddressRow(block));
 }
 
 bool FunctionBlockGrid::SetText(CGridCtrl& grid, int row, int col, const QString& text)
@@ -80,6 +108,23 @@ int FunctionBlockGrid::AlarmClassOf(const CGridCtrl& grid, int row, int col, con
     const QString address = grid.GetItemText(row - 1, ColAddress);
     const int bit = col == ColValue3 ? FieldMask::Inv3 : FieldMask::Inv4;
     return AlarmClass::ClassifyAlarm(&value, address, bit, model);
+}
+
+bool FunctionBlockGrid::MayBlock(const CGridCtrl& grid, CCellID cell, bool block,
+                                 const QString& model)
+{
+    if (!IsValueRow(cell.row) || cell.row >= grid.GetRowCount() ||
+        (cell.col != ColValue3 && cell.col != ColValue4))
+        return false;
+    const int alarmClass = AlarmClassOf(grid, cell.row, cell.col, model);
+    const bool blocked = alarmClass == AlarmClass::B || alarmClass == AlarmClass::AB;
+    return block ? !blocked : blocked;
+}
+
+bool FunctionBlockGrid::InputFunctionEditable(const QString& text)
+{
+    const QString trimmed = Blanks::trimmed(text);
+    return !trimmed.isEmpty() && trimmed != kNotRequested;
 }
 
 void FunctionBlockGrid::ShowAlarmColours(CGridCtrl& grid, int block, const QString& model,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/CCellID.h"
 #include "common/ColorRef.h"
 
 #include <QString>
 #include <array>
 
 class CGridCtrl;
+class QWidget;
 
 // The lists of the live views (subgroup monitor, overviews): a grid of five columns in which
 // each function is a block of three rows: address and header texts, description with the values
@@ -37,8 +39,16 @@ public:
     static bool IsValueRow(int row) { return row > 0 && (row - 1) % kRowsPerBlock == 0; }
     static int BlockCount(const CGridCtrl& grid);
 
+    // The list of a live view in `parent`: five columns, (0, 0, 1000, 800) until the view sizes
+    // it, each change drawn at once, no selection, edited in place. The parent owns it.
+    static CGridCtrl* Create(QWidget* parent, int controlId);
+
     // Appends the three rows of a block; gives its index.
     static int AppendBlock(CGridCtrl& grid, const Row& addressRow, const Row& valueRow);
+    // Inserts the three rows of a block before block `block` (at the end when it is the count).
+    static int InsertBlock(CGridCtrl& grid, int block, const Row& addressRow, const Row& valueRow);
+    // Deletes the three rows of a block.
+    static void DeleteBlock(CGridCtrl& grid, int block);
 
     // The writes of a timer: a cell being edited is left alone, and a cell that already shows
     // the text or colour is not touched, so it is not repainted. False when nothing was written.
@@ -59,6 +69,11 @@ public:
     // The alarm class of the value cell of line 3 (column 1) or 4 (column 2) of the value row
     // `row`, judged with the block's address.
     static int AlarmClassOf(const CGridCtrl& grid, int row, int col, const QString& model);
+    // Whether Blokkeren (block true) or Deblokkeren may act on a cell: a value of line 3 or 4,
+    // not yet blocked or blocked.
+    static bool MayBlock(const CGridCtrl& grid, CCellID cell, bool block, const QString& model);
+    // An input function can be typed over when it is there and offered: neither empty nor "***".
+    static bool InputFunctionEditable(const QString& text);
     // Both value cells of a block coloured by their alarm classes.
     static void ShowAlarmColours(CGridCtrl& grid, int block, const QString& model,
                                  COLORREF defaultBackground, COLORREF line4BlockedInAlarm);

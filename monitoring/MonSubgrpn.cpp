@@ -60,13 +60,7 @@ MonSubgrpn::~MonSubgrpn() = default;
 
 void MonSubgrpn::OnInitialUpdate()
 {
-    m_Grid = new CGridCtrl;
-    m_Grid->Create(QRect(0, 0, 1000, 800), this, kGridId);
-    m_Grid->SetColumnCount(FunctionBlockGrid::kColumns);
-    m_Grid->SetRedraw(true);
-    m_Grid->SetAutoRedraw(true);
-    m_Grid->EnableSelection(false);
-    m_Grid->SetEditable(true);
+    m_Grid = FunctionBlockGrid::Create(this, kGridId);
     m_Grid->installEventFilter(this);
     m_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_Grid, &CGridCtrl::beginLabelEdit, this, &MonSubgrpn::OnBeginLabelEdit);

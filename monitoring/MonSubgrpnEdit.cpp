@@ -3,18 +3,15 @@
 #include "monitoring/MonSubgrpn.h"
 
 #include "common/CGridCtrl.h"
-#include "datastore/FunctiesQuery.h"
 #include "datastore/Orvelix_db.h"
 #include "link/AlarmClass.h"
-#include "link/Blanks.h"
 #include "link/ControllerCommand.h"
-#include "link/FieldMask.h"
 #include "link/ModelFamily.h"
 #include "link/TextNumber.h"
 #include "link/TheLinks.h"
+#include "monitoring/FunctionWrite.h"
 #include "monitoring/SubgroupAddressing.h"
 #include "platform/CDocument.h"
-#include "platform/MessageFormat.h"
 #include "platform/StringTable.h"
 #include "shell/Logfile.h"
 #include "shell/Update_param.h"
@@ -28,51 +25,13 @@ using Blocks = FunctionBlockGrid;
 
 namespace {
 
-constexpr unsigned kIdInstallationLog = 63324;
-constexpr unsigned kIdChanged = 63326;
-constexpr unsigned kIdBlocked = 63328;
-constexpr unsigned kIdUnblocked = 63329;
 constexpr unsigned kIdEfMnemonic = 63278;
-constexpr int kWriteMode = 2;
 
 struct MenuItem
 {
     unsigned id;
     const char* text;
 };
-
-// The field of a column of the value row: its mask bit and record member.
-quint8 maskOfColumn(int col)
-{
-    switch (col) {
-    case 0:
-        return FieldMask::Omsch;
-    case 1:
-        return FieldMask::Inv3;
-    case 2:
-        return FieldMask::Inv4;
-    case 3:
-        return FieldMask::Ing3;
-    default:
-        return FieldMask::Ing4;
-    }
-}
-
-QString& fieldOfColumn(FunctionRecord& r, int col)
-{
-    switch (col) {
-    case 0:
-        return r.OMSCH;
-    case 1:
-        return r.INV_3;
-    case 2:
-        return r.INV_4;
-    case 3:
-        return r.ING_3;
-    default:
-        return r.ING_4;
-    }
-}
 
 } // namespace
 
@@ -89,8 +48,7 @@ bool MonSubgrpn::MayEdit(int row, int col) const
     if (valueRow && m_IoGroup && col == Blocks::ColDescription)
         return true;
     if (valueRow && (col == Blocks::ColInput3 || col == Blocks::ColInput4) && IsLargeOrQM5Model()) {
-        const QString text = Blanks::trimmed(m_Grid->GetItemText(row, col));
-        return !text.isEmpty() && text != Blocks::kNotRequested;
+        return Blocks::InputFunctionEditable(m_Grid->GetItemText(row, col));
     }
     return false;
 }
@@ -111,8 +69,8 @@ void MonSubgrpn::OnEndLabelEdit(int row, int col, int*)
     const QString text = m_Grid->GetItemText(row, col);
     m_WriteRecord = FunctionRecord();
     m_WriteRecord.FUNCTIE = m_Grid->GetItemText(row - 1, Blocks::ColAddress);
-    const quint8 mask = maskOfColumn(col);
-    fieldOfColumn(m_WriteRecord, col) = text;
+    const quint8 mask = FunctionWrite::MaskOfColumn(col);
+    FunctionWrite::FieldOfColumn(m_WriteRecord, col) = text;
 
     Disarm();
     if (text == m_TextBeforeEdit) {
@@ -130,7 +88,7 @@ void MonSubgrpn::OnEndLabelEdit(int row, int col, int*)
     }
     ReadBlockSoon(row);
     KeepShadow(shown, mask, text);
-    LogWrite(shown, col, kIdChanged, text);
+    LogWrite(shown, col, FunctionWrite::kChanged, text);
     Arm();
 }
 
@@ -144,44 +102,21 @@ void MonSubgrpn::ReadBlockSoon(int row)
 
 void MonSubgrpn::KeepShadow(const QString& address, quint8 mask, const QString& text)
 {
-    if (m_pSetup->m_KeepShadowCurrent != 1)
-        return;
-    const bool prefixed = address.size() > 8;
-    const QString group = prefixed ? address.mid(2, 5) : address.left(5);
-    const int number = TextNumber::decimalAt(address, prefixed ? 8 : 6, 2);
-    datastore::FunctiesQuery shadow;
-    FunctionRecord before;
-    int messageId = 0;
-    // A failed copy is not reported: the controller has the value, the shadow file catches up
-    // at its next fetch.
-    shadow.GetSetShadowFunction(kWriteMode, m_pInstallation->m_InstalNr, m_Subsystem, group, number,
-                                mask, text, 0, before, messageId);
+    FunctionWrite::ShadowName name = FunctionWrite::ShadowNameOf(address, m_Subsystem);
+    name.subsystem = m_Subsystem; // the subgroup's own subsystem, prefix or not
+    FunctionWrite::KeepShadow(*m_pSetup, m_pInstallation->m_InstalNr, name, mask, text);
 }
 
 void MonSubgrpn::LogWrite(const QString& address, int col, unsigned actionId, const QString& value)
 {
-    QString logged = address;
-    // A field of line 4 is written KL:00-05, so the log tells it from line 3.
-    if ((col == Blocks::ColValue4 || col == Blocks::ColInput4) && logged.size() >= 3)
-        logged[logged.size() - 3] = QLatin1Char('-');
-    const QString action = actionId == kIdChanged
-                               ? formatMessage(LoadString(actionId), {logged, value})
-                               : formatMessage(LoadString(actionId), {logged});
-    QString text;
-    m_pLogfile->WriteLog(-1, m_pInstallation->m_InstalNr, m_pInstallation->m_Naam, action, &text,
-                         QString(), kIdInstallationLog);
+    FunctionWrite::Log(*m_pLogfile, *m_pInstallation, actionId, address, col, value);
 }
 
 // ---- block and unblock ----------------------------------------------------------------------
 
 bool MonSubgrpn::CanBlock(CCellID cell, bool block) const
 {
-    if (!m_Grid || !Blocks::IsValueRow(cell.row) || cell.row >= m_Grid->GetRowCount() ||
-        (cell.col != Blocks::ColValue3 && cell.col != Blocks::ColValue4))
-        return false;
-    const int alarmClass = Blocks::AlarmClassOf(*m_Grid, cell.row, cell.col, m_pInstallation->m_Brix_type);
-    const bool blocked = alarmClass == AlarmClass::B || alarmClass == AlarmClass::AB;
-    return block ? !blocked : blocked;
+    return m_Grid && Blocks::MayBlock(*m_Grid, cell, block, m_pInstallation->m_Brix_type);
 }
 
 void MonSubgrpn::Block(CCellID cell, bool block)
@@ -192,22 +127,8 @@ void MonSubgrpn::Block(CCellID cell, bool block)
     const int row = cell.row;
     m_WriteRecord = FunctionRecord();
     const QString shown = m_Grid->GetItemText(row - 1, Blocks::ColAddress);
-    const QString flag = block ? QStringLiteral("1") : QStringLiteral("0");
-    quint8 mask = FieldMask::Inv4;
-    if (cell.col == Blocks::ColValue3) {
-        mask = FieldMask::Inv3;
-        m_WriteRecord.INV_3 = flag;
-    } else {
-        m_WriteRecord.INV_4 = flag;
-    }
-
-    QString shadowValue = m_Grid->GetItemText(row, cell.col);
-    if (block) {
-        shadowValue += QLatin1Char('B');
-    } else if (shadowValue.endsWith(QLatin1Char('B'))) {
-        shadowValue.chop(1);
-        shadowValue = Blanks::trimmed(shadowValue);
-    }
+    const quint8 mask = FunctionWrite::PrepareBlock(m_WriteRecord, cell.col, block);
+    const QString shadowValue = FunctionWrite::BlockedShadowText(m_Grid->GetItemText(row, cell.col), block);
 
     m_WriteRecord.FUNCTIE = Addressing().WriteAddress(shown);
     unsigned messageId = 0;
@@ -216,7 +137,7 @@ void MonSubgrpn::Block(CCellID cell, bool block)
                                      &messageId))
         return;
     KeepShadow(shown, mask, shadowValue);
-    LogWrite(shown, cell.col, block ? kIdBlocked : kIdUnblocked, QString());
+    LogWrite(shown, cell.col, block ? FunctionWrite::kBlocked : FunctionWrite::kUnblocked, QString());
     if (m_PassMarker != 0)
         m_PollIndex = std::max(0, (row - 1) / Blocks::kRowsPerBlock - 2);
 }
@@ -287,13 +208,9 @@ std::unique_ptr<QMenu> MonSubgrpn::ContextMenuAt(const QPoint& globalPos)
         if (alarmClass == AlarmClass::B || alarmClass == AlarmClass::AB) {
             items = {{kShowAll, "Alle functies bekijken"}, {kUnblock, "Deblokkeren"},
                      {kPrintList, "Afdrukken lijst"}};
-            if (IsQM5Installation(m_pInstallation)) {
-                const QString address = m_Grid->GetItemText(cell.row - 1, Blocks::ColAddress);
-                bool io = false;
-                for (const char* group : {"DI", "DO", "AI", "AO"})
-                    io = io || address.contains(QLatin1String(group));
-                unblockGreyed = !(cell.col == Blocks::ColValue3 && io);
-            }
+            if (IsQM5Installation(m_pInstallation))
+                unblockGreyed = FunctionWrite::QM5CannotBlock(
+                    m_Grid->GetItemText(cell.row - 1, Blocks::ColAddress), cell.col);
         } else {
             items = {{kShowAll, "Alle functies bekijken"}, {kBlock, "Blokkeren"},
                      {kPrintList, "Afdrukken lijst"}};

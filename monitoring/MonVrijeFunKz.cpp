@@ -6,6 +6,7 @@
 #include "link/FindTreeItem.h"
 #include "link/ModelFamily.h"
 #include "monitoring/MonVrijeFunFrm.h"
+#include "monitoring/OverviewFailure.h"
 #include "platform/CDocument.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -27,7 +28,6 @@ using namespace platform;
 namespace {
 
 constexpr unsigned kNewName = 63542;
-constexpr unsigned kSubject = 63550;
 constexpr unsigned kAskDelete = 63552;
 constexpr unsigned kAdded = 63553;
 constexpr unsigned kDeleted = 63554;
@@ -235,13 +235,7 @@ void MonVrijeFunKz::Log(unsigned msgId, const QString& text1, const QString& tex
 
 void MonVrijeFunKz::Failure(int msgId)
 {
-    QString out;
-    const QString subject = LoadString(kSubject);
-    if (m_pLog)
-        m_pLog->WriteLog(-1, -1, subject, QString(), &out, QString(), unsigned(msgId));
-    else
-        out = FormatString(unsigned(msgId), {subject});
-    MessageBox(out);
+    OverviewFailure::Report(m_pLog, msgId);
 }
 
 QString MonVrijeFunKz::FirstFunction(int instalNr)

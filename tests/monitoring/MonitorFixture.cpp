@@ -219,6 +219,20 @@ bool MonitorFixture::waitForRequests(int count, int timeoutMs) const
     return QTest::qWaitFor([&] { return requests().size() >= count; }, timeoutMs);
 }
 
+QStringList MonitorFixture::changes() const
+{
+    QStringList out;
+    for (const sim::SubgroupController::Exchange& e : m_controller->exchanges()) {
+        if (e.command == 1 || e.command == 4)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(e.command)
+                       .arg(e.mask, 2, 16, QLatin1Char('0'))
+                       .arg(e.wire, e.values.join(QLatin1Char('|')))
+                       .toUpper();
+    }
+    return out;
+}
+
 int MonitorFixture::readsOf(const QString& wire) const
 {
     int n = 0;

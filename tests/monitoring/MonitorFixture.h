@@ -105,6 +105,8 @@ public:
     QList<Request> requests() const;
     // Waits until the controller has seen at least `count` requests.
     bool waitForRequests(int count, int timeoutMs = 20000) const;
+    // The writes (1) and blocks (4) the controller received: "<command> <mask> <wire> <texts>".
+    QStringList changes() const;
     // The reads of one wire address so far, and a wait until there are `count` of them.
     int readsOf(const QString& wire) const;
     bool waitForReads(const QString& wire, int count, int timeoutMs = 20000) const;

@@ -22,24 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-using sim::SubgroupController;
-
 namespace {
-
-// The writes (1) and blocks (4) the controller received: "<command> <mask> <wire> <texts>".
-QStringList changes(MonitorFixture& f)
-{
-    QStringList out;
-    for (const SubgroupController::Exchange& e : f.controller().exchanges()) {
-        if (e.command == 1 || e.command == 4)
-            out << QStringLiteral("%1 %2 %3 %4")
-                       .arg(e.command)
-                       .arg(e.mask, 2, 16, QLatin1Char('0'))
-                       .arg(e.wire, e.values.join(QLatin1Char('|')))
-                       .toUpper();
-    }
-    return out;
-}
 
 QPoint centreOf(CGridCtrl* grid, int row, int col)
 {
@@ -169,10 +152,10 @@ void TestMonitorEdit::editValue()
     QTRY_VERIFY(!g->IsItemEditing(row, col));
     if (sent.isEmpty()) {
         QTest::qWait(50);
-        QVERIFY(changes(f).isEmpty());
+        QVERIFY(f.changes().isEmpty());
         QVERIFY(!f.log().contains("gewijzigd"));
     } else {
-        QTRY_COMPARE(changes(f), QStringList{sent});
+        QTRY_COMPARE(f.changes(), QStringList{sent});
         QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
         // Read again within three function ticks: the reads after the write, key levels aside.
         const QString address = QString::asprintf("00KL:00:%02d", function);
@@ -293,7 +276,7 @@ void TestMonitorEdit::blockAndUnblock()
     QVERIFY(menu);
     QVERIFY(menuTexts(menu.get()).contains(block ? "Blokkeren" : "Deblokkeren"));
     grid->RunMenuCommand(block ? MonSubgrpn::kBlock : MonSubgrpn::kUnblock);
-    QCOMPARE(changes(f), QStringList{sent});
+    QCOMPARE(f.changes(), QStringList{sent});
     QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
     const QVariantList row = f.shadowRow(m_shadowGroup, 1);
     QCOMPARE(row.value(col - 1).toString(), shadow);
@@ -422,7 +405,7 @@ void TestMonitorEdit::mainMenuCommands()
     QVERIFY(!enabled(MonSubgrpn::kGoTo));
     QVERIFY(enabled(MonSubgrpn::kShowAll));
     QVERIFY(f.frame()->RouteCommand(MonSubgrpn::kBlock));
-    QCOMPARE(changes(f), QStringList{"4 04 00KL:00:01 1"});
+    QCOMPARE(f.changes(), QStringList{"4 04 00KL:00:01 1"});
     QTRY_COMPARE(g->GetItemText(4, 1), QString("11B"));
     QVERIFY(!enabled(MonSubgrpn::kBlock));
     QVERIFY(enabled(MonSubgrpn::kUnblock));

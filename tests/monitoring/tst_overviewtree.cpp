@@ -2,6 +2,7 @@
 // PostgreSQL), in a running program connected to the controller simulator: what it lists by
 // connection state, and adding, copying, deleting and renaming overviews.
 #include "MonitorFixture.h"
+#include "OverviewWindow.h"
 
 #include "datastore/DatabaseFixture.h"
 #include "monitoring/MonVrijFun.h"
@@ -25,39 +26,6 @@ QStringList texts(QTreeWidgetItem* parent)
     QStringList out;
     for (int i = 0; i < parent->childCount(); ++i)
         out << parent->child(i)->text(0);
-    return out;
-}
-
-long addOverview(const std::shared_ptr<datastore::DataSource>& db, int instalNr,
-                 const QString& name, const QStringList& functions = {})
-{
-    if (!DatabaseFixture::exec(db,
-                               QStringLiteral("INSERT INTO [VrijeFunNaam] ([InstalNr], [VrijeFunNaam], "
-                                              "[IDGevonden]) VALUES (?, ?, ?)"),
-                               {instalNr, name, false}))
-        return -1;
-    const long id = DatabaseFixture::value(db,
-                                           QStringLiteral("SELECT MAX([VrijeFunNaamID]) FROM "
-                                                          "[VrijeFunNaam]"))
-                        .toLongLong();
-    for (int i = 0; i < functions.size(); ++i)
-        DatabaseFixture::exec(db,
-                              QStringLiteral("INSERT INTO [VrijeFuncties] ([VrijeFunctie], "
-                                             "[VrijeFunNaamID], [VrijeFunVolgNr]) VALUES (?, ?, ?)"),
-                              {functions[i], qlonglong(id), i + 1});
-    return id;
-}
-
-// The function rows of an overview as "position=function".
-QStringList functionsOf(const std::shared_ptr<datastore::DataSource>& db, long id)
-{
-    QStringList out;
-    for (const QVariantList& row : DatabaseFixture::rows(
-             db,
-             QStringLiteral("SELECT [VrijeFunVolgNr], [VrijeFunctie] FROM [VrijeFuncties] WHERE "
-                            "[VrijeFunNaamID] = ? ORDER BY [VrijeFunVolgNr]"),
-             {qlonglong(id)}))
-        out << row.value(0).toString() + QLatin1Char('=') + row.value(1).toString();
     return out;
 }
 
@@ -85,27 +53,8 @@ class TestOverviewTree : public QObject
 
     DatabaseFixture m_databases;
 
-    static MonVrijeFunKz* open(MonitorFixture& f)
-    {
-        f.frame()->RouteCommand(32877);
-        COrvelixApp* app = GetApp();
-        const QList<platform::CDocument*> documents = app->m_pOverviewTemplate->documents();
-        if (documents.isEmpty())
-            return nullptr;
-        for (platform::CView* view : documents.last()->views()) {
-            if (auto* tree = dynamic_cast<MonVrijeFunKz*>(view))
-                return tree;
-        }
-        return nullptr;
-    }
-    static MonVrijFun* gridOf(MonVrijeFunKz* tree)
-    {
-        for (platform::CView* view : tree->GetDocument()->views()) {
-            if (auto* grid = dynamic_cast<MonVrijFun*>(view))
-                return grid;
-        }
-        return nullptr;
-    }
+    static MonVrijeFunKz* open(MonitorFixture& f) { return OverviewWindow::open(f.frame()); }
+    static MonVrijFun* gridOf(MonVrijeFunKz* tree) { return OverviewWindow::gridOf(tree); }
 
 private Q_SLOTS:
     void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
@@ -129,9 +78,9 @@ void TestOverviewTree::followsTheConnection()
     MonitorFixture f(db);
     QVERIFY2(f.start(MonitorFixture::Options()), qPrintable(f.error()));
     QVERIFY(DatabaseFixture::addInstallation(db, kOther, QStringLiteral("Zwembad")));
-    addOverview(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"));
-    addOverview(db, MonitorFixture::kInstalNr, QStringLiteral("Pompen"));
-    addOverview(db, kOther, QStringLiteral("Bad"));
+    OverviewWindow::add(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"));
+    OverviewWindow::add(db, MonitorFixture::kInstalNr, QStringLiteral("Pompen"));
+    OverviewWindow::add(db, kOther, QStringLiteral("Bad"));
     *f.frame()->GetLinkState() = 0;
 
     MonVrijeFunKz* pane = open(f);
@@ -210,8 +159,13 @@ void TestOverviewTree::firstFunction()
 
     pane->OnAddOverview();
     QCOMPARE(texts(installation), QStringList{"Nieuw overzicht"});
-    QVERIFY(f.boxes().texts().isEmpty());
-    QCOMPARE(functionsOf(db, idOf(installation->child(0))), QStringList{"1=" + expected});
+    // The grid cannot show an overview of an installation it cannot read, and says so.
+    const QStringList boxes = f.boxes().texts();
+    if (rowReadable)
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+    else
+        QCOMPARE(boxes, QStringList{"Er zijn geen record aanwezig (Installaties)."});
+    QCOMPARE(OverviewWindow::functionsOf(db, idOf(installation->child(0))), QStringList{"1=" + expected});
 }
 
 // Two new overviews of one name, one of them deleted (No first, then Yes, its functions going
@@ -222,7 +176,7 @@ void TestOverviewTree::addCopyDelete()
     FRESH_DATABASE(db, m_databases, backend);
     MonitorFixture f(db);
     QVERIFY2(f.start(MonitorFixture::Options()), qPrintable(f.error()));
-    const long ketels = addOverview(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"),
+    const long ketels = OverviewWindow::add(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"),
                                     {"KL:00:05", "03KE:01:02", "SE:00:00"});
     MonVrijeFunKz* pane = open(f);
     QVERIFY(pane);
@@ -261,10 +215,10 @@ void TestOverviewTree::addCopyDelete()
     QCOMPARE(idOf(root->child(1)), first);
     QCOMPARE(tree->currentItem(), root);
     QCOMPARE(grid->overview(), -1);
-    QCOMPARE(functionsOf(db, second), QStringList());
+    QCOMPARE(OverviewWindow::functionsOf(db, second), QStringList());
     QCOMPARE(DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM [VrijeFunNaam] WHERE [VrijeFunNaamID] = ?"),
                                     {qlonglong(second)}).toInt(), 0);
-    QCOMPARE(functionsOf(db, first), QStringList{"1=KL:00:00"});
+    QCOMPARE(OverviewWindow::functionsOf(db, first), QStringList{"1=KL:00:00"});
     QVERIFY(f.log().contains(QStringLiteral("Overzicht \"Nieuw overzicht\" van installatie \"Ketelhuis\" verwijderd.")));
 
     tree->setCurrentItem(root->child(0));
@@ -273,8 +227,8 @@ void TestOverviewTree::addCopyDelete()
     QTest::keyClick(labelEditor(tree), Qt::Key_Escape);
     QTRY_VERIFY(!labelEditor(tree));
     QCOMPARE(texts(root), (QStringList{"Ketels", "Nieuw overzicht", "Copy van Ketels"}));
-    QCOMPARE(functionsOf(db, idOf(root->child(2))), functionsOf(db, ketels));
-    QCOMPARE(functionsOf(db, ketels), (QStringList{"1=KL:00:05", "2=03KE:01:02", "3=SE:00:00"}));
+    QCOMPARE(OverviewWindow::functionsOf(db, idOf(root->child(2))), OverviewWindow::functionsOf(db, ketels));
+    QCOMPARE(OverviewWindow::functionsOf(db, ketels), (QStringList{"1=KL:00:05", "2=03KE:01:02", "3=SE:00:00"}));
     QVERIFY(f.log().contains(QStringLiteral("Overzicht \"Ketels\" in installatie \"Ketelhuis\" gekop\u00efeerd.")));
 
     // A name row that has gone meanwhile: the failure named "overzicht", logged and shown.
@@ -295,7 +249,7 @@ void TestOverviewTree::rename()
     FRESH_DATABASE(db, m_databases, backend);
     MonitorFixture f(db);
     QVERIFY2(f.start(MonitorFixture::Options()), qPrintable(f.error()));
-    const long ketels = addOverview(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"));
+    const long ketels = OverviewWindow::add(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"));
     MonVrijeFunKz* pane = open(f);
     QVERIFY(pane);
     QTreeWidget* tree = pane->tree();
@@ -341,7 +295,7 @@ void TestOverviewTree::installationItemIgnoresCommands()
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     MonitorFixture f(db);
     QVERIFY2(f.start(MonitorFixture::Options()), qPrintable(f.error()));
-    addOverview(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"));
+    OverviewWindow::add(db, MonitorFixture::kInstalNr, QStringLiteral("Ketels"));
     MonVrijeFunKz* pane = open(f);
     QVERIFY(pane);
     QTreeWidget* tree = pane->tree();

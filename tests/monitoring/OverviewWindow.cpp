@@ -23,13 +23,27 @@ MonVrijeFunKz* open(CMainFrame* frame)
     return nullptr;
 }
 
-MonVrijFun* gridOf(MonVrijeFunKz* tree)
+namespace {
+
+template <typename Pane> Pane* paneBeside(const platform::CView* view)
 {
-    for (platform::CView* view : tree->GetDocument()->views()) {
-        if (auto* grid = dynamic_cast<MonVrijFun*>(view))
-            return grid;
+    for (platform::CView* other : view->GetDocument()->views()) {
+        if (auto* pane = dynamic_cast<Pane*>(other))
+            return pane;
     }
     return nullptr;
+}
+
+} // namespace
+
+MonVrijFun* gridOf(MonVrijeFunKz* tree)
+{
+    return paneBeside<MonVrijFun>(tree);
+}
+
+MonVrijeFunKz* treeOf(MonVrijFun* grid)
+{
+    return paneBeside<MonVrijeFunKz>(grid);
 }
 
 long add(const std::shared_ptr<datastore::DataSource>& db, int instalNr, const QString& name,

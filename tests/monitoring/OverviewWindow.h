@@ -16,8 +16,9 @@ namespace OverviewWindow {
 
 // Opens a window by its command; its tree pane, or null.
 MonVrijeFunKz* open(CMainFrame* frame);
-// The grid pane beside the tree.
+// The grid pane beside the tree, and the tree beside the grid.
 MonVrijFun* gridOf(MonVrijeFunKz* tree);
+MonVrijeFunKz* treeOf(MonVrijFun* grid);
 
 // A VrijeFunNaam row with its VrijeFuncties rows at positions 1, 2, ...; its id, or -1.
 long add(const std::shared_ptr<datastore::DataSource>& db, int instalNr, const QString& name,

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -201,6 +202,8 @@ private Q_SLOTS:
     void qm5Greying();
     void otherInstallationStaysOffline();
     void connectionEndsMidPoll();
+    void choosingAgainAndInstallationItem();
+    void idleCountdownAndClose();
     void widths();
     void printToPdf();
 };
@@ -257,12 +260,14 @@ void TestOverviewGrid::connectedPoll_data()
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QStringList>("firstPass");
     QTest::addColumn<QStringList>("valuePass");
-    QTest::newRow("large family") << "QM8A" << "5.10" << ""
-        << QStringList{"FE 00KL:00:05", "FE 00AI:00:01", "FE 00SE:00:01"}
-        << QStringList{"3C 00KL:00:05", "3E 00AI:00:01", "3E 00SE:00:01"};
-    QTest::newRow("small family") << "QM7B" << "5.10"
-        << "" << QStringList{"KL:00:05#", "AI:00:01#", "SE:00:01#"}
-        << QStringList{"KL:00:05#", "AI:00:01#", "SE:00:01#"};
+    QTest::addColumn<bool>("pty");
+    const QStringList full{"FE 00KL:00:05", "FE 00AI:00:01", "FE 00SE:00:01"};
+    const QStringList values{"3C 00KL:00:05", "3E 00AI:00:01", "3E 00SE:00:01"};
+    const QStringList console{"KL:00:05#", "AI:00:01#", "SE:00:01#"};
+    QTest::newRow("large family") << "QM8A" << "5.10" << "" << full << values << false;
+    QTest::newRow("large family over a pseudo-terminal")
+        << "QM8A" << "5.10" << "" << full << values << true;
+    QTest::newRow("small family") << "QM7B" << "5.10" << "" << console << console << false;
 }
 
 // Connected, a first pass reads everything, then the values (with the descriptions of I/O
@@ -275,9 +280,13 @@ void TestOverviewGrid::connectedPoll()
     QFETCH(QString, summary);
     QFETCH(QStringList, firstPass);
     QFETCH(QStringList, valuePass);
+    QFETCH(bool, pty);
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     MonitorFixture f(db);
-    MonVrijFun* grid = showKetels(f, Options().family(model, firmware), 2,
+    Options options = Options().family(model, firmware);
+    if (pty)
+        options.over(sim::Simulator::Transport::Pty);
+    MonVrijFun* grid = showKetels(f, options, 2,
                                   {"KL:00:05", "", "AI:00:01", "SE:00:01"}, nullptr, summary);
     QVERIFY2(grid, qPrintable(f.error()));
     CGridCtrl* g = grid->grid();
@@ -634,6 +643,9 @@ void TestOverviewGrid::blockAndMenus()
                           "Afdrukken lijst", "-", "Afsluiten"}));
     menu = grid->ContextMenuAt(centreOf(g, 4, 1), &id); // a value of the empty entry
     QCOMPARE(id, int(MonVrijFun::kMenuPlain));
+    // Beside the cells there is no menu.
+    QVERIFY(!grid->ContextMenuAt(g->viewport()->mapToGlobal(
+        QPoint(g->viewport()->width() - 2, g->viewport()->height() - 2))));
 
     menu = grid->ContextMenuAt(centreOf(g, 1, 1), &id);
     QCOMPARE(id, int(MonVrijFun::kMenuBlock));
@@ -755,6 +767,60 @@ void TestOverviewGrid::connectionEndsMidPoll()
     const int requests = f.requests().size();
     QTest::qWait(200);
     QCOMPARE(f.requests().size(), requests);
+}
+
+// Choosing the overview shown again does not restart its poll; choosing an installation item
+// empties the grid and stops it.
+void TestOverviewGrid::choosingAgainAndInstallationItem()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    MonVrijFun* grid = showKetels(f, Options(), 2, {"KL:00:05", "KL:00:06"});
+    QVERIFY2(grid, qPrintable(f.error()));
+    QVERIFY(f.waitForReads("00KL:00:06", 3));
+    Update_param again;
+    again.subsystem = MonitorFixture::kInstalNr;
+    again.id = int(grid->overview());
+    grid->GetDocument()->UpdateAllViews(nullptr, Hint::OverviewChosen, &again);
+    QCOMPARE(grid->pollState(), 1);
+    QCOMPARE(grid->readMode(), 1);
+    QVERIFY(f.waitForReads("00KL:00:06", f.readsOf("00KL:00:06") + 2));
+    QVERIFY(!readsFrom(f, 0).mid(4).contains("FE 00KL:00:05"));
+
+    MonVrijeFunKz* tree = OverviewWindow::treeOf(grid);
+    QVERIFY(tree);
+    tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
+    QCOMPARE(grid->overview(), -1);
+    QCOMPARE(grid->grid()->GetRowCount(), 0);
+    QVERIFY(!grid->timerRunning());
+    QCOMPARE(title(grid), QString("Overzichten - Verbinding met Ketelhuis"));
+}
+
+// Operator actions restart the idle countdown, the poll does not; Afsluiten closes the window
+// and gives its place back.
+void TestOverviewGrid::idleCountdownAndClose()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    MonVrijFun* grid = showKetels(f, Options(), 2, {"KL:00:05", "KL:00:06"});
+    QVERIFY2(grid, qPrintable(f.error()));
+    const int full = f.frame()->GetSetup()->m_AutoDisconnectMinutes * 60;
+    int* countdown = f.frame()->GetIdleCountdown();
+    *countdown = 5;
+    QVERIFY(f.waitForReads("00KL:00:06", f.readsOf("00KL:00:06") + 2));
+    QCOMPARE(*countdown, 5);
+    QVERIFY(editable(grid->grid(), 1, 1));
+    QCOMPARE(*countdown, full);
+
+    *countdown = 5;
+    const int open = *f.frame()->GetFreeFunctionMonitorCount();
+    QVERIFY(grid->ContextMenuAt(centreOf(grid->grid(), 0, 0)));
+    QCOMPARE(*countdown, 5); // the menu itself is no action
+    QPointer<MonVrijFun> alive(grid);
+    grid->RunMenuCommand(MonVrijFun::kClose);
+    QCOMPARE(*countdown, full);
+    QTRY_VERIFY(!alive);
+    QCOMPARE(*f.frame()->GetFreeFunctionMonitorCount(), open - 1);
 }
 
 // The columns share the pane's width 2:1:1:1:1 and leave room for the scroll bar.

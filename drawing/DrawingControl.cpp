@@ -274,6 +274,18 @@ void DrawingControl::print(QPainter& painter, const QRectF& target) const
     m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
 }
 
+bool DrawingControl::printAtScreenSize(QPaintDevice& device) const
+{
+    const double factorX = logicalDpiX() > 0 ? double(device.logicalDpiX()) / logicalDpiX() : 1.0;
+    const double factorY = logicalDpiY() > 0 ? double(device.logicalDpiY()) / logicalDpiY() : 1.0;
+    const QSizeF original = pixelSize();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    print(painter, QRectF(0, 0, int(original.width() * factorX), int(original.height() * factorY)));
+    return painter.end();
+}
+
 bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QString* error) const
 {
     // A zero size is the page's own, an empty area the whole drawing.

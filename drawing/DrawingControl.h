@@ -13,6 +13,7 @@ class DrawingItem;
 class QUndoStack;
 class QGraphicsScene;
 class QPainter;
+class QPaintDevice;
 
 // The drawing control: shows one page, lets the operator click objects (run mode) or select,
 // move and resize them (edit mode), and offers the page's objects to the program through the
@@ -44,6 +45,9 @@ public:
     bool exportPicture(const QString& path, PictureFormat format, QString* error = nullptr) const;
     // Draws the page into target (device coordinates of the painter).
     void print(QPainter& painter, const QRectF& target) const;
+    // The whole page on a printer (or another paint device) at the size it has on the screen:
+    // the device's pixels per inch over the screen's. False when the device cannot be painted.
+    bool printAtScreenSize(QPaintDevice& device) const;
 
     const DrawingPage& page() const { return m_page; }
     QRectF logicalRect() const { return m_page.logicalRect(); }

@@ -102,14 +102,7 @@ bool CPlanyxView::OnPrint(QPrinter& printer)
     if (!drawing || !app || !app->m_pMainFrame)
         return false;
     // The drawing keeps its size on paper as on the screen.
-    const double factorX = logicalDpiX() > 0 ? double(printer.logicalDpiX()) / logicalDpiX() : 1.0;
-    const double factorY = logicalDpiY() > 0 ? double(printer.logicalDpiY()) / logicalDpiY() : 1.0;
-    const QSizeF original = drawing->pixelSize();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    drawing->print(painter, QRectF(0, 0, int(original.width() * factorX), int(original.height() * factorY)));
-    return painter.end();
+    return drawing->printAtScreenSize(printer);
 }
 
 } // namespace vexdraw

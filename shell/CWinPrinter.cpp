@@ -44,20 +44,27 @@ int CWinPrinter::Margin(int pixelsPerInch, int physicalOffset)
     return std::max(0, margin);
 }
 
-CWinPrinter::CWinPrinter()
+std::unique_ptr<QPrinter> CWinPrinter::SitePrinter()
 {
     const QString pdfFile = platform::SiteSettings(QDir::currentPath()).printerPdfFile();
     if (!pdfFile.isEmpty()) {
-        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
-        m_pPrinter->setOutputFileName(QDir::current().absoluteFilePath(pdfFile));
-        m_pPrinter->setPageSize(QPageSize(QPageSize::A4)); // the same sheet whatever the locale
-    } else {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return;
-        m_pPrinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QDir::current().absoluteFilePath(pdfFile));
+        printer->setPageSize(QPageSize(QPageSize::A4)); // the same sheet whatever the locale
+        return printer;
     }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+CWinPrinter::CWinPrinter()
+{
+    m_pPrinter = SitePrinter();
+    if (!m_pPrinter)
+        return;
     m_pPrinter->setDocName(QString::fromLatin1(kDocumentName));
     // Device coordinates start where the printer can print, as they did on the printer's own
     // device context: the page area is the paper less the printer's unprintable border.

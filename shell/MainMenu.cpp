@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include "monitoring/schematics/Schema.h"
 #include "platform/CWinApp.h"
 #include "shell/CMainFrame.h"
 
@@ -37,15 +38,21 @@ void addItems(CMainFrame& frame, QMenu* menu, std::initializer_list<Item> items)
 
 // An item of its own for a command that another menu names differently: enabled with the
 // command's action and triggering it.
-void addCommandItem(CMainFrame& frame, QMenu* menu, unsigned id, const char* text)
+QAction* addCommandItem(CMainFrame& frame, QMenu* menu, unsigned id, const QString& text)
 {
     QAction* command = frame.commandAction(id);
-    auto* item = menu->addAction(QString::fromUtf8(text));
+    auto* item = menu->addAction(text);
     item->setStatusTip(command->statusTip());
-    item->setEnabled(command->isEnabled());
-    QObject::connect(command, &QAction::changed, item, [command, item] { item->setEnabled(command->isEnabled()); });
+    const auto follow = [command, item] {
+        item->setEnabled(command->isEnabled());
+        item->setCheckable(command->isCheckable());
+        item->setChecked(command->isChecked());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, item, follow);
     QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
     QObject::connect(item, &QAction::hovered, &frame, [&frame, item] { frame.SetMessageText(item->statusTip()); });
+    return item;
 }
 
 // The recent files follow the file menu each time it opens.
@@ -117,6 +124,11 @@ void MainMenu::build(CMainFrame& frame)
               {32811, "&Blokkeren"},
               {32813, "&Deblokkeren"},
               {32870, "&Ga naar ..."}});
+    // The schematic view's own menu, as its context menu shows it.
+    Schema::FillMenu(commands->addMenu(QStringLiteral("&Schema")),
+                     [&frame](QMenu* into, unsigned id, const QString& text) {
+                         return addCommandItem(frame, into, id, text);
+                     });
 
     QMenu* agenda = bar->addMenu(QStringLiteral("A&genda"));
     addItems(frame, agenda, {{32886, "Vorozi &invoer"}, {32887, "Vorozi"}});
@@ -128,7 +140,7 @@ void MainMenu::build(CMainFrame& frame)
               {32890, "Agendapunt ver&wijderen"},
               {0, ""}});
     // One print command: "&Afdrukken..." in the file menu, "Afdrukken lijst" here.
-    addCommandItem(frame, vorozi, 32869, "Afdrukken lijst");
+    addCommandItem(frame, vorozi, 32869, QStringLiteral("Afdrukken lijst"));
     addItems(frame, vorozi, {{32875, "Afsluiten"}});
 
     QMenu* settings = bar->addMenu(QStringLiteral("S&etup"));

@@ -44,6 +44,7 @@ Schema::Schema() : m_Timers([this](unsigned id) { OnTimer(id); }, this)
     m_Control = new DrawingControl(this);
     m_Control->setObjectName(QStringLiteral("control%1").arg(kControlId));
     m_Refresh = std::make_unique<SchemaRefresh>(*m_Control);
+    ConnectCommands();
 }
 
 Schema::~Schema() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitoring/schematics/SchemaHistory.h"
 #include "monitoring/schematics/SchemaRefresh.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
@@ -7,9 +8,13 @@
 
 #include <QDir>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class DrawingControl;
+class QAction;
+class QMenu;
+class QPrinter;
 class Logfile;
 class setup;
 namespace datastore {
@@ -54,10 +59,42 @@ public:
     static void SetDataFolder(const QDir& folder);
     static QDir DataFolder();
 
+    // The commands of the view (SchemaCommands.cpp): its context menu, the same items under
+    // "&Commando's" > "&Schema", and the keys the control reports.
+    struct MenuItem
+    {
+        unsigned id; // 0: a separator
+        const char* text;
+        const char* submenu; // null: the menu itself
+    };
+    static const QList<MenuItem>& MenuItems();
+    // Builds the items into menu; add makes the action of one item inside a (sub)menu.
+    static void FillMenu(QMenu* menu,
+                         const std::function<QAction*(QMenu* into, unsigned id, const QString& text)>& add);
+    void UpdateCommand(platform::CCmdUI& ui) const;
+    bool EditMode() const;
+    // The one place that says which edit-mode commands are offered.
+    bool EditCommandEnabled(unsigned id) const;
+    void OnContextMenu(const QPoint& globalPos);
+    std::unique_ptr<QMenu> ContextMenu() const;
+    void OnControlKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void OnControlMouseDown();
+    void OnDragEnded();
+    void OnPreviousPage();
+    void OnChooseInstallation();
+    void OnCloseView();
+    void OnFilePrint();
+    bool PrintPage(QPrinter& printer) const;
+    void OnSendEmail();
+    SchemaHistory& history() { return m_History; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ConnectCommands();
+    // Timer 1 again after a command, for a view that refreshes.
+    void ResumeRefresh();
     void OnTimer(unsigned id);
     bool OpenConnected();
     bool OpenChosen();
@@ -69,6 +106,7 @@ private:
 
     DrawingControl* m_Control = nullptr;
     std::unique_ptr<SchemaRefresh> m_Refresh;
+    SchemaHistory m_History;
     platform::WindowTimers m_Timers;
     ModemCarrierCheck m_CarrierCheck;
     setup* m_pSetup = nullptr;

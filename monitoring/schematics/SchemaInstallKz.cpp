@@ -33,10 +33,12 @@ int FolderNumber(const QString& folder)
 
 SchemaInstallKz::SchemaInstallKz(const QDir& base, QWidget* parent) : QDialog(parent), m_Base(base)
 {
-    setWindowTitle(QStringLiteral("Kies installatie"));
+    setWindowTitle(QStringLiteral("Kies een installatie"));
     m_Grid = new CGridCtrl;
     m_Grid->Create(QRect(2, 2, 296, 193), this, kGridId);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Sluiten"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &SchemaInstallKz::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -109,6 +109,8 @@ FrameAnswer BinaryController::read(const QByteArray& payload, ControllerSim& con
     auto function = controller.store().get(controller.localAddress(address));
     if (address.isEmpty() || !function)
         return FrameAnswer::statusCode(kNoSuchFunction);
+    if (const int status = controller.store().takeReadFailure(controller.localAddress(address)))
+        return FrameAnswer::statusCode(status);
     QByteArray reply;
     if (mask & 0x01)
         reply += payload.mid(2, 4) + '\0';

@@ -204,7 +204,8 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
         const QString address = platform::fromWin1252(line.chopped(1));
         if (plain(address) == QLatin1String("SE:00:00") && o.passwordPrompt)
             return "Wachtwoord ?   \r";
-        if (!function(controller, address)) {
+        if (controller.store().takeReadFailure(controller.localAddress(address)) != 0 ||
+            !function(controller, address)) {
             SimFunction missing;
             missing.address = address;
             return screenLines(missing, controller.model(), '/', m_cursor, false, false,

@@ -49,6 +49,28 @@ void FunctionStore::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_functions.clear();
+    m_failures.clear();
+}
+
+void FunctionStore::failReads(const QString& address, int times, int status)
+{
+    QMutexLocker lock(&m_mutex);
+    if (times == 0)
+        m_failures.remove(key(address));
+    else
+        m_failures.insert(key(address), {times, status});
+}
+
+int FunctionStore::takeReadFailure(const QString& address)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_failures.find(key(address));
+    if (it == m_failures.end())
+        return 0;
+    const int status = it->status;
+    if (it->remaining > 0 && --it->remaining == 0)
+        m_failures.erase(it);
+    return status;
 }
 
 } // namespace sim

@@ -55,9 +55,22 @@ public:
     QStringList addresses() const;
     void clear();
 
+    // The next `times` reads of the function fail: frames get `status`, the console shows the
+    // function as missing. Reads after them are answered again; -1 fails every read.
+    void failReads(const QString& address, int times, int status = -2010);
+    // Counts one read: its failure status while reads are set to fail, else 0.
+    int takeReadFailure(const QString& address);
+
 private:
+    struct Failure
+    {
+        int remaining;
+        int status;
+    };
+
     mutable QMutex m_mutex;
     QMap<QString, SimFunction> m_functions;
+    QMap<QString, Failure> m_failures;
 };
 
 } // namespace sim

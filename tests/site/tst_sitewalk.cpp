@@ -19,6 +19,7 @@
 #include "link/FunctionRecord.h"
 #include "link/Invoer_sleutel.h"
 #include "link/TheLinks.h"
+#include "monitoring/schematics/Schema.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "shell/CMainFrame.h"
@@ -38,6 +39,7 @@ constexpr unsigned kConnect = 32782;
 constexpr unsigned kDisconnect = 32783;
 constexpr unsigned kShadowFetch = 32808;
 constexpr unsigned kShadowWrite = 32819;
+constexpr unsigned kSchematics = 32817;
 
 // brixor-sim started as the README says, on a free port it reports.
 class SimProcess
@@ -185,6 +187,7 @@ void TestSiteWalk::readmeWalk_data()
     QTest::addColumn<QString>("description");    // its function 02 as fetched
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("newValue"); // the operator's change of it
+    QTest::addColumn<QStringList>("pages");  // the schematic pages made from the library
 
     QTest::newRow("large family, three subsystems")
         << "Ketelhuis"
@@ -200,7 +203,9 @@ void TestSiteWalk::readmeWalk_data()
         << "02ZO:01"
         << "NACHTVERLAGING"
         << "16.0"
-        << "15.5";
+        << "15.5"
+        << QStringList{"Begin00001.mdp", "Bol03BO01.mdp", "Ket01KE01.mdp", "Lucht02ZO02.mdp",
+                       "Rad02ZO01.mdp"};
     QTest::newRow("small family") << "Woonhuis"
                                   << "QM7B"
                                   << "4.40"
@@ -213,7 +218,7 @@ void TestSiteWalk::readmeWalk_data()
                                   << "CR:01"
                                   << "STOOKLIJN"
                                   << "1.40"
-                                  << "1.60";
+                                  << "1.60" << QStringList();
 }
 
 void TestSiteWalk::readmeWalk()
@@ -231,6 +236,7 @@ void TestSiteWalk::readmeWalk()
     QFETCH(QString, description);
     QFETCH(QString, value);
     QFETCH(QString, newValue);
+    QFETCH(QStringList, pages);
 
     SimProcess sim;
     QString error;
@@ -359,6 +365,22 @@ void TestSiteWalk::readmeWalk()
         theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id),
         1);
     QCOMPARE(written.INV_3.trimmed(), newValue);
+
+    // 6. The schematics: the start page and a page for each subgroup the library knows.
+    if (!pages.isEmpty()) {
+        const QDir data(w.path(QString()));
+        QVERIFY(data.mkpath(QStringLiteral("InstallSchema/Lib")));
+        const QDir library(QStringLiteral(OVELT_SCHEMALIB_DIR));
+        for (const QString& file : library.entryList({QStringLiteral("*.mdp")}, QDir::Files))
+            QVERIFY(QFile::copy(library.filePath(file), data.filePath("InstallSchema/Lib/" + file)));
+        Schema::SetDataFolder(data);
+        w.frame()->RouteCommand(kSchematics);
+        Schema* view = lastView<Schema>(w.app().m_pSchemaTemplate);
+        QVERIFY(view && !view->openFailed());
+        const QDir folder(data.filePath(QStringLiteral("InstallSchema/") + view->pageFolder()));
+        QCOMPARE(folder.entryList({QStringLiteral("*.mdp")}, QDir::Files, QDir::Name), pages);
+        view->GetParentFrame()->DestroyWindow();
+    }
 
     // The end of the session.
     w.frame()->RouteCommand(kDisconnect);

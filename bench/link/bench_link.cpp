@@ -2,6 +2,7 @@
 // controller simulator on a pseudo-terminal, measured as the calling thread's CPU time (the
 // simulator runs in a thread of its own and a pty has no baud rate, so this is the link's own
 // share), set against the time the same bytes take on a 9600 baud line (10 bits a byte).
+#include "../ThreadCpuTime.h"
 #include "link/ControllerCommand.h"
 #include "link/comm.h"
 #include "simulator/SimFrame.h"
@@ -10,19 +11,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <ctime>
 #include <memory>
 
 namespace {
 
 constexpr double kLineSecondsPerByte = 10.0 / 9600.0;
-
-qint64 threadCpuNanoseconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 // Adds up the thread time and the bytes of every pass QBENCHMARK makes.
 class Tally

@@ -3,6 +3,7 @@
 // CPU time (the simulator answers from a thread of its own, and waiting for its reply costs the
 // program no CPU). A value pass in which the controller's values stay as they are should
 // repaint no value cell: only the blue mark of the block being read moves.
+#include "../ThreadCpuTime.h"
 #include "monitoring/MonitorFixture.h"
 
 #include "common/CGridCtrl.h"
@@ -12,16 +13,7 @@
 
 #include <QTest>
 
-#include <ctime>
-
 namespace {
-
-qint64 threadCpuNanoseconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 constexpr int kFunctions = 100;
 

@@ -382,14 +382,21 @@ private slots:
         QCOMPARE(contents(path(kStart)), before);
     }
 
-    void dragEndedForgetsTheFunction()
+    void controlEvents()
     {
         QVERIFY(start());
         QPointer<Schema> view = openConnected();
         QVERIFY(view);
-        m_monitor->frame()->GetFunctionRecord()->FUNCTIE = QStringLiteral("01ZO:01:01");
+        CMainFrame* frame = m_monitor->frame();
+        // The end of a drag forgets the function that was on its way to the page.
+        frame->GetFunctionRecord()->FUNCTIE = QStringLiteral("01ZO:01:01");
         emit view->control()->dragEnded();
-        QVERIFY(m_monitor->frame()->GetFunctionRecord()->FUNCTIE.isEmpty());
+        QVERIFY(frame->GetFunctionRecord()->FUNCTIE.isEmpty());
+        // A mouse press on the page is the operator at work: the idle countdown starts again.
+        frame->GetSetup()->m_AutoDisconnectMinutes = 15;
+        *frame->GetIdleCountdown() = 3;
+        QTest::mousePress(view->control()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(*frame->GetIdleCountdown(), 15 * 60);
     }
 
     void printsOnePageToPdf()

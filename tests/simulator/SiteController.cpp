@@ -211,6 +211,8 @@ void SiteController::fill(FunctionStore& store) const
                 header.address = prefix + g.code + QStringLiteral(":00");
                 store.set(header);
             }
+            for (auto it = g.failingReads.cbegin(); it != g.failingReads.cend(); ++it)
+                store.failReads(prefix + g.code + QLatin1Char(':') + it.key(), it.value());
         }
     }
 }

@@ -34,6 +34,9 @@ struct SiteDescription
         // newest at the start of brixor-sim.
         int trendRecords = 0;
         int trendMinutes = 0;
+        // Functions whose first reads fail: function number ("01") to the number of reads
+        // (-1: every read).
+        QMap<QString, int> failingReads;
         int line = 0;
     };
 

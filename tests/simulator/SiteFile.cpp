@@ -310,6 +310,15 @@ bool Reader::subgroupKey(const QString& key, const QString& value, QString* erro
             !wholeNumber(words[1], 1, 1440, &g.trendMinutes))
             return fail(error, QStringLiteral("trend is a number of records (1 to 10000) and the "
                                               "minutes between them (1 to 1440): trend = 96 15"));
+    } else if (key == QLatin1String("fails")) {
+        const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int number = 0;
+        int times = -1;
+        if (words.size() != 2 || words[0].size() != 2 || !wholeNumber(words[0], 0, 99, &number) ||
+            (words[1] != QLatin1String("always") && !wholeNumber(words[1], 1, 100000, &times)))
+            return fail(error, QStringLiteral("fails is a two-digit function number and how many "
+                                              "reads fail (1 to 100000, or always): fails = 01 3"));
+        g.failingReads.insert(words[0], times);
     } else {
         return fail(error, QStringLiteral("unknown subgroup key \"%1\"").arg(key));
     }

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void missingFunction_data();
     void missingFunction();
     void trendLogger();
+    void failingReads();
     void laterScreensRequests_data();
     void laterScreensRequests();
 };
@@ -275,6 +276,12 @@ void TestSiteFile::badText_data()
         << "site.txt:4: only the values of lines 3 and 4 can move";
     QTest::newRow("bad module") << g + "module = KETL\n"
                                 << "site.txt:4: module is a code and a version";
+    QTest::newRow("fails without a count") << g + "fails = 01\n"
+                                           << "site.txt:4: fails is a two-digit function number";
+    QTest::newRow("fails of a bad function") << g + "fails = 1 3\n"
+                                             << "site.txt:4: fails is a two-digit function number";
+    QTest::newRow("fails no read") << g + "fails = 01 0\n"
+                                   << "site.txt:4: fails is a two-digit function number";
     QTest::newRow("trend outside an RP subgroup")
         << g + "trend = 10 5\n"
         << "site.txt:4: trend records belong to an RP subgroup";
@@ -432,6 +439,27 @@ void TestSiteFile::missingFunction()
     r.FUNCTIE = address;
     r.INV_3 = QStringLiteral("1");
     QCOMPARE(l->request(command, FieldMask::Inv3, &r), 60990u);
+}
+
+// "fails": the first reads of a function are answered as if it were missing, then it answers.
+void TestSiteFile::failingReads()
+{
+    auto l = Line::open(QStringLiteral("[controller Ketel]\nmodel = QM8A\nfirmware = 5.00\n"
+                                       "[subsystem 1]\n[subgroup ZO:01]\nfails = 01 2\nfails = 02 always\n"
+                                       "01 | RUIMTE | 20.5\n02 | POMP | Aan\n"));
+    QList<unsigned> first;
+    QList<unsigned> second;
+    for (int i = 0; i < 3; ++i) {
+        FunctionRecord r;
+        r.FUNCTIE = QStringLiteral("ZO:01:01");
+        first << l->request(OUTP_M_RET, FieldMask::Inv3, &r);
+        if (i == 2)
+            QCOMPARE(r.INV_3.trimmed(), QStringLiteral("20.5"));
+        r.FUNCTIE = QStringLiteral("ZO:01:02");
+        second << l->request(OUTP_M_RET, FieldMask::Inv3, &r);
+    }
+    QCOMPARE(first, (QList<unsigned>{60990u, 60990u, 1u}));
+    QCOMPARE(second, (QList<unsigned>{60990u, 60990u, 60990u}));
 }
 
 // An RP subgroup with trend records: request 25 sets the pointer to the oldest, request 13

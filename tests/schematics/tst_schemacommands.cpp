@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -228,6 +230,48 @@ private slots:
         QCOMPARE(deletes, enabled.contains("Ver&wijderen") ? 1 : 0);
     }
 
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editMode");
+        QTest::addColumn<unsigned>("command"); // 0: none
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << true << 32900u;
+        QTest::newRow("Del in run mode") << int(Qt::Key_Delete) << 0 << false << 0u;
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << ctrl << true << 32903u;
+        QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << true << 32904u;
+        QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << true << 32902u;
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << ctrl << true << 32913u;
+        QTest::newRow("F3") << int(Qt::Key_F3) << 0 << true << 32913u;
+        QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << true << 32899u;
+        QTest::newRow("Ctrl+T in run mode") << int(Qt::Key_T) << ctrl << false << 0u;
+        QTest::newRow("T alone") << int(Qt::Key_T) << 0 << true << 0u;
+        QTest::newRow("Ctrl+Shift+T") << int(Qt::Key_T) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                      << true << 0u;
+        QTest::newRow("Ctrl+W in run mode") << int(Qt::Key_W) << ctrl << false << 32896u;
+        QTest::newRow("Ctrl+W in edit mode") << int(Qt::Key_W) << ctrl << true << 32896u;
+        QTest::newRow("Ctrl+C has no key") << int(Qt::Key_C) << ctrl << true << 0u;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editMode);
+        QFETCH(unsigned, command);
+        QVERIFY(start());
+        QPointer<Schema> view = openConnected();
+        QVERIFY(view);
+        // Handlers as edit mode brings them.
+        QList<unsigned> ran;
+        for (unsigned id : {32896u, 32899u, 32900u, 32902u, 32903u, 32904u, 32913u, 32940u, 32941u})
+            view->OnCommand(id, [&ran, id] { ran << id; });
+        if (editMode)
+            view->control()->setMode(DrawingMode::Edit);
+        QTest::keyRelease(view->control(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ran, command ? QList<unsigned>{command} : QList<unsigned>{});
+    }
+
     void contextMenuRunsTheChoice()
     {
         QVERIFY(start());
@@ -245,7 +289,10 @@ private slots:
                     menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        emit view->control()->customContextMenuRequested(QPoint(20, 20));
+        // A right click on the page.
+        QWidget* page = view->control()->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), page->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(page, &click);
         QVERIFY(stoppedWhileShown);
         QCOMPARE(view->pageFile(), QStringLiteral("Rad01ZO01.mdp"));
         QVERIFY(view->refreshing());
@@ -417,6 +464,30 @@ private slots:
                      (QFile::ReadOther | QFile::ReadGroup),
                  QFileDevice::Permissions());
         QVERIFY(m_monitor->boxes().texts().isEmpty());
+    }
+
+    void printDialogWithoutPdfSetting()
+    {
+        QVERIFY(start());
+        QPointer<Schema> view = openConnected();
+        QVERIFY(view);
+        int minPage = 0;
+        int maxPage = 0;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            minPage = dialog->minPage();
+            maxPage = dialog->maxPage();
+            dialog->reject();
+        });
+        m_monitor->frame()->RouteCommand(32869);
+        QVERIFY(shown);
+        QCOMPARE(minPage, 1);
+        QCOMPARE(maxPage, 1);
+        QVERIFY(view->refreshing());
     }
 
     void email_data()

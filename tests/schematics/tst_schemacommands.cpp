@@ -5,6 +5,7 @@
 
 #include "common/CGridCtrl.h"
 #include "drawing/DrawingMime.h"
+#include "installations/SchemaFolder.h"
 #include "monitoring/schematics/SchemaBib.h"
 #include "monitoring/schematics/SchemaHistory.h"
 #include "monitoring/schematics/SchemaInstallKz.h"
@@ -383,6 +384,21 @@ private slots:
         QCOMPARE(view->refresh().subgroupParameter(), -1);
         QVERIFY(!view->refreshing());
         QVERIFY(m_monitor->boxes().texts().isEmpty());
+    }
+
+    // An installation renamed and renumbered in its data: the save moved its folder, and the
+    // chooser lists it under its new name and number.
+    void chooserListsAMovedFolder()
+    {
+        QVERIFY(start());
+        QVERIFY(writePage(path("InstallSchema/Zwembad Noor_00012/Begin00012.mdp"), {}));
+        QVERIFY(DatabaseFixture::addInstallation(m_monitor->db(), 14, "Sporthal Oost"));
+        QVERIFY(SchemaFolder::Rename("Zwembad Noordwijk", 12, "Sporthal Oost", 14, nullptr, nullptr,
+                                     QDir(m_data->path())));
+        QStringList listed;
+        for (const auto& c : SchemaInstallKz::Candidates(QDir(m_data->path()), m_monitor->db()))
+            listed << QString::number(c.number) + ' ' + c.name;
+        QCOMPARE(listed, QStringList{"14 Sporthal Oost"});
     }
 
     void chooseInstallationUnreadable()

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void missingFunction_data();
     void missingFunction();
     void trendLogger();
+    void failingReads_data();
     void failingReads();
     void laterScreensRequests_data();
     void laterScreensRequests();
@@ -441,25 +442,44 @@ void TestSiteFile::missingFunction()
     QCOMPARE(l->request(command, FieldMask::Inv3, &r), 60990u);
 }
 
-// "fails": the first reads of a function are answered as if it were missing, then it answers.
+// "fails": the first reads of a function are answered as if it were missing, then it answers;
+// in frames and on the small family's console alike.
+void TestSiteFile::failingReads_data()
+{
+    QTest::addColumn<QString>("controller");
+    QTest::addColumn<QString>("subgroup");
+    QTest::addColumn<int>("attempts");     // the link's tries of one read
+    QTest::addColumn<unsigned>("missing"); // the program's message for a missing function
+    QTest::addColumn<unsigned>("good");
+    // A missing function in frames is final; on the console the link tries again.
+    QTest::newRow("frames") << "model = QM8A\nfirmware = 5.00\n" << "ZO:01" << 1 << 60990u << 1u;
+    QTest::newRow("console") << "model = QM7B\nfirmware = 4.40\n" << "CR:01" << 3 << 63054u << 0u;
+}
+
 void TestSiteFile::failingReads()
 {
-    auto l = Line::open(QStringLiteral("[controller Ketel]\nmodel = QM8A\nfirmware = 5.00\n"
-                                       "[subsystem 1]\n[subgroup ZO:01]\nfails = 01 2\nfails = 02 always\n"
-                                       "01 | RUIMTE | 20.5\n02 | POMP | Aan\n"));
+    QFETCH(QString, controller);
+    QFETCH(QString, subgroup);
+    QFETCH(int, attempts);
+    QFETCH(unsigned, missing);
+    QFETCH(unsigned, good);
+    // Two reads' worth of failures.
+    auto l = Line::open("[controller Ketel]\n" + controller + "[subsystem 1]\n[subgroup " + subgroup +
+                        "]\nfails = 01 " + QString::number(2 * attempts) + "\nfails = 02 always\n"
+                        "01 | AANVOER | 20.5\n02 | POMP | Aan\n");
     QList<unsigned> first;
     QList<unsigned> second;
     for (int i = 0; i < 3; ++i) {
         FunctionRecord r;
-        r.FUNCTIE = QStringLiteral("ZO:01:01");
+        r.FUNCTIE = subgroup + QStringLiteral(":01");
         first << l->request(OUTP_M_RET, FieldMask::Inv3, &r);
         if (i == 2)
             QCOMPARE(r.INV_3.trimmed(), QStringLiteral("20.5"));
-        r.FUNCTIE = QStringLiteral("ZO:01:02");
+        r.FUNCTIE = subgroup + QStringLiteral(":02");
         second << l->request(OUTP_M_RET, FieldMask::Inv3, &r);
     }
-    QCOMPARE(first, (QList<unsigned>{60990u, 60990u, 1u}));
-    QCOMPARE(second, (QList<unsigned>{60990u, 60990u, 60990u}));
+    QCOMPARE(first, (QList<unsigned>{missing, missing, good}));
+    QCOMPARE(second, (QList<unsigned>{missing, missing, missing}));
 }
 
 // An RP subgroup with trend records: request 25 sets the pointer to the oldest, request 13

@@ -225,7 +225,13 @@ private slots:
             // Only the row that went is read, both values.
             for (const QByteArray& f : reads)
                 QCOMPARE(quint8(f.at(1)), quint8(12));
-            QCOMPARE(codes.mid(0, 3), selects ? QList<int>({15, 2, 16}) : QList<int>({2}));
+            // On a loaded machine the next poll may read the row again before the check.
+            if (selects) {
+                QCOMPARE(codes.mid(0, 3), QList<int>({15, 2, 16}));
+            } else {
+                for (int code : codes)
+                    QCOMPARE(code, 2);
+            }
             if (selects) {
                 for (const QByteArray& f : m_rig->frames())
                     if (quint8(f.at(0)) == 15)

@@ -1,26 +1,16 @@
 #include "platform/MailClient.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace platform {
 namespace {
-const QString kProgram = QStringLiteral("xdg-email");
 // xdg-email returns once the mail program has the message; a desktop that opens the compose
 // window modally still answers within this.
 constexpr int kFinishMs = 5 * 60 * 1000;
 } // namespace
 
-bool MailClient::Available()
+bool MailClient::Send(const MailMessage& message, QString* failure)
 {
-    return !QStandardPaths::findExecutable(kProgram).isEmpty();
-}
-
-int MailClient::Send(const MailMessage& message)
-{
-    const QString program = QStandardPaths::findExecutable(kProgram);
-    if (program.isEmpty())
-        return -1;
     QStringList arguments{QStringLiteral("--utf8")};
     if (!message.subject.isEmpty())
         arguments << QStringLiteral("--subject") << message.subject;
@@ -33,17 +23,26 @@ int MailClient::Send(const MailMessage& message)
 
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return -1;
+    process.start(QStringLiteral("xdg-email"), arguments);
+    if (!process.waitForStarted()) {
+        *failure = process.errorString();
+        return false;
+    }
     if (!process.waitForFinished(kFinishMs)) {
+        *failure = process.errorString();
         process.kill();
         process.waitForFinished();
-        return -1;
+        return false;
     }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
+    if (process.exitStatus() != QProcess::NormalExit) {
+        *failure = process.errorString();
+        return false;
+    }
+    if (process.exitCode() != 0) {
+        *failure = QString::number(process.exitCode());
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -19,11 +19,9 @@ struct MailMessage
 class MailClient
 {
 public:
-    // False when the desktop has no xdg-email to hand a message to.
-    static bool Available();
-    // 0 when the mail program took the message; otherwise xdg-email's exit status, or -1 when
-    // it could not be started or did not finish.
-    static int Send(const MailMessage& message);
+    // True when the mail program took the message. Otherwise *failure is xdg-email's exit
+    // status as a number, or why it could not be run.
+    static bool Send(const MailMessage& message, QString* failure);
 };
 
 } // namespace platform

@@ -7,29 +7,48 @@
 #include "shell/Logfile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 constexpr unsigned kIdProgramName = 128;
 constexpr unsigned kIdNoAddress = 63684;
-constexpr unsigned kIdNoMailProgram = 63689;
 constexpr unsigned kIdSendFailed = 63690;
 } // namespace
 
+bool InstallationMail::IsPlainAddress(const QString& address)
+{
+    if (address.count(QLatin1Char('@')) != 1 || address.startsWith(QLatin1Char('-')))
+        return false;
+    for (const QChar c : address) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char(',') ||
+            c == QLatin1Char('?') || c == QLatin1Char('&'))
+            return false;
+    }
+    return true;
+}
+
 bool InstallationMail::Send(Logfile& log, const QString& name, const QString& address,
                             const QString& attachmentFile, const Texts& texts,
-                            const std::function<void(const QString& path)>& writeAttachment)
+                            const WritePicture& writePicture)
 {
-    if (address.isEmpty()) {
+    if (!IsPlainAddress(address)) {
         platform::MessageBox(platform::FormatString(kIdNoAddress, {name}));
         return false;
     }
-    if (!platform::MailClient::Available()) {
-        platform::MessageBox(platform::LoadString(kIdNoMailProgram));
-        return false;
-    }
 
+    const auto fail = [&](const QString& failure) {
+        QString text;
+        log.WriteLog(-1, -1, address, failure, &text, QString(), kIdSendFailed);
+        platform::MessageBox(text);
+        return false;
+    };
+
+    // Never an older picture under the new message.
     const QString path = QDir::current().absoluteFilePath(attachmentFile);
-    writeAttachment(path);
+    QFile::remove(path);
+    QString failure;
+    if (!writePicture(path, &failure))
+        return fail(failure);
 
     platform::MailMessage message;
     message.recipient = address;
@@ -39,13 +58,8 @@ bool InstallationMail::Send(Logfile& log, const QString& name, const QString& ad
                        platform::LoadString(kIdProgramName)});
     message.attachments = {path};
 
-    const int result = platform::MailClient::Send(message);
-    if (result == 0) {
-        log.WriteLog(-1, -1, name, address, nullptr, QString(), texts.sentLogId);
-        return true;
-    }
-    QString text;
-    log.WriteLog(-1, -1, address, QString::number(result), &text, QString(), kIdSendFailed);
-    platform::MessageBox(text);
-    return false;
+    if (!platform::MailClient::Send(message, &failure))
+        return fail(failure);
+    log.WriteLog(-1, -1, name, address, nullptr, QString(), texts.sentLogId);
+    return true;
 }

@@ -19,11 +19,18 @@ public:
         unsigned sentLogId; // logged with the name and the address once the mail program has it
     };
 
-    // Tells the operator and stops for an empty address or a desktop without a mail program.
-    // Otherwise writeAttachment(path) writes the picture to `attachmentFile` in the current
-    // directory, the message goes to the mail program, and the outcome is logged; a failure is
-    // shown as well. True when the mail program took the message.
+    // Writes the picture to the file; false with *error when it could not.
+    using WritePicture = std::function<bool(const QString& path, QString* error)>;
+
+    // An empty or unusable address is refused with a message. Otherwise the picture is written
+    // anew to `attachmentFile` in the current directory and goes with the message to the mail
+    // program; the outcome is logged, and a failure shown as well. True when the mail program
+    // took the message.
     static bool Send(Logfile& log, const QString& name, const QString& address,
                      const QString& attachmentFile, const Texts& texts,
-                     const std::function<void(const QString& path)>& writeAttachment);
+                     const WritePicture& writePicture);
+
+    // One plain address: xdg-email makes a mailto link of it, so a second address, a header
+    // or an option must not ride along.
+    static bool IsPlainAddress(const QString& address);
 };

@@ -326,9 +326,7 @@ void Schema::OnSendEmail()
     // A PNG picture of the page stands where the Windows metafile was.
     const InstallationMail::Texts texts{kIdMailSubject, kIdMailBody, kIdMailSent};
     InstallationMail::Send(*m_pLogfile, name, address, QStringLiteral("EmailSchema.png"), texts,
-                           [this](const QString& path) {
-                               // Never an older page under the new message.
-                               QFile::remove(path);
-                               m_Control->exportPicture(path, PictureFormat::Png);
+                           [this](const QString& path, QString* error) {
+                               return m_Control->exportPicture(path, PictureFormat::Png, error);
                            });
 }

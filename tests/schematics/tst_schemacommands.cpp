@@ -514,8 +514,9 @@ private slots:
         QTest::addColumn<bool>("ran");
         QTest::newRow("sent") << "beheer@ketelhuis.nl" << 0 << 0u << true;
         QTest::newRow("mail program refuses") << "beheer@ketelhuis.nl" << 1 << 63690u << true;
-        QTest::newRow("no mail program") << "beheer@ketelhuis.nl" << -1 << 63689u << false;
+        QTest::newRow("no mail program") << "beheer@ketelhuis.nl" << -1 << 63690u << false;
         QTest::newRow("no address") << "" << 0 << 63684u << false;
+        QTest::newRow("address with a header") << "beheer@ketelhuis.nl?cc=x@y.nl" << 0 << 63684u << false;
     }
     void email()
     {
@@ -542,11 +543,16 @@ private slots:
         QStringList boxes;
         if (box == 63684)
             boxes << platform::FormatString(box, {name});
-        else if (box == 63690)
+        else if (box == 63690 && status >= 0)
             boxes << platform::FormatString(box, {address, QString::number(status)});
-        else if (box != 0)
-            boxes << platform::LoadString(box);
-        QCOMPARE(m_monitor->boxes().texts(), boxes);
+        if (box == 63690 && status < 0) {
+            // The text names why xdg-email could not be run.
+            QCOMPARE(m_monitor->boxes().texts().size(), 1);
+            QVERIFY(m_monitor->boxes().texts().first().startsWith(
+                platform::FormatString(box, {address, QString()}).section('(', 0, 0)));
+        } else {
+            QCOMPARE(m_monitor->boxes().texts(), boxes);
+        }
         QCOMPARE(!mail.arguments().isEmpty(), ran);
         if (!ran)
             return;

@@ -12,13 +12,15 @@ using platform::MessageBoxScript;
 
 namespace {
 const InstallationMail::Texts kSchemaTexts{63686, 63687, 63692};
+const QString kNoAddress = "Er is geen email-adres aanwezig voor de ontvanger.\n\rVoer een "
+                           "email-adres in bij de installatiegegevens van \"Ketelhuis\" en "
+                           "probeer het dan opnieuw.";
 
 // Writes a small picture, as the windows write theirs.
-void writePicture(const QString& path)
+bool writePicture(const QString& path, QString*)
 {
     QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("picture");
+    return file.open(QIODevice::WriteOnly) && file.write("picture") == 7;
 }
 } // namespace
 
@@ -27,6 +29,8 @@ class TestInstallationMail : public QObject
     Q_OBJECT
 
     std::unique_ptr<InTempDir> m_dir;
+
+    QByteArray logText() const { return readFile(m_dir->file("Ovelt.log")); }
 
 private slots:
     void init() { m_dir = std::make_unique<InTempDir>(); }
@@ -37,11 +41,11 @@ private slots:
         FakeMailProgram mail(0);
         MessageBoxScript boxes;
         Logfile log;
-        QVERIFY(InstallationMail::Send(log, "Ketelhuis", "beheer@example.nl", "EmailSchema.png",
-                                       kSchemaTexts, writePicture));
+        QVERIFY(InstallationMail::Send(log, "Ketelhuis \"Oost\"; 2", "beheer@example.nl",
+                                       "EmailSchema.png", kSchemaTexts, writePicture));
 
         QCOMPARE(mail.value("--to"), QString("beheer@example.nl"));
-        QCOMPARE(mail.value("--subject"), QString("Installatieschema van Ketelhuis"));
+        QCOMPARE(mail.value("--subject"), QString("Installatieschema van Ketelhuis \"Oost\"; 2"));
         const QString attachment = mail.value("--attach");
         QCOMPARE(attachment, m_dir->file("EmailSchema.png"));
         QCOMPARE(readFile(attachment), QByteArray("picture"));
@@ -50,65 +54,105 @@ private slots:
         const QStringList args = mail.arguments();
         const qsizetype body = args.indexOf("--body") + 1;
         const QString text = args.mid(body, args.indexOf("--attach") - body).join('\n');
-        QVERIFY2(QRegularExpression("^Installatieschema van installatie Ketelhuis gegenereerd op "
-                                    "\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\n\r\n\rMet "
-                                    "vriendelijke groet,\n\rOvelt$")
+        QVERIFY2(QRegularExpression("^Installatieschema van installatie Ketelhuis \"Oost\"; 2 "
+                                    "gegenereerd op \\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\n"
+                                    "\r\n\rMet vriendelijke groet,\n\rOvelt$")
                      .match(text)
                      .hasMatch(),
                  qPrintable(text));
 
         QVERIFY(boxes.shown().isEmpty());
-        QVERIFY(readFile(log.FullPath())
-                    .endsWith("Schema van installatie Ketelhuis verzonden naar beheer@example.nl.\r\n"));
+        QVERIFY(logText().endsWith(
+            "Schema van installatie Ketelhuis \"Oost\"; 2 verzonden naar beheer@example.nl.\r\n"));
     }
 
-    // Nothing goes out, and the operator is told why.
-    void refusals_data()
+    // The picture of an earlier message is never sent with a new one.
+    void pictureIsWrittenAnew()
+    {
+        FakeMailProgram mail(0);
+        MessageBoxScript boxes;
+        Logfile log;
+        QVERIFY(writeFile(m_dir->file("EmailGrafiek.png"), "old"));
+        bool stale = true;
+        QVERIFY(InstallationMail::Send(log, "Ketelhuis", "beheer@example.nl", "EmailGrafiek.png",
+                                       {63683, 63685, 63688}, [&](const QString& path, QString* e) {
+                                           stale = QFile::exists(path);
+                                           return writePicture(path, e);
+                                       }));
+        QVERIFY(!stale);
+        QCOMPARE(mail.value("--subject"), QString("Grafiek van Ketelhuis"));
+        QVERIFY(logText().endsWith("Grafiek van installatie Ketelhuis verzonden naar beheer@example.nl.\r\n"));
+    }
+
+    // Only one plain address goes to the mail program: it makes a mailto link of it.
+    void unusableAddressesAreRefused_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("programMissing");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("no address") << QString() << false
-                                    << "Er is geen email-adres aanwezig voor de ontvanger.\n\rVoer "
-                                       "een email-adres in bij de installatiegegevens van "
-                                       "\"Ketelhuis\" en probeer het dan opnieuw.";
-        QTest::newRow("no mail program")
-            << "beheer@example.nl" << true
-            << "Kan het bestand mapi32.dll niet vinden.\n\rDit bestand is nodig voor email "
-               "verzending.";
+        QTest::newRow("empty") << QString();
+        QTest::newRow("no @") << "beheer.example.nl";
+        QTest::newRow("two @") << "a@b@example.nl";
+        QTest::newRow("blank") << "be heer@example.nl";
+        QTest::newRow("tab") << "beheer@example.nl\t";
+        QTest::newRow("comma") << "a@example.nl,b";
+        QTest::newRow("question mark") << "a@example.nl?cc=b@example.nl";
+        QTest::newRow("ampersand") << "a&b@example.nl";
+        QTest::newRow("control character") << QString("a@example.nl") + QChar(1);
+        QTest::newRow("leading minus") << "-x@example.nl";
     }
 
-    void refusals()
+    void unusableAddressesAreRefused()
     {
         QFETCH(QString, address);
-        QFETCH(bool, programMissing);
-        QFETCH(QString, shown);
-        FakeMailProgram mail(0, programMissing);
+        FakeMailProgram mail(0);
         MessageBoxScript boxes;
         Logfile log;
         bool written = false;
         QVERIFY(!InstallationMail::Send(log, "Ketelhuis", address, "EmailSchema.png", kSchemaTexts,
-                                        [&](const QString&) { written = true; }));
+                                        [&](const QString&, QString*) { return written = true; }));
         QVERIFY(!written);
         QVERIFY(mail.arguments().isEmpty());
-        QCOMPARE(boxes.texts(), QStringList{shown});
-        QVERIFY(!QFile::exists(log.FullPath()));
+        QCOMPARE(boxes.texts(), QStringList{kNoAddress});
+        QVERIFY(logText().isEmpty());
     }
 
-    // A mail program that fails (or an operator who gives up) is logged with its code and shown.
-    void failedSendIsLoggedAndShown()
+    // A mail program that fails (or an operator who gives up) is logged with its code and
+    // shown; so is one that cannot be run, and a picture that could not be written.
+    void failuresAreLoggedAndShown_data()
     {
-        FakeMailProgram mail(3);
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("programMissing");
+        QTest::addColumn<bool>("pictureWritten");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("status 1") << 1 << false << true << "1";
+        QTest::newRow("status 3") << 3 << false << true << "3";
+        QTest::newRow("no xdg-email") << 0 << true << true << "(?!\\d).+";
+        QTest::newRow("picture not written") << 0 << false << false << "schijf vol";
+    }
+
+    void failuresAreLoggedAndShown()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, programMissing);
+        QFETCH(bool, pictureWritten);
+        QFETCH(QString, failure);
+        FakeMailProgram mail(status, programMissing);
         MessageBoxScript boxes;
         Logfile log;
-        QVERIFY(!InstallationMail::Send(log, "Ketelhuis", "-x@example.nl", "EmailGrafiek.png",
-                                        {63683, 63685, 63688}, writePicture));
-        // An address that looks like an option stays the value of --to.
-        QCOMPARE(mail.value("--to"), QString("-x@example.nl"));
-        QCOMPARE(mail.value("--subject"), QString("Grafiek van Ketelhuis"));
-        const QString text = "Fout bij het verzenden van een email naar -x@example.nl (foutcode = 3).";
-        QCOMPARE(boxes.texts(), QStringList{text});
-        QVERIFY(readFile(log.FullPath()).endsWith(text.toLatin1() + "\r\n"));
+        QVERIFY(!InstallationMail::Send(log, "Ketelhuis", "beheer@example.nl", "EmailSchema.png",
+                                        kSchemaTexts, [&](const QString& path, QString* error) {
+                                            if (pictureWritten)
+                                                return writePicture(path, error);
+                                            *error = "schijf vol";
+                                            return false;
+                                        }));
+        QCOMPARE(mail.arguments().isEmpty(), programMissing || !pictureWritten);
+        QCOMPARE(boxes.texts().size(), 1);
+        const QString text = boxes.texts().first();
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(
+            "Fout bij het verzenden van een email naar beheer@example\\.nl \\(foutcode = " +
+            failure + "\\)\\."));
+        QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(logText().endsWith(text.toLatin1() + "\r\n"));
     }
 };
 

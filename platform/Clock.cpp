@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 double g_scale = 1.0;
 qint64 g_offset = 0;
+qint64 g_step = 0;
 } // namespace
 
 int Clock::scaled(int milliseconds)
@@ -26,12 +27,16 @@ void Clock::pause(int milliseconds)
 
 QDateTime Clock::now()
 {
-    return QDateTime::currentDateTime().addSecs(g_offset);
+    const QDateTime now = QDateTime::currentDateTime().addSecs(g_offset);
+    g_offset += g_step;
+    return now;
 }
 
 qint64 Clock::nowSeconds()
 {
-    return QDateTime::currentSecsSinceEpoch() + g_offset;
+    const qint64 now = QDateTime::currentSecsSinceEpoch() + g_offset;
+    g_offset += g_step;
+    return now;
 }
 
 void Clock::setScale(double factor)
@@ -47,6 +52,11 @@ double Clock::scale()
 void Clock::setOffsetSeconds(qint64 seconds)
 {
     g_offset = seconds;
+}
+
+void Clock::setStepSeconds(qint64 seconds)
+{
+    g_step = seconds;
 }
 
 qint64 Clock::offsetSeconds()

@@ -21,6 +21,9 @@ public:
     static double scale();
     static void setOffsetSeconds(qint64 seconds);
     static qint64 offsetSeconds();
+    // A clock that runs on by this many seconds at every reading of now (0: the real pace),
+    // so a test can let time pass inside one synchronous procedure.
+    static void setStepSeconds(qint64 seconds);
 };
 
 } // namespace platform

@@ -46,18 +46,29 @@ int CWinPrinter::Margin(int pixelsPerInch, int physicalOffset)
 
 std::unique_ptr<QPrinter> CWinPrinter::SitePrinter()
 {
+    std::unique_ptr<QPrinter> printer;
     const QString pdfFile = platform::SiteSettings(QDir::currentPath()).printerPdfFile();
     if (!pdfFile.isEmpty()) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QDir::current().absoluteFilePath(pdfFile));
         printer->setPageSize(QPageSize(QPageSize::A4)); // the same sheet whatever the locale
-        return printer;
+    } else {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return printer;
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(QString::fromLatin1(kDocumentName));
+    return printer;
+}
+
+bool CWinPrinter::Begin(QPainter& painter, QPrinter& printer)
+{
+    // A print to a file in the data folder is kept like the folder's other files.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        platform::OwnerOnlyFile::create(printer.outputFileName());
+    return painter.begin(&printer);
 }
 
 CWinPrinter::CWinPrinter()
@@ -65,7 +76,6 @@ CWinPrinter::CWinPrinter()
     m_pPrinter = SitePrinter();
     if (!m_pPrinter)
         return;
-    m_pPrinter->setDocName(QString::fromLatin1(kDocumentName));
     // Device coordinates start where the printer can print, as they did on the printer's own
     // device context: the page area is the paper less the printer's unprintable border.
     QPageLayout layout = m_pPrinter->pageLayout();
@@ -126,11 +136,8 @@ bool CWinPrinter::StartPrinting()
 {
     if (!IsUsable())
         return false;
-    // A print to a file in the data folder is kept like the folder's other files.
-    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat && !m_pPrinter->outputFileName().isEmpty())
-        platform::OwnerOnlyFile::create(m_pPrinter->outputFileName());
     m_pPainter = std::make_unique<QPainter>();
-    m_Status = m_pPainter->begin(m_pPrinter.get()) ? 1 : 0;
+    m_Status = Begin(*m_pPainter, *m_pPrinter) ? 1 : 0;
     if (m_Status > 0)
         SetUpPage();
     return IsUsable();

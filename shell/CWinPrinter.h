@@ -45,9 +45,11 @@ public:
     bool PrintRule(int row, int column, int widthPoints, int lengthColumns, int penStyle,
                    bool horizontal);
 
-    // The printer of the site: the PDF file of [Printer] PdfFile= (A4) when it is set, else the
-    // default printer; null when there is neither.
+    // The printer every print job of the program goes to: the PDF file of [Printer] PdfFile,
+    // else the default printer; null when there is neither.
     static std::unique_ptr<QPrinter> SitePrinter();
+    // Starts a job on printer, a PDF file made readable by its owner only.
+    static bool Begin(QPainter& painter, QPrinter& printer);
 
     // 15 mm from the paper's edge, less what the printer cannot reach; never negative.
     static int Margin(int pixelsPerInch, int physicalOffset);

@@ -129,6 +129,9 @@ void MainMenu::build(CMainFrame& frame)
                      [&frame](QMenu* into, unsigned id, const QString& text) {
                          return addCommandItem(frame, into, id, text);
                      });
+    // The trend graph's pictures and mail.
+    QMenu* graphExport = commands->addMenu(QStringLiteral("&Exporteer grafiek naar"));
+    addItems(frame, graphExport, {{32918, "&PNG-bestand"}, {32919, "&SVG-bestand"}, {32921, "E&mail"}});
 
     QMenu* agenda = bar->addMenu(QStringLiteral("A&genda"));
     addItems(frame, agenda, {{32886, "Vorozi &invoer"}, {32887, "Vorozi"}});
@@ -160,6 +163,6 @@ void MainMenu::build(CMainFrame& frame)
     frame.commandAction(57670)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F1));
     frame.commandAction(57669)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 
-    for (QMenu* menu : {file, installation, commands, agenda, vorozi, settings, window, help})
+    for (QMenu* menu : {file, installation, commands, graphExport, agenda, vorozi, settings, window, help})
         frame.watchMenu(menu);
 }

@@ -1,6 +1,7 @@
 #include "shell/TemplateTable.h"
 
 #include "alarms/Act_alrm.h"
+#include "alarms/Grafiek.h"
 #include "alarms/HisAlrmFrm.h"
 #include "alarms/HisAlrmKz.h"
 #include "alarms/PlotExport.h"
@@ -143,6 +144,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new Vorozi; });
+    case 23:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new Grafiek; });
     default:
         return nullptr;
     }

@@ -1,0 +1,304 @@
+#include "alarms/TrendGraph.h"
+
+#include "alarms/TrendExportFile.h"
+#include "alarms/TrendGraphLegend.h"
+
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QClipboard>
+#include <QCursor>
+#include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QLineSeries>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxSeries = 30;
+// Charts drawn on their own are laid out at about screen size and scaled to the device: a
+// printer page at its own resolution would get tiny fonts and hair lines.
+constexpr qreal kMaxLayoutWidth = 1400;
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TrendGraph::TrendGraph(QWidget* parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing, false);
+    Draw();
+}
+
+TrendGraph::~TrendGraph()
+{
+    // The view only releases its chart.
+    delete chart();
+}
+
+void TrendGraph::SetSeriesCount(int n)
+{
+    m_series.assign(size_t(std::clamp(n, 0, kMaxSeries)), Series());
+    m_rowTimes.clear();
+}
+
+void TrendGraph::SetLegend(int series, const QString& text)
+{
+    if (series >= 1 && series <= SeriesCount())
+        m_series[size_t(series - 1)].legend = text;
+}
+
+QString TrendGraph::Legend(int series) const
+{
+    if (series < 1 || series > SeriesCount())
+        return QString();
+    return m_series[size_t(series - 1)].legend;
+}
+
+void TrendGraph::SetRowTime(int row, const QDateTime& time)
+{
+    if (row < 1)
+        return;
+    if (row > RowCount())
+        m_rowTimes.resize(row, 0.0);
+    m_rowTimes[row - 1] = XOf(time);
+}
+
+void TrendGraph::SetCell(int row, int series, double value)
+{
+    if (row < 1 || row > RowCount() || series < 1 || series > SeriesCount())
+        return;
+    Series& s = m_series[size_t(series - 1)];
+    const double x = m_rowTimes[row - 1];
+    if (row > s.lastRow) {
+        s.points.append(QPointF(x, value));
+        s.lastRow = row;
+        return;
+    }
+    // An earlier row: its point is replaced, or put in its place by time.
+    auto it = std::lower_bound(s.points.begin(), s.points.end(), x,
+                               [](const QPointF& p, double t) { return p.x() < t; });
+    if (it != s.points.end() && it->x() == x)
+        it->setY(value);
+    else
+        s.points.insert(it, QPointF(x, value));
+}
+
+QList<QPointF> TrendGraph::Points(int series) const
+{
+    if (series < 1 || series > SeriesCount())
+        return {};
+    return m_series[size_t(series - 1)].points;
+}
+
+QDateTime TrendGraph::TimeOf(double x)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(x)));
+}
+
+double TrendGraph::XOf(const QDateTime& time)
+{
+    return double(time.toMSecsSinceEpoch());
+}
+
+QColor TrendGraph::Colour(int series)
+{
+    // Thirty colours that lie far apart on the colour wheel, light and dark in turn.
+    const int hue = int(std::lround((series - 1) * 137.508)) % 360;
+    return QColor::fromHsv(hue, 230, series % 2 ? 210 : 140);
+}
+
+void TrendGraph::AddTimeAxis(QChart* chart) const
+{
+    const double from = XOf(m_axis.from);
+    const double to = XOf(m_axis.to);
+    QAbstractAxis* axis = nullptr;
+    if (m_axis.fixedTicks()) {
+        auto* ticks = new QCategoryAxis;
+        ticks->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        ticks->setStartValue(from);
+        for (const QDateTime& t : m_axis.Ticks())
+            ticks->append(t.toString(m_axis.labelFormat), XOf(t));
+        ticks->setRange(from, to);
+        axis = ticks;
+    } else {
+        auto* times = new QDateTimeAxis;
+        times->setFormat(m_axis.labelFormat);
+        // The axis needs a width; an end on or before the begin leaves the graph empty.
+        QDateTime begin = m_axis.from;
+        QDateTime end = m_axis.to;
+        if (!begin.isValid() || !end.isValid() || end <= begin) {
+            begin = begin.isValid() ? begin : QDateTime::currentDateTime();
+            end = begin.addSecs(3600);
+        }
+        times->setRange(begin, end);
+        axis = times;
+    }
+    if (m_axis.labelFormat.contains(QLatin1String("yyyy")))
+        axis->setLabelsAngle(-45);
+    if (!m_axis.caption.isEmpty())
+        axis->setTitleText(m_axis.caption);
+    chart->addAxis(axis, Qt::AlignBottom);
+}
+
+QChart* TrendGraph::BuildChart(bool hover) const
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->legend()->hide();
+    AddTimeAxis(chart);
+    auto* values = new QValueAxis;
+    chart->addAxis(values, Qt::AlignLeft);
+
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    QList<TrendGraphLegend::Entry> entries;
+    for (int k = 1; k <= SeriesCount(); ++k) {
+        const Series& s = m_series[size_t(k - 1)];
+        auto* line = new QLineSeries;
+        line->setName(s.legend);
+        QPen pen(Colour(k));
+        pen.setWidthF(1.5);
+        line->setPen(pen);
+        line->replace(s.points);
+        chart->addSeries(line);
+        line->attachAxis(chart->axes(Qt::Horizontal).constFirst());
+        line->attachAxis(values);
+        for (const QPointF& p : s.points) {
+            low = any ? std::min(low, p.y()) : p.y();
+            high = any ? std::max(high, p.y()) : p.y();
+            any = true;
+        }
+        entries.append({s.legend, pen.color()});
+        if (hover) {
+            auto* self = const_cast<TrendGraph*>(this);
+            connect(line, &QLineSeries::hovered, self,
+                    [self, k](const QPointF& point, bool state) { self->OnHovered(k, point, state); });
+        }
+    }
+    if (!any) {
+        low = 0;
+        high = 1;
+    } else if (low == high) {
+        low -= 1;
+        high += 1;
+    }
+    values->setRange(low, high);
+    values->applyNiceNumbers();
+
+    auto* legend = new TrendGraphLegend(chart, entries);
+    chart->setMargins(QMargins(6, 6, 12, 6 + legend->Height()));
+    return chart;
+}
+
+void TrendGraph::Draw()
+{
+    QChart* previous = chart();
+    setChart(BuildChart(true));
+    delete previous;
+}
+
+void TrendGraph::OnHovered(int series, const QPointF& point, bool state)
+{
+    if (!state) {
+        QToolTip::hideText();
+        return;
+    }
+    const QList<QPointF>& points = m_series[size_t(series - 1)].points;
+    if (points.isEmpty())
+        return;
+    // The stored point nearest to the mouse along the time axis.
+    auto it = std::lower_bound(points.begin(), points.end(), point.x(),
+                               [](const QPointF& p, double t) { return p.x() < t; });
+    if (it == points.end() || (it != points.begin() && point.x() - (it - 1)->x() < it->x() - point.x()))
+        --it;
+    const QString text = TimeOf(it->x()).toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + QLatin1Char(' ') +
+                         TrendExportFile::ValueText(float(it->y())).trimmed();
+    emit pointEvent(series, text);
+}
+
+void TrendGraph::ShowHint(const QString& text)
+{
+    m_hint = text;
+    QToolTip::showText(QCursor::pos(), text, this);
+}
+
+void TrendGraph::Render(QPainter& painter, const QRectF& target) const
+{
+    if (target.isEmpty())
+        return;
+    QSizeF layout = target.size();
+    if (layout.width() > kMaxLayoutWidth)
+        layout = QSizeF(kMaxLayoutWidth, kMaxLayoutWidth * target.height() / target.width());
+    QGraphicsScene scene;
+    QChart* picture = BuildChart(false);
+    scene.addItem(picture);
+    picture->setGeometry(QRectF(QPointF(0, 0), layout));
+    scene.setSceneRect(QRectF(QPointF(0, 0), layout));
+    scene.render(&painter, target, scene.sceneRect());
+}
+
+QImage TrendGraph::Picture(const QSize& size) const
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Render(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return image;
+}
+
+bool TrendGraph::WritePng(const QString& path, const QSize& size, QString* error) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Picture(size).save(&buffer, "PNG");
+    return WriteBytes(path, bytes, error);
+}
+
+bool TrendGraph::WriteSvg(const QString& path, const QSize& size, QString* error) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        if (error)
+            *error = buffer.errorString();
+        return false;
+    }
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    Render(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return WriteBytes(path, bytes, error);
+}
+
+void TrendGraph::CopyToClipboard() const
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(Picture(size()));
+}

@@ -1,0 +1,213 @@
+// The trend graph's output commands through the main window's command routing: PNG and SVG
+// pictures through the save dialog, the clipboard, and a print into the PDF file of Site.ini.
+#include "TrendGraphFixture.h"
+
+#include "alarms/Grafiek.h"
+#include "alarms/TrendGraph.h"
+#include "datastore/DatabaseFixture.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/FileDialog.h"
+#include "shell/CMainFrame.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTest>
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 3, 4), QTime(10, 20));
+
+constexpr unsigned kExportPng = 32918;
+constexpr unsigned kExportSvg = 32919;
+constexpr unsigned kCopy = 32920;
+constexpr unsigned kPrint = 32869;
+
+// How many colours a picture holds: a drawn graph has its lines', an empty page one.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Site.ini of the program's folder with the PDF file set.
+bool writeSite(const QByteArray& printer)
+{
+    QFile site(QDir::current().filePath("Site.ini"));
+    QByteArray text;
+    if (site.open(QIODevice::ReadOnly))
+        text = site.readAll();
+    site.close();
+    if (text.contains("PdfFile=\r\n"))
+        text.replace("PdfFile=\r\n", "PdfFile=" + printer + "\r\n");
+    else
+        text += "\r\n[Printer]\r\nPdfFile=" + printer + "\r\n";
+    return site.open(QIODevice::WriteOnly | QIODevice::Truncate) && site.write(text) == text.size();
+}
+
+} // namespace
+
+class TestTrendGraphOutput : public QObject
+{
+    Q_OBJECT
+
+    DatabaseFixture m_databases;
+
+    // The program with a graph of two functions over an hour.
+    std::unique_ptr<TrendGraphFixture> m_f;
+    QPointer<Grafiek> m_view;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
+
+    void png();
+    void pngCancelled();
+    void svg();
+    void pictureNotWritten();
+    void clipboard();
+    void print();
+    void printFails();
+};
+
+void TestTrendGraphOutput::init()
+{
+    std::shared_ptr<datastore::DataSource> db = m_databases.fresh(DatabaseFixture::kSqlite);
+    QVERIFY2(db, qPrintable(m_databases.error()));
+    m_f = std::make_unique<TrendGraphFixture>(db);
+    QVERIFY(m_f->start());
+    QVERIFY(m_f->addInstallation(12, "Zwembad", "beheer@zwembad.example"));
+    QList<TrendGraphFixture::Plot> plots;
+    for (int i = 0; i <= 60; ++i) {
+        plots.append({1, "KL:00:05", kStart.addSecs(60 * i), float(20 + i % 7)});
+        plots.append({1, "KL:00:06", kStart.addSecs(60 * i), float(40 - i % 11)});
+    }
+    QVERIFY(m_f->addPlots(12, plots));
+    m_view = m_f->open(12, "Zwembad", {"01KL:00:05", "01KL:00:06"}, kStart, kStart.addSecs(3600), {"Ketel", ""});
+    QVERIFY(m_view);
+}
+
+void TestTrendGraphOutput::cleanup()
+{
+    m_f.reset();
+}
+
+// A PNG of 900 x 500 in the folder the operator chose; the program's folder stays its own.
+void TestTrendGraphOutput::png()
+{
+    const QString home = QDir::currentPath();
+    const QString other = m_f->folder() + "/plaatjes";
+    QVERIFY(QDir().mkpath(other));
+    platform::FileDialogScript dialogs({other + "/grafiek.png"});
+    QVERIFY(m_f->frame()->RouteCommand(kExportPng));
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.asked().first().mode, platform::FileDialogRequest::Save);
+    QCOMPARE(dialogs.asked().first().filter, QString("PNG bestand (*.png)"));
+    QCOMPARE(dialogs.asked().first().defaultSuffix, QString("png"));
+    QCOMPARE(QDir::currentPath(), home);
+    QImage picture(other + "/grafiek.png");
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), QSize(900, 500));
+    QVERIFY(colourCount(picture) > 4);
+    QVERIFY(QFile::exists(home + "/Ovelt.log"));
+    QVERIFY(!QFile::exists(other + "/Ovelt.log"));
+    QVERIFY(m_f->boxes().shown().isEmpty());
+}
+
+void TestTrendGraphOutput::pngCancelled()
+{
+    const QString home = QDir::currentPath();
+    platform::FileDialogScript dialogs({QString()});
+    QVERIFY(m_f->frame()->RouteCommand(kExportPng));
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(QDir::currentPath(), home);
+    QCOMPARE(QDir(home).entryList({"*.png"}, QDir::Files), QStringList());
+    QVERIFY(m_f->boxes().shown().isEmpty());
+}
+
+// In place of a metafile an SVG picture of 900 x 500, which a renderer reads back.
+void TestTrendGraphOutput::svg()
+{
+    const QString path = m_f->folder() + "/grafiek.svg";
+    platform::FileDialogScript dialogs({path});
+    QVERIFY(m_f->frame()->RouteCommand(kExportSvg));
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.asked().first().filter, QString("SVG bestand (*.svg)"));
+    QCOMPARE(dialogs.asked().first().defaultSuffix, QString("svg"));
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize(), QSize(900, 500));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("Ketel (01KL:00:05)"));
+    QVERIFY(m_f->boxes().shown().isEmpty());
+}
+
+// A picture that cannot be written is reported with its name.
+void TestTrendGraphOutput::pictureNotWritten()
+{
+    platform::FileDialogScript dialogs(
+        {m_f->folder() + "/weg/grafiek.png", m_f->folder() + "/weg/grafiek.svg"});
+    QVERIFY(m_f->frame()->RouteCommand(kExportPng));
+    QVERIFY(m_f->frame()->RouteCommand(kExportSvg));
+    QCOMPARE(m_f->boxes().texts(), QStringList({"Plotbestand grafiek.png kan niet aangemaakt worden.",
+                                                "Plotbestand grafiek.svg kan niet aangemaakt worden."}));
+}
+
+void TestTrendGraphOutput::clipboard()
+{
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(m_f->frame()->RouteCommand(kCopy));
+    const QImage image = QGuiApplication::clipboard()->image();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), m_view->graph()->size());
+    QVERIFY(colourCount(image) > 4);
+}
+
+// With a PDF file in Site.ini the graph is printed into it, on one landscape page.
+void TestTrendGraphOutput::print()
+{
+    QVERIFY(writeSite("grafiek.pdf"));
+    QVERIFY(m_f->frame()->RouteCommand(kPrint));
+    const QString pdf = QDir::current().filePath("grafiek.pdf");
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(5), QByteArray("%PDF-"));
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QVERIFY(m_f->boxes().shown().isEmpty());
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo is not installed");
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(10000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(text));
+    // A4 on its side.
+    QVERIFY2(text.contains(QRegularExpression("Page size:\\s+841\\.\\d+ x 595\\.\\d+ pts|Page size:\\s+842 x 595 pts")),
+             qPrintable(text));
+}
+
+// A print job that cannot start says so.
+void TestTrendGraphOutput::printFails()
+{
+    QVERIFY(writeSite(QDir::current().filePath("weg/grafiek.pdf").toUtf8()));
+    QVERIFY(m_f->frame()->RouteCommand(kPrint));
+    QCOMPARE(m_f->boxes().texts(), QStringList({"Afdrukken naar standaard printer mislukt."}));
+}
+
+QTEST_MAIN(TestTrendGraphOutput)
+#include "tst_trendgraphoutput.moc"

@@ -1,0 +1,356 @@
+// The trend graph on a real database, opened as the trend export view opens it: title,
+// legends, one chart row per time stamp, the period narrowed to the data and aligned to the
+// time axis, the 40-second bound on loading, the hint over a line and the graph count.
+#include "TrendGraphFixture.h"
+
+#include "alarms/Grafiek.h"
+#include "alarms/GraphRequest.h"
+#include "alarms/PlotExport.h"
+#include "alarms/PlotExportForm.h"
+#include "alarms/TrendGraph.h"
+#include "datastore/DatabaseFixture.h"
+#include "datastore/PlotsQuery.h"
+#include "platform/CDocument.h"
+#include "platform/CMDIChildWnd.h"
+#include "platform/Clock.h"
+#include "shell/CMainFrame.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 3, 4), QTime(10, 20));
+
+QDateTime at(int minutes, int seconds = 0)
+{
+    return kStart.addSecs(60 * minutes + seconds);
+}
+
+double x(const QDateTime& t)
+{
+    return double(t.toMSecsSinceEpoch());
+}
+
+QStringList seriesNames(const Grafiek* view)
+{
+    QStringList names;
+    for (QAbstractSeries* s : view->graph()->chart()->series())
+        names << s->name();
+    return names;
+}
+
+QAbstractAxis* timeAxis(const Grafiek* view)
+{
+    const QList<QAbstractAxis*> axes = view->graph()->chart()->axes(Qt::Horizontal);
+    return axes.isEmpty() ? nullptr : axes.first();
+}
+
+} // namespace
+
+class TestTrendGraphView : public QObject
+{
+    Q_OBJECT
+
+    DatabaseFixture m_databases;
+
+private Q_SLOTS:
+    void cleanup() { platform::Clock::setStepSeconds(0); }
+    void cleanupTestCase() { datastore::DataSource::setCurrent(nullptr); }
+
+    void seriesAndRows_data() { DatabaseFixture::backendsOnly(); }
+    void seriesAndRows();
+    void period_data();
+    void period();
+    void slowLoading_data();
+    void slowLoading();
+    void hoverHint();
+    void graphCount();
+    void openedFromExport();
+};
+
+// Legends, title, one row per time stamp, each value in the series of the first entry it
+// matches, the later of two equal rows winning, a row without a function left out; the frame.
+void TestTrendGraphView::seriesAndRows()
+{
+    QFETCH(QString, backend);
+    FRESH_DATABASE(db, m_databases, backend);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    QVERIFY(f.addInstallation(13, "Sporthal"));
+    QVERIFY(f.addPlots(12, {{1, "KL:00:05", at(0), 1.0f},
+                            {1, "KL:00:06", at(0), 2.0f},
+                            {1, "KL:00:05", at(1), 3.0f},
+                            {1, "KL:00:05", at(1), 5.0f},
+                            {1, "01AI:01:01", at(2), 4.0f},
+                            {2, "01AI:01:01", at(2), 9.0f},
+                            {1, "", at(3), 7.0f},
+                            {1, "KL:00:07", at(4), 8.0f},
+                            {1, "KL:00:06", at(5), 6.0f}}));
+    QVERIFY(f.addPlots(13, {{1, "KL:00:05", at(2, 30), 11.0f}}));
+
+    const QStringList functions{"01KL:00:05", "01KL:00:06", "0101AI:01:01", "KL:00:05"};
+    // The value of at(1) is the one the query delivers last.
+    float later = 0;
+    {
+        datastore::PlotsQuery plots(db);
+        int instalNr = 12;
+        int msgId = 0;
+        QVERIFY(plots.OpenForPeriod(instalNr, at(-60), at(60), datastore::PlotsQuery::kFunctionList,
+                                    functions, true, msgId));
+        long subSysNr = 0;
+        QString functie;
+        QDateTime time;
+        float value = 0;
+        while (plots.ReadPlot(instalNr, subSysNr, functie, time, value, true, msgId))
+            if (time == at(1) && functie == "KL:00:05")
+                later = value;
+    }
+
+    QPointer<Grafiek> view = f.open(12, "Zwembad", functions, at(-60), at(60), {"Ketel temp", "", ""});
+    QVERIFY(view);
+    QCOMPARE(view->GetDocument()->GetTitle(), QString("Grafiek Zwembad"));
+    QCOMPARE(view->GetParentFrame()->windowTitle(), QString("Grafiek Zwembad"));
+    TrendGraph* graph = view->graph();
+    QCOMPARE(graph->SeriesCount(), 4);
+    QCOMPARE(seriesNames(view),
+             QStringList({"Ketel temp (01KL:00:05)", "01KL:00:06", "0101AI:01:01", "KL:00:05"}));
+    // Time stamps 0, 1, 2 and 5: the row without a function and the unchosen one start none.
+    QCOMPARE(view->rowIndex(), 4);
+    QCOMPARE(graph->Points(1), (QList<QPointF>{{x(at(0)), 1.0}, {x(at(1)), double(later)}}));
+    QCOMPARE(graph->Points(2), (QList<QPointF>{{x(at(0)), 2.0}, {x(at(5)), 6.0}}));
+    QCOMPARE(graph->Points(3), (QList<QPointF>{{x(at(2)), 4.0}}));
+    // A function already matched by an earlier entry stays in that one.
+    QVERIFY(graph->Points(4).isEmpty());
+    auto* line = qobject_cast<QLineSeries*>(graph->chart()->series().first());
+    QVERIFY(line);
+    QCOMPARE(line->points(), graph->Points(1));
+
+    QCOMPARE(view->GetParentFrame()->geometry(), QRect(1, 1, 990, 629));
+    QVERIFY(TrendGraphFixture::isOpen(view));
+    QCOMPARE(graph->geometry(), QRect(QPoint(0, 0), view->size()));
+    QCOMPARE(*f.frame()->GetGraphCount(), 1);
+    QVERIFY(f.boxes().shown().isEmpty());
+}
+
+// The period narrowed to the first and last stored values (seconds dropped), aligned to the
+// axis class and written back into the request; the labels stand at the ticks.
+void TestTrendGraphView::period_data()
+{
+    QTest::addColumn<QList<QDateTime>>("times");
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<QDateTime>("shownFrom");
+    QTest::addColumn<QDateTime>("shownTo");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("caption");
+
+    const QDate day(2026, 3, 4); // a Wednesday
+    QTest::newRow("10 days: Sunday before to Saturday after")
+        << QList<QDateTime>{QDateTime(day, QTime(10, 20, 35)), QDateTime(day.addDays(10), QTime(10, 20, 50))}
+        << QDateTime(day.addDays(-40), QTime(0, 0)) << QDateTime(day.addDays(40), QTime(0, 0))
+        << QDateTime(QDate(2026, 3, 1), QTime(0, 0)) << QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59))
+        << QStringList{"01-03-2026 00:00", "08-03-2026 00:00"} << QString();
+    QTest::newRow("5 hours within a day")
+        << QList<QDateTime>{QDateTime(day, QTime(8, 10, 5)), QDateTime(day, QTime(13, 10, 59))}
+        << QDateTime(day, QTime(0, 0)) << QDateTime(day, QTime(23, 0))
+        << QDateTime(day, QTime(8, 0)) << QDateTime(day, QTime(13, 59, 59))
+        << QStringList{"08:00", "08:15", "08:30", "08:45", "09:00", "09:15", "09:30", "09:45", "10:00", "10:15",
+                       "10:30", "10:45", "11:00", "11:15", "11:30", "11:45", "12:00", "12:15", "12:30", "12:45",
+                       "13:00", "13:15", "13:30", "13:45"}
+        << QString("04-03-2026");
+    QTest::newRow("nothing stored in the period")
+        << QList<QDateTime>{QDateTime(day.addDays(-5), QTime(8, 0))} << QDateTime(day, QTime(10, 20))
+        << QDateTime(day, QTime(10, 52)) << QDateTime(day, QTime(10, 20)) << QDateTime(day, QTime(10, 52, 59))
+        << QStringList{"10:20:00", "10:25:00", "10:30:00", "10:35:00", "10:40:00", "10:45:00", "10:50:00"}
+        << QString("04-03-2026");
+    QTest::newRow("a single time stamp")
+        << QList<QDateTime>{QDateTime(day, QTime(8, 10, 5))} << QDateTime(day, QTime(0, 0))
+        << QDateTime(day, QTime(23, 0)) << QDateTime(day, QTime(8, 10)) << QDateTime(day, QTime(8, 10))
+        << QStringList() << QString();
+    QTest::newRow("end before begin")
+        << QList<QDateTime>{QDateTime(day, QTime(8, 10, 5))} << QDateTime(day, QTime(9, 0))
+        << QDateTime(day, QTime(8, 0)) << QDateTime(day, QTime(9, 0)) << QDateTime(day, QTime(8, 0))
+        << QStringList() << QString();
+}
+
+void TestTrendGraphView::period()
+{
+    QFETCH(QList<QDateTime>, times);
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(QDateTime, shownFrom);
+    QFETCH(QDateTime, shownTo);
+    QFETCH(QStringList, labels);
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    QList<TrendGraphFixture::Plot> plots;
+    for (const QDateTime& t : times)
+        plots.append({1, "KL:00:05", t, 1.5f});
+    QVERIFY(f.addPlots(12, plots));
+    QPointer<Grafiek> view = f.open(12, QString(), {"01KL:00:05"}, from, to);
+    QVERIFY(view);
+    QCOMPARE(view->GetDocument()->GetTitle(), QString("Grafiek"));
+    const GraphRequest* request = f.frame()->GetGraphRequest();
+    QCOMPARE(request->from, shownFrom);
+    QCOMPARE(request->to, shownTo);
+    QAbstractAxis* axis = timeAxis(view);
+    QVERIFY(axis);
+    QTEST(axis->titleText(), "caption");
+    if (labels.isEmpty()) {
+        auto* dates = qobject_cast<QDateTimeAxis*>(axis);
+        QVERIFY(dates);
+        QCOMPARE(dates->format(), QString("HH:mm"));
+        if (shownFrom < shownTo) {
+            QCOMPARE(dates->min(), shownFrom);
+            QCOMPARE(dates->max(), shownTo);
+        }
+    } else {
+        auto* ticks = qobject_cast<QCategoryAxis*>(axis);
+        QVERIFY(ticks);
+        QCOMPARE(ticks->categoriesLabels(), labels);
+        QCOMPARE(ticks->min(), x(shownFrom));
+        QCOMPARE(ticks->max(), x(shownTo));
+        QCOMPARE(ticks->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+    }
+    const bool inside = times.first() >= from && times.first() <= to;
+    QCOMPARE(view->rowIndex(), inside ? int(times.size()) : 0);
+}
+
+// Every 1000 rows the time since the start is checked: from 40 seconds on the loading stops
+// with 63680, and the rows read so far stay in the graph.
+void TestTrendGraphView::slowLoading_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("in time") << 0 << 2500 << false;
+    QTest::newRow("39 s at the first check") << 39 << 2000 << true;
+    QTest::newRow("40 s at the first check") << 40 << 1000 << true;
+    QTest::newRow("20 s a check") << 20 << 2000 << true;
+}
+
+void TestTrendGraphView::slowLoading()
+{
+    QFETCH(int, step);
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    QList<TrendGraphFixture::Plot> plots;
+    for (int i = 0; i < 2500; ++i)
+        plots.append({1, "KL:00:05", at(i), float(i % 100)});
+    QVERIFY(f.addPlots(12, plots));
+    platform::Clock::setStepSeconds(step);
+    QPointer<Grafiek> view = f.open(12, "Zwembad", {"01KL:00:05"}, at(-10), at(3000));
+    platform::Clock::setStepSeconds(0);
+    QVERIFY(view);
+    QTEST(view->rowIndex(), "rows");
+    QTEST(int(view->graph()->Points(1).size()), "rows");
+    QFETCH(bool, told);
+    const QStringList expected = told ? QStringList{
+        "Het opbouwen van de grafiek duur lang hierdoor zijn niet alle plots in de grafiek te zien, "
+        "waarschijnlijk is de interval te groot gekozen.\n\rKies een kleinere interval en probeer opnieuw."}
+                                      : QStringList();
+    QCOMPARE(f.boxes().texts(), expected);
+    QVERIFY(TrendGraphFixture::isOpen(view));
+}
+
+// Over a line the graph names the series, a blank, and the nearest stored point's time and
+// value.
+void TestTrendGraphView::hoverHint()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    QVERIFY(f.addPlots(12, {{1, "KL:00:05", at(0), 1.0f},
+                            {1, "KL:00:06", at(0), 21.25f},
+                            {1, "KL:00:06", at(10), -3.5f}}));
+    QPointer<Grafiek> view = f.open(12, "Zwembad", {"01KL:00:05", "01KL:00:06"}, at(-60), at(60),
+                                    {"Ketel", "Aanvoer"});
+    QVERIFY(view);
+    auto* line = qobject_cast<QLineSeries*>(view->graph()->chart()->series().at(1));
+    QVERIFY(line);
+    emit line->hovered(QPointF(x(at(3)), 10.0), true);
+    const QString first = "Aanvoer (01KL:00:06) 04-03-2026 10:20:00 21,3";
+    QCOMPARE(view->graph()->HintText(), first);
+    QCOMPARE(QToolTip::text(), first);
+    emit line->hovered(QPointF(x(at(6)), 0.0), true);
+    QCOMPARE(view->graph()->HintText(), QString("Aanvoer (01KL:00:06) 04-03-2026 10:30:00 -3,5"));
+    emit line->hovered(QPointF(x(at(6)), 0.0), false);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+// The count the export view raised goes down when the graph goes, never below 0.
+void TestTrendGraphView::graphCount()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    QVERIFY(f.addPlots(12, {{1, "KL:00:05", at(0), 1.0f}}));
+    QPointer<Grafiek> view = f.open(12, "Zwembad", {"01KL:00:05"}, at(-60), at(60));
+    QVERIFY(view);
+    QCOMPARE(*f.frame()->GetGraphCount(), 1);
+    TrendGraphFixture::close(view);
+    QTRY_VERIFY(!view);
+    QCOMPARE(*f.frame()->GetGraphCount(), 0);
+
+    view = f.open(12, "Zwembad", {"01KL:00:05"}, at(-60), at(60));
+    QVERIFY(view);
+    *f.frame()->GetGraphCount() = 0;
+    TrendGraphFixture::close(view);
+    QTRY_VERIFY(!view);
+    QCOMPARE(*f.frame()->GetGraphCount(), 0);
+}
+
+// The export view's "Grafiek" button opens the graph of the chosen functions; while it is open
+// a second one is refused; once it is closed the button opens one again from the period the
+// graph wrote back.
+void TestTrendGraphView::openedFromExport()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad Noord"));
+    QVERIFY(f.addPlots(12, {{1, "KL:00:05", at(0), 1.0f}, {1, "KL:00:05", at(30), 2.0f}}));
+    QPointer<PlotExport> exportView = f.program().open();
+    QVERIFY(exportView);
+    QVERIFY(TrendExportFixture::choose(exportView, 12, at(-120), at(120)));
+    QVERIFY(TrendExportFixture::add(exportView, {"01KL:00:05"}));
+    exportView->form().graphButton()->click();
+    QCOMPARE(*f.frame()->GetGraphCount(), 1);
+    QList<platform::CDocument*> graphs = GetApp()->m_pGraphTemplate->documents();
+    QCOMPARE(graphs.size(), 1);
+    QPointer<Grafiek> view = dynamic_cast<Grafiek*>(graphs.first()->views().first());
+    QVERIFY(view);
+    QCOMPARE(view->GetDocument()->GetTitle(), QString("Grafiek Zwembad Noord"));
+    QCOMPARE(view->rowIndex(), 2);
+    // 30 minutes: class 12, whole minutes.
+    QCOMPARE(f.frame()->GetGraphRequest()->from, at(0));
+    QCOMPARE(f.frame()->GetGraphRequest()->to, at(30, 59));
+    exportView->form().graphButton()->click();
+    QCOMPARE(f.boxes().texts(), QStringList({"Maximum aantal grafieken is bereikt."}));
+    QCOMPARE(GetApp()->m_pGraphTemplate->documents().size(), 1);
+
+    TrendGraphFixture::close(view);
+    QTRY_VERIFY(!view);
+    QCOMPARE(*f.frame()->GetGraphCount(), 0);
+    exportView->form().graphButton()->click();
+    QCOMPARE(*f.frame()->GetGraphCount(), 1);
+    QCOMPARE(GetApp()->m_pGraphTemplate->documents().size(), 1);
+}
+
+QTEST_MAIN(TestTrendGraphView)
+#include "tst_trendgraphview.moc"

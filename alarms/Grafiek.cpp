@@ -119,14 +119,14 @@ void Grafiek::OnInitialUpdate()
     PlaceFrame();
 }
 
-bool Grafiek::OpenPlots()
+bool Grafiek::OpenPlots(const QDateTime& to)
 {
     m_plots = std::make_unique<datastore::PlotsQuery>();
     int instalNr = m_pGraphRequest->instalNr;
     int msgId = 0;
     const QStringList functions(m_pGraphRequest->functions.begin(), m_pGraphRequest->functions.end());
-    if (m_plots->OpenForPeriod(instalNr, m_pGraphRequest->from, m_pGraphRequest->to,
-                               datastore::PlotsQuery::kFunctionList, functions, true, msgId))
+    if (m_plots->OpenForPeriod(instalNr, m_pGraphRequest->from, to, datastore::PlotsQuery::kFunctionList,
+                               functions, true, msgId))
         return true;
     ClosePlots();
     return false;
@@ -142,7 +142,7 @@ void Grafiek::ClosePlots()
 
 void Grafiek::NarrowPeriod()
 {
-    if (!OpenPlots())
+    if (!OpenPlots(m_pGraphRequest->to))
         return;
     int instalNr = 0;
     long subSysNr = 0;
@@ -152,14 +152,21 @@ void Grafiek::NarrowPeriod()
     int msgId = 0;
     if (m_plots->ReadPlot(instalNr, subSysNr, functie, time, value, true, msgId))
         m_pGraphRequest->from = WithoutSeconds(time);
-    if (m_plots->ReadLastPlot(instalNr, subSysNr, functie, time, value, msgId))
+    if (m_plots->ReadLastPlot(instalNr, subSysNr, functie, time, value, msgId)) {
         m_pGraphRequest->to = WithoutSeconds(time);
+        m_lastStored = time;
+    }
     ClosePlots();
 }
 
 void Grafiek::LoadAll()
 {
-    if (!OpenPlots())
+    // The period's end lost the last value's seconds; where the axis does not reach past them
+    // (a graph within one minute) the values of that minute are read all the same.
+    QDateTime to = m_pGraphRequest->to;
+    if (m_lastStored.isValid() && m_lastStored > to)
+        to = m_lastStored;
+    if (!OpenPlots(to))
         return;
     m_loadStart = Clock::now();
     bool tooSlow = false;

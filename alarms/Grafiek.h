@@ -56,7 +56,7 @@ protected:
 private:
     int FunctionCount() const;
     // Opens plots over the request's period and functions; false when no row qualifies.
-    bool OpenPlots();
+    bool OpenPlots(const QDateTime& to);
     void ClosePlots();
     void NarrowPeriod();
     void LoadAll();
@@ -74,6 +74,8 @@ private:
     std::unique_ptr<datastore::PlotsQuery> m_plots;
     int m_rowIndex = 0;
     QDateTime m_lastTime;
+    // The time of the last stored value of the request, once the period was narrowed to it.
+    QDateTime m_lastStored;
     QDateTime m_loadStart;
     QDateTime m_loadNow;
     bool m_counted = false;

@@ -285,6 +285,8 @@ bool TrendGraph::WriteSvg(const QString& path, const QSize& size, QString* error
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
+    // CSS pixels: browsers and office programs show it at the size given.
+    svg.setResolution(96);
     QPainter painter;
     if (!painter.begin(&svg)) {
         if (error)

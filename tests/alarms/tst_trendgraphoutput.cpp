@@ -148,7 +148,7 @@ void TestTrendGraphOutput::svg()
     QCOMPARE(dialogs.asked().first().defaultSuffix, QString("svg"));
     QSvgRenderer renderer(path);
     QVERIFY(renderer.isValid());
-    QCOMPARE(renderer.defaultSize(), QSize(900, 500));
+    QCOMPARE(renderer.viewBoxF(), QRectF(0, 0, 900, 500));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

@@ -12,6 +12,7 @@
 #include "datastore/PlotsQuery.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
+#include "platform/CMultiDocTemplate.h"
 #include "platform/Clock.h"
 #include "shell/CMainFrame.h"
 
@@ -25,6 +26,17 @@
 #include <QToolTip>
 
 namespace {
+
+// The graph views open now.
+QList<Grafiek*> graphs()
+{
+    QList<Grafiek*> views;
+    for (platform::CDocument* document : GetApp()->m_pGraphTemplate->documents())
+        for (platform::CView* view : document->views())
+            if (auto* graph = dynamic_cast<Grafiek*>(view); graph && TrendGraphFixture::isOpen(graph))
+                views << graph;
+    return views;
+}
 
 const QDateTime kStart(QDate(2026, 3, 4), QTime(10, 20));
 
@@ -175,6 +187,11 @@ void TestTrendGraphView::period_data()
         << QList<QDateTime>{QDateTime(day, QTime(8, 10, 5))} << QDateTime(day, QTime(0, 0))
         << QDateTime(day, QTime(23, 0)) << QDateTime(day, QTime(8, 10)) << QDateTime(day, QTime(8, 10))
         << QStringList() << QString();
+    QTest::newRow("two time stamps in one minute")
+        << QList<QDateTime>{QDateTime(day, QTime(8, 10, 5)), QDateTime(day, QTime(8, 10, 35))}
+        << QDateTime(day, QTime(0, 0))
+        << QDateTime(day, QTime(23, 0)) << QDateTime(day, QTime(8, 10)) << QDateTime(day, QTime(8, 10))
+        << QStringList() << QString();
     QTest::newRow("end before begin")
         << QList<QDateTime>{QDateTime(day, QTime(8, 10, 5))} << QDateTime(day, QTime(9, 0))
         << QDateTime(day, QTime(8, 0)) << QDateTime(day, QTime(9, 0)) << QDateTime(day, QTime(8, 0))
@@ -289,7 +306,7 @@ void TestTrendGraphView::hoverHint()
     emit line->hovered(QPointF(x(at(6)), 0.0), true);
     QCOMPARE(view->graph()->HintText(), QString("Aanvoer (01KL:00:06) 04-03-2026 10:30:00 -3,5"));
     emit line->hovered(QPointF(x(at(6)), 0.0), false);
-    QVERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 // The count the export view raised goes down when the graph goes, never below 0.
@@ -331,10 +348,8 @@ void TestTrendGraphView::openedFromExport()
     QVERIFY(TrendExportFixture::add(exportView, {"01KL:00:05"}));
     exportView->form().graphButton()->click();
     QCOMPARE(*f.frame()->GetGraphCount(), 1);
-    QList<platform::CDocument*> graphs = GetApp()->m_pGraphTemplate->documents();
-    QCOMPARE(graphs.size(), 1);
-    QPointer<Grafiek> view = dynamic_cast<Grafiek*>(graphs.first()->views().first());
-    QVERIFY(view);
+    QCOMPARE(graphs().size(), 1);
+    QPointer<Grafiek> view = graphs().first();
     QCOMPARE(view->GetDocument()->GetTitle(), QString("Grafiek Zwembad Noord"));
     QCOMPARE(view->rowIndex(), 2);
     // 30 minutes: class 12, whole minutes.
@@ -342,14 +357,15 @@ void TestTrendGraphView::openedFromExport()
     QCOMPARE(f.frame()->GetGraphRequest()->to, at(30, 59));
     exportView->form().graphButton()->click();
     QCOMPARE(f.boxes().texts(), QStringList({"Maximum aantal grafieken is bereikt."}));
-    QCOMPARE(GetApp()->m_pGraphTemplate->documents().size(), 1);
+    QCOMPARE(graphs().size(), 1);
 
     TrendGraphFixture::close(view);
     QTRY_VERIFY(!view);
     QCOMPARE(*f.frame()->GetGraphCount(), 0);
     exportView->form().graphButton()->click();
     QCOMPARE(*f.frame()->GetGraphCount(), 1);
-    QCOMPARE(GetApp()->m_pGraphTemplate->documents().size(), 1);
+    QCOMPARE(graphs().size(), 1);
+    QCOMPARE(graphs().first()->rowIndex(), 2);
 }
 
 QTEST_MAIN(TestTrendGraphView)

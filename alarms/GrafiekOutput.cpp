@@ -1,13 +1,17 @@
 // The trend graph's output commands: picture files, clipboard, print and e-mail.
 #include "alarms/Grafiek.h"
 
+#include "alarms/GraphRequest.h"
 #include "alarms/TrendGraph.h"
+#include "datastore/Orvelix_db.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CWinPrinter.h"
+#include "shell/InstallationMail.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -18,6 +22,7 @@ namespace {
 
 constexpr unsigned kIdCannotCreate = 63610;
 constexpr unsigned kIdPrintFailed = 63701;
+constexpr InstallationMail::Texts kMailTexts{63683, 63685, 63688};
 
 // The program's folder, as it was when a command started, is where it is again at the end,
 // whatever a dialog did to it.
@@ -84,4 +89,22 @@ void Grafiek::OnPrint()
 void Grafiek::OnSendEmail()
 {
     RestartIdleCountdown();
+    if (!m_pGraphRequest || !m_pLogfile)
+        return;
+    datastore::Orvelix_db table;
+    datastore::Orvelix_db installation;
+    // An installation gone since the export was chosen has no address: named as the graph is.
+    if (!table.GetInstallation(m_pGraphRequest->instalNr, installation))
+        installation.m_Naam = m_pGraphRequest->name;
+    KeepCurrentDirectory keep;
+    InstallationMail::Send(*m_pLogfile, installation.m_Naam, installation.m_Email,
+                           QString::fromLatin1(kMailAttachment), kMailTexts, [this](const QString& path) {
+                               QString error;
+                               if (m_graph->WritePng(path, QSize(kPictureWidth, kMailPictureHeight), &error))
+                                   return;
+                               // No picture of an earlier mail goes out in its place.
+                               QFile::remove(path);
+                               MessageBox(FormatString(kIdCannotCreate, {QFileInfo(path).fileName()}),
+                                          MB_OK | MB_ICONEXCLAMATION);
+                           });
 }

@@ -8,6 +8,7 @@
 #include "platform/CMDIChildWnd.h"
 #include "platform/FileDialog.h"
 #include "shell/CMainFrame.h"
+#include "support/FakeMailProgram.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -30,6 +31,8 @@ constexpr unsigned kExportPng = 32918;
 constexpr unsigned kExportSvg = 32919;
 constexpr unsigned kCopy = 32920;
 constexpr unsigned kPrint = 32869;
+constexpr unsigned kMail = 32921;
+const QString kAddress = "beheer@zwembad.example";
 
 // How many colours a picture holds: a drawn graph has its lines', an empty page one.
 int colourCount(const QImage& image)
@@ -80,6 +83,11 @@ private Q_SLOTS:
     void clipboard();
     void print();
     void printFails();
+    void mail();
+    void mailRefused();
+    void mailProgramMissing();
+    void mailWithoutAddress();
+    void mailAddressLikeAnOption();
 };
 
 void TestTrendGraphOutput::init()
@@ -207,6 +215,84 @@ void TestTrendGraphOutput::printFails()
     QVERIFY(writeSite(QDir::current().filePath("weg/grafiek.pdf").toUtf8()));
     QVERIFY(m_f->frame()->RouteCommand(kPrint));
     QCOMPARE(m_f->boxes().texts(), QStringList({"Afdrukken naar standaard printer mislukt."}));
+}
+
+// The desktop's mail program gets the subject, the text, the picture (900 x 530, in the
+// program's folder, written anew each time) and the address; the mail is logged.
+void TestTrendGraphOutput::mail()
+{
+    FakeMailProgram program(0);
+    const QString home = QDir::currentPath();
+    const QString attachment = home + "/EmailGrafiek.png";
+    {
+        QFile old(attachment);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("not a picture");
+    }
+    QVERIFY(m_f->frame()->RouteCommand(kMail));
+    QCOMPARE(program.value("--subject"), QString("Grafiek van Zwembad"));
+    QCOMPARE(program.value("--to"), kAddress);
+    QCOMPARE(program.value("--attach"), attachment);
+    const QString arguments = program.arguments().join('\n');
+    QVERIFY2(arguments.contains(QRegularExpression("Grafiek van installatie Zwembad gegenereerd op "
+                                                   "\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\n\r\n\rMet "
+                                                   "vriendelijke groet,\n\r")),
+             qPrintable(arguments));
+    QImage picture(attachment);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), QSize(900, 530));
+    QCOMPARE(QDir::currentPath(), home);
+    QVERIFY(m_f->boxes().shown().isEmpty());
+    QVERIFY(m_f->program().log().contains("Grafiek van installatie Zwembad verzonden naar " + kAddress + "."));
+
+    // Again: the same file, a new picture.
+    QVERIFY(QFile::remove(attachment));
+    QVERIFY(m_f->frame()->RouteCommand(kMail));
+    QCOMPARE(QImage(attachment).size(), QSize(900, 530));
+    QCOMPARE(m_f->program().log().count("verzonden naar"), 2);
+}
+
+// A mail program that does not take the message: logged and shown with its status.
+void TestTrendGraphOutput::mailRefused()
+{
+    FakeMailProgram program(1);
+    QVERIFY(m_f->frame()->RouteCommand(kMail));
+    const QString text = "Fout bij het verzenden van een email naar " + kAddress + " (foutcode = 1).";
+    QCOMPARE(m_f->boxes().texts(), QStringList({text}));
+    QVERIFY(m_f->program().log().contains(text));
+    QVERIFY(!m_f->program().log().contains("verzonden naar"));
+}
+
+void TestTrendGraphOutput::mailProgramMissing()
+{
+    FakeMailProgram program(0, true);
+    QVERIFY(m_f->frame()->RouteCommand(kMail));
+    QCOMPARE(m_f->boxes().texts(),
+             QStringList({"Kan het bestand mapi32.dll niet vinden.\n\rDit bestand is nodig voor email verzending."}));
+    QVERIFY(!QFile::exists(QDir::current().filePath("EmailGrafiek.png")));
+}
+
+// No address: the operator is told which installation needs one; no mail program runs.
+void TestTrendGraphOutput::mailWithoutAddress()
+{
+    QVERIFY(DatabaseFixture::exec(m_f->program().db(), "UPDATE [Installaties] SET [Email] = NULL WHERE [InstalNr] = 12"));
+    FakeMailProgram program(0);
+    QVERIFY(m_f->frame()->RouteCommand(kMail));
+    QCOMPARE(m_f->boxes().texts(),
+             QStringList({"Er is geen email-adres aanwezig voor de ontvanger.\n\rVoer een email-adres in bij de "
+                          "installatiegegevens van \"Zwembad\" en probeer het dan opnieuw."}));
+    QVERIFY(program.arguments().isEmpty());
+}
+
+// An address that looks like an option reaches the mail program only as the recipient.
+void TestTrendGraphOutput::mailAddressLikeAnOption()
+{
+    QVERIFY(DatabaseFixture::exec(m_f->program().db(), "UPDATE [Installaties] SET [Email] = '-x@y' WHERE [InstalNr] = 12"));
+    FakeMailProgram program(0);
+    QVERIFY(m_f->frame()->RouteCommand(kMail));
+    const QStringList arguments = program.arguments();
+    QCOMPARE(arguments.mid(arguments.size() - 2), QStringList({"--to", "-x@y"}));
+    QCOMPARE(arguments.count("-x@y"), 1);
 }
 
 QTEST_MAIN(TestTrendGraphOutput)

@@ -57,6 +57,7 @@ Grafiek::~Grafiek() = default;
 
 void Grafiek::resizeEvent(QResizeEvent* event)
 {
+    RestartIdleCountdown();
     CView::resizeEvent(event);
     m_graph->setGeometry(0, 0, event->size().width(), event->size().height());
 }

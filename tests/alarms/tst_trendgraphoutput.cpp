@@ -179,7 +179,10 @@ void TestTrendGraphOutput::pictureNotWritten()
 void TestTrendGraphOutput::clipboard()
 {
     QGuiApplication::clipboard()->clear();
+    // A command is an operator action: the automatic disconnect starts counting again.
+    *m_f->frame()->GetIdleCountdown() = 1;
     QVERIFY(m_f->frame()->RouteCommand(kCopy));
+    QVERIFY(*m_f->frame()->GetIdleCountdown() > 1);
     const QImage image = QGuiApplication::clipboard()->image();
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), m_view->graph()->size());

@@ -98,9 +98,11 @@ private Q_SLOTS:
 
         // The screens that are built register in the order of the table; the first one
         // names the document type.
-        QVERIFY(app.m_pInstallationTemplate && app.m_pAgendaTemplate);
+        QVERIFY(app.m_pInstallationTemplate && app.m_pAgendaTemplate && app.m_pGraphTemplate);
         QCOMPARE(app.templates().front().get(), app.m_pInstallationTemplate);
-        QCOMPARE(app.templates().back().get(), app.m_pAgendaTemplate);
+        QVERIFY(app.templates().size() >= 2);
+        QCOMPARE(app.templates().rbegin()[1].get(), app.m_pAgendaTemplate);
+        QCOMPARE(app.templates().back().get(), app.m_pGraphTemplate);
         QCOMPARE(app.registeredFileTypeId(), QString("Ovelt.Document"));
 
         // Tool bar 129 with its 35 entries in order, each with a picture and a tool tip.

@@ -157,7 +157,7 @@ void TrendGraph::AddTimeAxis(QChart* chart) const
     chart->addAxis(axis, Qt::AlignBottom);
 }
 
-QChart* TrendGraph::BuildChart(bool hover) const
+QChart* TrendGraph::BuildChart() const
 {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -188,11 +188,6 @@ QChart* TrendGraph::BuildChart(bool hover) const
             any = true;
         }
         entries.append({s.legend, pen.color()});
-        if (hover) {
-            auto* self = const_cast<TrendGraph*>(this);
-            connect(line, &QLineSeries::hovered, self,
-                    [self, k](const QPointF& point, bool state) { self->OnHovered(k, point, state); });
-        }
     }
     if (!any) {
         low = 0;
@@ -212,7 +207,14 @@ QChart* TrendGraph::BuildChart(bool hover) const
 void TrendGraph::Draw()
 {
     QChart* previous = chart();
-    setChart(BuildChart(true));
+    QChart* shown = BuildChart();
+    const QList<QAbstractSeries*> lines = shown->series();
+    for (int k = 1; k <= int(lines.size()); ++k) {
+        if (auto* line = qobject_cast<QLineSeries*>(lines[k - 1]))
+            connect(line, &QLineSeries::hovered, this,
+                    [this, k](const QPointF& point, bool state) { OnHovered(k, point, state); });
+    }
+    setChart(shown);
     delete previous;
 }
 
@@ -249,7 +251,7 @@ void TrendGraph::Render(QPainter& painter, const QRectF& target) const
     if (layout.width() > kMaxLayoutWidth)
         layout = QSizeF(kMaxLayoutWidth, kMaxLayoutWidth * target.height() / target.width());
     QGraphicsScene scene;
-    QChart* picture = BuildChart(false);
+    QChart* picture = BuildChart();
     scene.addItem(picture);
     picture->setGeometry(QRectF(QPointF(0, 0), layout));
     scene.setSceneRect(QRectF(QPointF(0, 0), layout));

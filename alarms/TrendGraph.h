@@ -77,8 +77,8 @@ private:
         int lastRow = 0;
     };
 
-    // A chart of the data; with hover it reports the points under the mouse.
-    QChart* BuildChart(bool hover) const;
+    // A chart of the data, owned by the caller.
+    QChart* BuildChart() const;
     void AddTimeAxis(QChart* chart) const;
     void OnHovered(int series, const QPointF& point, bool state);
     static QColor Colour(int series);

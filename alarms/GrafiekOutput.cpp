@@ -98,13 +98,8 @@ void Grafiek::OnSendEmail()
         installation.m_Naam = m_pGraphRequest->name;
     KeepCurrentDirectory keep;
     InstallationMail::Send(*m_pLogfile, installation.m_Naam, installation.m_Email,
-                           QString::fromLatin1(kMailAttachment), kMailTexts, [this](const QString& path) {
-                               QString error;
-                               if (m_graph->WritePng(path, QSize(kPictureWidth, kMailPictureHeight), &error))
-                                   return;
-                               // No picture of an earlier mail goes out in its place.
-                               QFile::remove(path);
-                               MessageBox(FormatString(kIdCannotCreate, {QFileInfo(path).fileName()}),
-                                          MB_OK | MB_ICONEXCLAMATION);
+                           QString::fromLatin1(kMailAttachment), kMailTexts,
+                           [this](const QString& path, QString* error) {
+                               return m_graph->WritePng(path, QSize(kPictureWidth, kMailPictureHeight), error);
                            });
 }

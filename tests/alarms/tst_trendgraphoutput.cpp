@@ -266,13 +266,16 @@ void TestTrendGraphOutput::mailRefused()
     QVERIFY(!m_f->program().log().contains("verzonden naar"));
 }
 
+// No xdg-email at all: logged and shown with the reason it could not run.
 void TestTrendGraphOutput::mailProgramMissing()
 {
     FakeMailProgram program(0, true);
     QVERIFY(m_f->frame()->RouteCommand(kMail));
-    QCOMPARE(m_f->boxes().texts(),
-             QStringList({"Kan het bestand mapi32.dll niet vinden.\n\rDit bestand is nodig voor email verzending."}));
-    QVERIFY(!QFile::exists(QDir::current().filePath("EmailGrafiek.png")));
+    QCOMPARE(m_f->boxes().texts().size(), 1);
+    const QString text = m_f->boxes().texts().first();
+    QVERIFY2(text.startsWith("Fout bij het verzenden van een email naar " + kAddress + " (foutcode = "),
+             qPrintable(text));
+    QVERIFY(m_f->program().log().contains(text));
 }
 
 // No address: the operator is told which installation needs one; no mail program runs.
@@ -287,15 +290,16 @@ void TestTrendGraphOutput::mailWithoutAddress()
     QVERIFY(program.arguments().isEmpty());
 }
 
-// An address that looks like an option reaches the mail program only as the recipient.
+// An address that looks like an option is refused like a missing one.
 void TestTrendGraphOutput::mailAddressLikeAnOption()
 {
     QVERIFY(DatabaseFixture::exec(m_f->program().db(), "UPDATE [Installaties] SET [Email] = '-x@y' WHERE [InstalNr] = 12"));
     FakeMailProgram program(0);
     QVERIFY(m_f->frame()->RouteCommand(kMail));
-    const QStringList arguments = program.arguments();
-    QCOMPARE(arguments.mid(arguments.size() - 2), QStringList({"--to", "-x@y"}));
-    QCOMPARE(arguments.count("-x@y"), 1);
+    QCOMPARE(m_f->boxes().texts(),
+             QStringList({"Er is geen email-adres aanwezig voor de ontvanger.\n\rVoer een email-adres in bij de "
+                          "installatiegegevens van \"Zwembad\" en probeer het dan opnieuw."}));
+    QVERIFY(program.arguments().isEmpty());
 }
 
 QTEST_MAIN(TestTrendGraphOutput)

@@ -798,6 +798,13 @@ void DrawingControl::mousePressEvent(QMouseEvent* event)
 
 void DrawingControl::mouseMoveEvent(QMouseEvent* event)
 {
+    handleMove(event);
+    const QPoint pixel = eventPixel(mapToScene(event->position().toPoint()));
+    emit mouseMoved(event->buttons(), event->modifiers(), pixel.x(), pixel.y());
+}
+
+void DrawingControl::handleMove(QMouseEvent* event)
+{
     if (toolMove(event))
         return;
     const QPointF point = mapToScene(event->position().toPoint());
@@ -893,6 +900,13 @@ void DrawingControl::updateCursor(const QPointF& scenePoint, const DrawingObject
 
 void DrawingControl::mouseReleaseEvent(QMouseEvent* event)
 {
+    handleRelease(event);
+    const QPoint pixel = eventPixel(mapToScene(event->position().toPoint()));
+    emit mouseReleased(event->button(), event->modifiers(), pixel.x(), pixel.y());
+}
+
+void DrawingControl::handleRelease(QMouseEvent* event)
+{
     if (toolRelease(event))
         return;
     const QPointF point = mapToScene(event->position().toPoint());
@@ -935,6 +949,12 @@ void DrawingControl::mouseDoubleClickEvent(QMouseEvent* event)
 void DrawingControl::keyReleaseEvent(QKeyEvent* event)
 {
     emit keyReleased(event->key(), event->modifiers());
+}
+
+void DrawingControl::keyPressEvent(QKeyEvent* event)
+{
+    QGraphicsView::keyPressEvent(event);
+    emit keyPressed(event->key(), event->modifiers());
 }
 
 void DrawingControl::dragEnterEvent(QDragEnterEvent* event)

@@ -214,6 +214,11 @@ signals:
     void hoverText(int x, int y, int action);
     // The drag started by startSelectionDrag ended.
     void selectionDragEnded();
+    // Every mouse move and release and every key going down, after the control handled it;
+    // positions are page pixels.
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -221,6 +226,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -238,6 +244,8 @@ private:
     };
 
     DrawingObject* current() const;
+    void handleMove(QMouseEvent* event);
+    void handleRelease(QMouseEvent* event);
     void detachItems();
     void rebuild();
     void refreshObject(int id);

@@ -2,7 +2,10 @@
 
 #include "platform/CView.h"
 
+#include <QSizeF>
+
 class DrawingControl;
+class QLabel;
 class QPrinter;
 
 namespace vexdraw {
@@ -17,6 +20,14 @@ class CPlanyxView : public platform::CView
 public:
     static constexpr unsigned ID_FILE_PRINT = 57607;
     static constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
+    static constexpr unsigned ID_EDIT_COPY = 57634;
+    static constexpr unsigned ID_EDIT_CUT = 57635;
+    static constexpr unsigned ID_EDIT_PASTE = 57637;
+    static constexpr unsigned ID_ZOOM_IN = 32773;
+    static constexpr unsigned ID_ZOOM_OUT = 32774;
+    // Zooming keeps the display size between these fractions of the original size.
+    static constexpr double kMinZoom = 0.0005;
+    static constexpr double kMaxZoom = 10000.0;
 
     CPlanyxView();
 
@@ -34,11 +45,40 @@ public:
     // screen's.
     bool OnPrint(QPrinter& printer);
 
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnZoomIn();
+    void OnZoomOut();
+    // The display size times the factor, each side kept within kMinZoom..kMaxZoom of the original.
+    static QSizeF ZoomedSize(const QSizeF& original, const QSizeF& display, double factor);
+
     void OnControlChange(int code);
     void OnControlProgress(int value, short phase);
+    void OnControlMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnControlMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void OnControlMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnControlKeyDown(int key, Qt::KeyboardModifiers shift);
+    void OnControlDragEnd();
+    void OnControlHoverText(int x, int y, int action);
+    void OnHitObject(int x, int y);
+    void OnHitObjectDouble(int x, int y);
+    // What a mouse move at the page pixel puts into the status bar; empty for none.
+    QString PositionText(int x, int y) const;
+
+    QLabel* hoverLabel() const { return m_HoverText; }
+    bool noPositionText() const { return m_bNoPositionText; }
+    bool rightClickPending() const { return m_bRightClick; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void zoom(double factor);
+
+    QLabel* m_HoverText;
+    bool m_bNoPositionText = false;
+    bool m_bRightClick = false;
 };
 
 } // namespace vexdraw

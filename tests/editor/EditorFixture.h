@@ -3,6 +3,8 @@
 #include "editor/CMainFrame.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CPlanyxDoc.h"
+#include "editor/CPlanyxView.h"
+#include "platform/CCmdTarget.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -77,3 +79,39 @@ private:
 // A small picture file of each kind the tests open.
 QByteArray gifBytes();
 bool writePicture(const QString& path, const QColor& colour, const char* format, QSize size = {20, 10});
+
+// A started editor with its first drawing.
+struct Drawing
+{
+    EditorRun run;
+    vexdraw::CPlanyxDoc* doc = nullptr;
+    DrawingControl* control = nullptr;
+
+    bool start()
+    {
+        if (!run.start())
+            return false;
+        doc = run.active();
+        control = doc ? doc->control() : nullptr;
+        return control != nullptr;
+    }
+    vexdraw::CPlanyxView* view() const { return qobject_cast<vexdraw::CPlanyxView*>(doc->views().value(0)); }
+    int add(ObjectKind kind, double x1, double y1, double x2, double y2)
+    {
+        return control->createObject(kind, x1, y1, x2, y2);
+    }
+    // The top-level objects, bottom to top.
+    QList<int> order()
+    {
+        QList<int> ids;
+        for (int id = control->firstObject(); id != kNoObject; id = control->nextObject())
+            ids.append(id);
+        return ids;
+    }
+    platform::CCmdUI update(unsigned id)
+    {
+        platform::CCmdUI ui(id);
+        doc->OnUpdateCmdMsg(ui);
+        return ui;
+    }
+};

@@ -13,39 +13,6 @@ using namespace vexdraw;
 
 namespace {
 
-struct Drawing
-{
-    EditorRun run;
-    CPlanyxDoc* doc = nullptr;
-    DrawingControl* control = nullptr;
-
-    bool start()
-    {
-        if (!run.start())
-            return false;
-        doc = run.active();
-        control = doc ? doc->control() : nullptr;
-        return control != nullptr;
-    }
-    int add(ObjectKind kind, double x1, double y1, double x2, double y2)
-    {
-        return control->createObject(kind, x1, y1, x2, y2);
-    }
-    // The top-level objects, bottom to top.
-    QList<int> order()
-    {
-        QList<int> ids;
-        for (int id = control->firstObject(); id != kNoObject; id = control->nextObject())
-            ids.append(id);
-        return ids;
-    }
-    platform::CCmdUI update(unsigned id)
-    {
-        platform::CCmdUI ui(id);
-        doc->OnUpdateCmdMsg(ui);
-        return ui;
-    }
-};
 
 enum Selection
 {

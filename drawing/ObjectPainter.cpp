@@ -1,5 +1,6 @@
 #include "drawing/ObjectPainter.h"
 
+#include "drawing/ConnectorShape.h"
 #include "drawing/Polyfigure.h"
 
 #include <QFontMetricsF>
@@ -93,26 +94,6 @@ QPainter::CompositionMode compositionMode(int drawMode)
     default:
         return QPainter::CompositionMode_SourceOver;
     }
-}
-
-// An arrow head at `tip`, pointing away from `from`, for a connector of shape 1 or more.
-void drawConnector(QPainter& painter, const Connector& connector, const QPointF& from,
-                   const QPointF& tip, double unitsPerPixel)
-{
-    if (connector.shape <= 0 || from == tip)
-        return;
-    const double length = (connector.length > 0 ? connector.length : 8.0) * unitsPerPixel;
-    const double width = (connector.width > 0 ? connector.width : 6.0) * unitsPerPixel;
-    const QLineF back(tip, from);
-    const QPointF unit = (back.p2() - back.p1()) / back.length();
-    const QPointF normal(-unit.y(), unit.x());
-    const QPointF base = tip + unit * length;
-    QPolygonF head;
-    head << tip << base + normal * (width / 2) << base - normal * (width / 2);
-    painter.save();
-    painter.setBrush(connector.colour);
-    painter.drawPolygon(head);
-    painter.restore();
 }
 
 } // namespace
@@ -220,8 +201,8 @@ void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) c
             QPen solid = pen;
             solid.setStyle(Qt::SolidLine);
             painter.setPen(solid);
-            drawConnector(painter, object.connector(0), points[1], points[0], m_unitsPerPixel);
-            drawConnector(painter, object.connector(1), points[points.size() - 2], points.last(),
+            DrawConnectorShape(painter, object.connector(0), points[1], points[0], m_unitsPerPixel);
+            DrawConnectorShape(painter, object.connector(1), points[points.size() - 2], points.last(),
                           m_unitsPerPixel);
         }
         break;

@@ -47,12 +47,15 @@ void CMainFrame::addDrawingMenus()
         item(figures, D::ID_EDIT_MODE_FIRST + 18 + unsigned(k), names.at(k));
 
     QMenu* object = drawingMenu(QStringLiteral("&Object"));
+    item(object, D::ID_OBJECT_TAGS, QStringLiteral("Object tags ..."));
     item(object, D::ID_HOTSPOT_INFO, QStringLiteral("HotSpot info ...\tCtrl+I"), key(Qt::CTRL | Qt::Key_I));
     object->addSeparator();
     item(object, D::ID_GROUP, QStringLiteral("&Groeperen\tCtrl+G"), key(Qt::CTRL | Qt::Key_G));
     item(object, D::ID_UNGROUP, QStringLiteral("&Degroeperen\tCtrl+U"), key(Qt::CTRL | Qt::Key_U));
     item(object, D::ID_CREATE_LINK, QStringLiteral("Creëer &link"));
     item(object, D::ID_CREATE_LINE_LABEL, QStringLiteral("Creëer lijn label"));
+    item(object, D::ID_FORMAT_LINK, QStringLiteral("Link ..."));
+    item(object, D::ID_CONNECTOR_FORMAT, QStringLiteral("Connector ..."));
     object->addSeparator();
     item(object, D::ID_TO_FRONT, QStringLiteral("Breng naar voren\tCtrl+Shift+F"), key(cs | Qt::Key_F));
     item(object, D::ID_TO_BACK, QStringLiteral("Zet naar achteren\tCtrl+Shift+B"), key(cs | Qt::Key_B));

@@ -83,6 +83,13 @@ public:
     static constexpr unsigned ID_VIEW_SCALE = 32848;
     static constexpr unsigned ID_ARRANGE_OBJECTS = 32847;
     static constexpr unsigned ID_HOTSPOT_INFO = 32849;
+    static constexpr unsigned ID_OBJECT_TAGS = 32886;
+    static constexpr unsigned ID_OBJECT_PROPERTIES = 32794;
+    static constexpr unsigned ID_FORMAT_FONT = 32805;
+    static constexpr unsigned ID_FORMAT_LINK = 32839;
+    static constexpr unsigned ID_CONNECTOR_FORMAT = 32841;
+    static constexpr unsigned ID_SETTINGS = 32844;
+    static constexpr unsigned ID_FILL_PATTERN = 838;
 
     CPlanyxDoc();
     ~CPlanyxDoc() override;
@@ -120,6 +127,9 @@ public:
     void OnViewScale();
     void OnArrangeObjects();
     void OnHotSpotInfo();
+    void OnObjectTags();
+    void OnFormatLink();
+    void OnConnectorFormat();
     // Update rules on the selection.
     bool NeedSelection() const;
     bool NeedOneObject() const;

@@ -8,6 +8,9 @@
 #include "editor/CPicoptDlg.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CScaleDlg.h"
+#include "editor/CConnectorDlg.h"
+#include "editor/CLinkDlg.h"
+#include "editor/CTagDlg.h"
 #include "editor/CMainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -17,6 +20,25 @@ namespace vexdraw {
 namespace {
 constexpr unsigned kIdsTooFewToArrange = 40116;
 constexpr unsigned kIdsArrangeFailed = 40117;
+
+// A named field of the current object when it holds a 32-bit integer.
+std::optional<qint32> IntField(const DrawingControl& c, const QString& name)
+{
+    for (int i = 0; i < c.fieldCount(); ++i) {
+        if (c.fieldName(i) == name) {
+            const FieldValue value = c.fieldValue(i);
+            if (const auto* number = std::get_if<qint32>(&value))
+                return *number;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsLink(std::optional<ObjectKind> kind)
+{
+    return kind == ObjectKind::Link || kind == ObjectKind::PolyLink;
+}
 } // namespace
 
 void CPlanyxDoc::addDialogCommands()
@@ -27,6 +49,12 @@ void CPlanyxDoc::addDialogCommands()
     OnCommand(ID_ARRANGE_OBJECTS, [this] { OnArrangeObjects(); });
     OnCommand(ID_HOTSPOT_INFO, [this] { OnHotSpotInfo(); });
     OnUpdateCommand(ID_HOTSPOT_INFO, [this](platform::CCmdUI& ui) { ui.Enable(NeedOneObject()); });
+    OnCommand(ID_OBJECT_TAGS, [this] { OnObjectTags(); });
+    OnCommand(ID_FORMAT_LINK, [this] { OnFormatLink(); });
+    OnCommand(ID_CONNECTOR_FORMAT, [this] { OnConnectorFormat(); });
+    OnUpdateCommand(ID_CONNECTOR_FORMAT, [this](platform::CCmdUI& ui) { ui.Enable(CanFormatConnector()); });
+    OnUpdateCommand(ID_FORMAT_LINK, [this](platform::CCmdUI& ui) { ui.Enable(CanFormatLink()); });
+    OnUpdateCommand(ID_OBJECT_TAGS, [this](platform::CCmdUI& ui) { ui.Enable(NeedOneObject()); });
 }
 
 QWidget* CPlanyxDoc::dialogParent() const
@@ -142,6 +170,116 @@ void CPlanyxDoc::OnHotSpotInfo()
     c.setTag(dialog.m_strObjectTag);
     c.setProperty(ObjectProperty::Url, dialog.m_strUrl);
     SetModifiedFlag(true);
+}
+
+void CPlanyxDoc::OnObjectTags()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    if (c.currentFirstSelected() == kNoObject)
+        return;
+    CTagDlg dialog(dialogParent());
+    dialog.m_Tags.push_back(std::make_unique<TagEntry>(TagEntry{QString(), c.tag(), {}}));
+    for (int i = 0; i < c.fieldCount(); ++i) {
+        const QString name = c.fieldName(i);
+        if (!name.isEmpty())
+            dialog.m_Tags.push_back(std::make_unique<TagEntry>(TagEntry{name, QString(), c.fieldValue(i)}));
+    }
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    // The named fields are written again from the list, in its order.
+    c.setFieldCount(0);
+    bool defaultSeen = false;
+    for (const auto& tag : dialog.m_Tags) {
+        if (tag->m_strName.isEmpty() && !defaultSeen) {
+            defaultSeen = true;
+            // An emptied default tag leaves the object's tag text as it was.
+            if (!tag->m_strText.isEmpty())
+                c.setTag(tag->m_strText);
+            continue;
+        }
+        c.setField(tag->m_strName, tag->m_varValue);
+    }
+}
+
+void CPlanyxDoc::OnFormatLink()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    // The current link, or the one object selected when it is a link.
+    bool editing = false;
+    if (c.currentObject() > kFirstObjectId) {
+        editing = IsLink(c.objectKind());
+    } else if (c.selectionCount() == 1) {
+        c.currentFirstSelected();
+        editing = IsLink(c.objectKind());
+    }
+    CLinkDlg dialog(dialogParent());
+    if (editing) {
+        dialog.m_nLinkStyle = c.objectKind() == ObjectKind::PolyLink ? 1 : 0;
+        const struct
+        {
+            LinkBinding& binding;
+            const char* term;
+            const char* offsetX;
+            const char* offsetY;
+        } ends[]{{dialog.m_Ends[0], "LinkTermStart", "LinkOffsetStartX", "LinkOffsetStartY"},
+                 {dialog.m_Ends[1], "LinkTermEnd", "LinkOffsetEndX", "LinkOffsetEndY"}};
+        for (const auto& end : ends) {
+            if (const auto term = IntField(c, QLatin1String(end.term)))
+                end.binding.terminator = qint16(*term);
+            if (const auto x = IntField(c, QLatin1String(end.offsetX)))
+                end.binding.offsetX = *x;
+            if (const auto y = IntField(c, QLatin1String(end.offsetY)))
+                end.binding.offsetY = *y;
+        }
+    } else {
+        dialog.m_nLinkStyle = m_nLinkStyle;
+        dialog.m_Ends = {m_LinkStart, m_LinkEnd};
+    }
+    const int shownStyle = dialog.m_nLinkStyle;
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    m_nLinkStyle = qint16(dialog.m_nLinkStyle);
+    m_LinkStart = dialog.m_Ends[0];
+    m_LinkEnd = dialog.m_Ends[1];
+    if (!editing)
+        return;
+    if (dialog.m_nLinkStyle != shownStyle) {
+        // Another style is another kind of object: a new link between the same two objects.
+        const int from = c.linkedObject(0);
+        const int to = c.linkedObject(1);
+        c.deleteCurrent();
+        if (c.createLink(from, to, dialog.m_nLinkStyle == 1) == kNoObject)
+            return;
+        c.setField(QStringLiteral("LinkStyle"), qint32(dialog.m_nLinkStyle));
+    }
+    ApplyLinkBinding();
+}
+
+void CPlanyxDoc::OnConnectorFormat()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    constexpr ObjectTarget target = ObjectTarget::SelectionOrDefaults;
+    // The dialog's start, end and centre are the control's indexes 0, 1 and 4.
+    constexpr int indexes[] = {0, 1, 4};
+    CConnectorDlg dialog(dialogParent());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Connector connector = c.targetConnector(target, indexes[i]);
+        dialog.m_Connectors[i] = {qint16(connector.shape), connector.width, connector.length,
+                                  qint16(connector.flags), connector.colour};
+    }
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ConnectorSettings& s = dialog.m_Connectors[i];
+        c.setTargetConnector(target, indexes[i], Connector{s.shape, s.width, s.length, s.flags, s.colour});
+    }
+    m_nConnectorStyle = {dialog.m_Connectors[0].shape, dialog.m_Connectors[1].shape};
 }
 
 } // namespace vexdraw

@@ -271,6 +271,15 @@ bool DrawingControl::save(const QString& path, QString* error)
 
 void DrawingControl::print(QPainter& painter, const QRectF& target) const
 {
+    const QRectF& logical = m_page.logicalRect();
+    if (!m_page.settings().backgroundPicture.isNull() && !logical.isEmpty()) {
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / logical.width(), target.height() / logical.height());
+        painter.translate(-logical.topLeft());
+        paintBackgroundPicture(painter);
+        painter.restore();
+    }
     m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
 }
 
@@ -325,6 +334,13 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
     {
         QPainter painter(&image);
         painter.setRenderHints(renderHints());
+        if (!m_page.settings().backgroundPicture.isNull() && !source.isEmpty()) {
+            painter.save();
+            painter.scale(image.width() / source.width(), image.height() / source.height());
+            painter.translate(-source.topLeft());
+            paintBackgroundPicture(painter);
+            painter.restore();
+        }
         m_scene->render(&painter, image.rect(), source, Qt::IgnoreAspectRatio);
     }
     const char* type = "PNG";
@@ -428,6 +444,7 @@ int DrawingControl::createObject(ObjectKind kind, double x1, double y1, double x
     const int id = m_page.create(kind, {x1, y1}, {x2, y2});
     if (m_defaults) {
         DrawingObject* object = m_page.find(id);
+        object->setPattern(m_defaults->pattern());
         for (const auto& [property, value] : m_defaults->savedProperties())
             object->setProperty(property, value, Write::Saved);
         for (int index : {0, 1, 4})
@@ -1000,6 +1017,7 @@ void DrawingControl::drawBackground(QPainter* painter, const QRectF& rect)
     painter->fillRect(rect, settings.backgroundColour);
     const QRectF paper = rect.intersected(m_page.logicalRect());
     painter->fillRect(paper, settings.pictureColour);
+    paintBackgroundPicture(*painter);
     // The grid helps drawing; the schematics show pages without it.
     if (m_mode != DrawingMode::Edit || !settings.gridShown || settings.gridWidth <= 0 ||
         settings.gridHeight <= 0)

@@ -122,6 +122,9 @@ public:
     EditTool tool() const { return m_tool; }
     void setTool(EditTool tool);
     quint32 editFlags() const { return m_editFlags; }
+    // Refresh mode: 0 fast, 1 full; kept for the caller, the control always repaints what changed.
+    int refreshMode() const { return m_refreshMode; }
+    void setRefreshMode(int mode) { m_refreshMode = mode; }
     void setEditFlags(quint32 flags) { m_editFlags = flags; }
 
     int selectionCount() const { return int(m_selection.size()); }
@@ -180,6 +183,12 @@ public:
     bool addPicture(const QImage& picture);
     // A picture from memory (a download) added as Picture loads a file.
     bool loadPictureData(const QByteArray& data, QString* error = nullptr);
+    // A picture file as the fill pattern (fill style 8) of the target's objects, or of new
+    // objects when the target gives the defaults.
+    bool loadFillPattern(ObjectTarget target, const QString& path, QString* error = nullptr);
+    // A picture file behind the drawing, placed as the settings' backgroundPlacement says.
+    bool loadBackground(const QString& path, QString* error = nullptr);
+    void clearBackground();
     // Every picture read is held to this many megabytes of memory.
     static constexpr int kPictureAllocationLimitMb = 256;
 
@@ -233,6 +242,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    // The background picture over the drawing's area, painter in drawing units.
+    void paintBackgroundPicture(QPainter& painter) const;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -295,6 +306,7 @@ private:
 
     EditTool m_tool = EditTool::Show;
     quint32 m_editFlags = 0;
+    int m_refreshMode = 0;
     std::unique_ptr<DrawingObject> m_defaults;
     QByteArray m_figureBuffer;
     QSizeF m_displaySize;

@@ -374,6 +374,7 @@ std::unique_ptr<DrawingObject> DrawingObject::clone() const
     copy->m_fields = m_fields;
     copy->m_saved = m_saved;
     copy->m_picture = m_picture;
+    copy->m_pattern = m_pattern;
     copy->m_connectors = m_connectors;
     copy->m_extra = m_extra;
     for (const auto& child : m_children)

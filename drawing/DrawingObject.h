@@ -71,6 +71,9 @@ public:
 
     const QImage& picture() const { return m_picture; }
     void setPicture(const QImage& picture) { m_picture = picture; }
+    // The fill pattern of fill style 8, at one picture pixel per page pixel.
+    const QImage& pattern() const { return m_pattern; }
+    void setPattern(const QImage& pattern) { m_pattern = pattern; }
 
     // Keys of the page file this program does not know, written back as they were read.
     const QJsonObject& extra() const { return m_extra; }
@@ -107,6 +110,7 @@ private:
     std::map<ObjectProperty, QVariant> m_saved;
     std::map<ObjectProperty, QVariant> m_live;
     QImage m_picture;
+    QImage m_pattern;
     Connectors m_connectors;
     QJsonObject m_extra;
     std::vector<std::unique_ptr<DrawingObject>> m_children;

@@ -3,6 +3,7 @@
 #include "drawing/DrawingObject.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QRectF>
@@ -22,6 +23,11 @@ struct PageSettings
     quint32 pictureOptions = 0;
     QColor pictureColour = Qt::white;
     QColor backgroundColour = QColor(0xa0, 0xa0, 0xa0);
+    // A picture behind the drawing, placed by one of the BackgroundPlacement values; the
+    // gradient number is kept for the caller.
+    QImage backgroundPicture;
+    int backgroundPlacement = 0;
+    int gradient = 0;
     bool operator==(const PageSettings&) const = default;
 };
 

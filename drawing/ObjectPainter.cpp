@@ -148,8 +148,12 @@ void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) c
     pen.setStyle(penStyle(object.property(ObjectProperty::LineStyle).toInt()));
     pen.setWidthF(object.property(ObjectProperty::LineWidth).toInt() * m_unitsPerPixel);
     const int fill = object.property(ObjectProperty::FillStyle).toInt();
-    const QBrush brush(object.property(ObjectProperty::FillColor).value<QColor>(),
-                       brushStyle(fill));
+    QBrush brush(object.property(ObjectProperty::FillColor).value<QColor>(), brushStyle(fill));
+    if (fill == kFillPattern && !object.pattern().isNull()) {
+        // The pattern's pixels are page pixels, wherever the object lies.
+        brush = QBrush(object.pattern());
+        brush.setTransform(QTransform::fromScale(m_unitsPerPixel, m_unitsPerPixel));
+    }
     const bool hatched = fill >= 2;
     const QBrush background(object.property(ObjectProperty::BackgroundColor).value<QColor>());
     const bool opaque = object.property(ObjectProperty::BackgroundOpaque).toBool();

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -64,7 +65,7 @@ bool hasPicture(ObjectKind kind)
 // The keys an object of the kind is read from; any other key is kept as it stands.
 bool isObjectKey(const QString& key, ObjectKind kind)
 {
-    static const QStringList common{"id", "kind", "tag", "text", "fields", "connectors"};
+    static const QStringList common{"id", "kind", "tag", "text", "fields", "connectors", "pattern"};
     if (common.contains(key))
         return true;
     if (kind == ObjectKind::Group)
@@ -136,6 +137,24 @@ const std::array<SettingKey, 8> kSettingKeys{{
     {"backgroundColor", nullptr, nullptr, nullptr, &PageSettings::backgroundColour},
 }};
 
+QString pngToJson(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+bool pngFromJson(const QJsonValue& json, QImage& image)
+{
+    return json.isString() && image.loadFromData(QByteArray::fromBase64(json.toString().toLatin1()), "PNG");
+}
+
+constexpr const char* kBackgroundPlacement = "backgroundPlacement";
+constexpr const char* kGradient = "gradient";
+constexpr const char* kBackgroundPicture = "backgroundPicture";
+
 void settingsToJson(const PageSettings& settings, QJsonObject& json)
 {
     const PageSettings fresh;
@@ -149,10 +168,31 @@ void settingsToJson(const PageSettings& settings, QJsonObject& json)
         else if (k.colour && settings.*k.colour != fresh.*k.colour)
             json[k.key] = (settings.*k.colour).name(QColor::HexRgb);
     }
+    if (settings.backgroundPlacement != fresh.backgroundPlacement)
+        json[kBackgroundPlacement] = settings.backgroundPlacement;
+    if (settings.gradient != fresh.gradient)
+        json[kGradient] = settings.gradient;
+    if (!settings.backgroundPicture.isNull())
+        json[kBackgroundPicture] = pngToJson(settings.backgroundPicture);
 }
 
 bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& bad)
 {
+    for (const auto& [key, member] : {std::pair{kBackgroundPlacement, &PageSettings::backgroundPlacement},
+                                      std::pair{kGradient, &PageSettings::gradient}}) {
+        if (!json.contains(key))
+            continue;
+        const QJsonValue value = json.value(key);
+        bad = QString::fromLatin1(key);
+        if (!value.isDouble() || value.toDouble() != std::trunc(value.toDouble()) || std::abs(value.toDouble()) > 1e6)
+            return false;
+        settings.*member = value.toInt();
+    }
+    if (json.contains(kBackgroundPicture)) {
+        bad = QString::fromLatin1(kBackgroundPicture);
+        if (!pngFromJson(json.value(kBackgroundPicture), settings.backgroundPicture))
+            return false;
+    }
     for (const SettingKey& k : kSettingKeys) {
         if (!json.contains(k.key))
             continue;
@@ -320,6 +360,8 @@ QJsonObject objectToJson(const DrawingObject& object)
     const QJsonArray connectors = connectorsToJson(object.connectors());
     if (!connectors.isEmpty())
         json["connectors"] = connectors;
+    if (!object.pattern().isNull())
+        json["pattern"] = pngToJson(object.pattern());
     if (hasPicture(object.kind()) && !object.picture().isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
@@ -440,6 +482,14 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         error = QStringLiteral("object %1: bad connectors").arg(object->id());
         return nullptr;
     }
+    if (json.contains("pattern")) {
+        QImage pattern;
+        if (!pngFromJson(json.value("pattern"), pattern)) {
+            error = QStringLiteral("object %1: unreadable fill pattern").arg(object->id());
+            return nullptr;
+        }
+        object->setPattern(pattern);
+    }
     if (hasPicture(object->kind()) && json.contains("picture")) {
         QImage picture;
         const QByteArray png = QByteArray::fromBase64(json.value("picture").toString().toLatin1());
@@ -556,6 +606,8 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
     QJsonObject pageExtra = unknownKeys(geometry, kPageKeys);
     for (const SettingKey& k : kSettingKeys)
         pageExtra.remove(QLatin1String(k.key));
+    for (const char* key : {kBackgroundPlacement, kGradient, kBackgroundPicture})
+        pageExtra.remove(QLatin1String(key));
     page.setPageExtra(pageExtra);
     page.setSettings(settings);
     page.addAll(std::move(objects));

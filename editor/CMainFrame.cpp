@@ -299,7 +299,7 @@ void CMainFrame::ApplyStyleToDrawing(unsigned mask, CPlanyxDoc* document)
         if (mask & 8)
             control->setTargetProperty(target, ObjectProperty::BackgroundColor, m_wndStyleBar->GetBackColor());
         if (mask & 16)
-            control->setTargetProperty(target, ObjectProperty::BackgroundOpaque, m_wndStyleBar->m_bOpaque != 0);
+            control->setTargetProperty(target, ObjectProperty::BackgroundOpaque, m_wndStyleBar->backStyle() != 0);
     }
 }
 

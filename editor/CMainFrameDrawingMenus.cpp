@@ -90,6 +90,8 @@ void CMainFrame::addDrawingMenus()
         watchMenu(sub);
         for (int k = 0; k < style.names.size(); ++k)
             item(sub, style.first + unsigned(k), style.names.at(k));
+        if (style.first == D::ID_FILL_STYLE_FIRST)
+            item(sub, D::ID_FILL_PATTERN, QStringLiteral("Pattern ..."));
     }
 
     QMenu* drawing = drawingMenu(QStringLiteral("&Tekening"));
@@ -99,6 +101,7 @@ void CMainFrame::addDrawingMenus()
     drawing->addSeparator();
     item(drawing, D::ID_DRAWING_OPTIONS, QStringLiteral("Tekening opties ..."));
     item(drawing, D::ID_EXPORT_OPTIONS, QStringLiteral("Exporteer opties ..."));
+    item(drawing, D::ID_SETTINGS, QStringLiteral("Instellingen ..."));
 }
 
 } // namespace vexdraw

@@ -41,6 +41,8 @@ constexpr unsigned IDS_APP_TITLE = 57344;
 constexpr int kLoadDrawing = 0;
 constexpr int kLoadPicture = 1;
 constexpr int kLoadMerge = 2;
+constexpr int kLoadBackground = 4;
+constexpr int kLoadPattern = 5;
 
 // Logical units of a drawing per pixel of its original size, as new drawings have.
 constexpr double kUnitsPerPixel = 10.0;
@@ -216,6 +218,10 @@ bool CPlanyxDoc::loadIntoDrawing(const QString& path, int mode)
             loaded = m_MetaDraw->load(path, LoadMode::Merge, &error);
         } else if (mode == kLoadPicture) {
             loaded = m_MetaDraw->load(path, LoadMode::Picture, &error);
+        } else if (mode == kLoadBackground) {
+            loaded = m_MetaDraw->loadBackground(path, &error);
+        } else if (mode == kLoadPattern) {
+            loaded = m_MetaDraw->loadFillPattern(ObjectTarget::SelectionOrDefaults, path, &error);
         } else {
             QFile file(path);
             const QByteArray head = file.open(QIODevice::ReadOnly) ? file.peek(64) : QByteArray();
@@ -254,6 +260,16 @@ void CPlanyxDoc::showFailure(unsigned id, const QString& path, const QString& re
     platform::MessageBox(platform::FormatString(id, {QDir::toNativeSeparators(path), reason}),
                          platform::MB_OK | platform::MB_ICONEXCLAMATION, platform::LoadString(IDS_APP_TITLE),
                          app ? app->m_pMainFrame : nullptr);
+}
+
+bool CPlanyxDoc::LoadBackgroundPicture(const QString& path)
+{
+    return m_MetaDraw && loadIntoDrawing(path, kLoadBackground);
+}
+
+bool CPlanyxDoc::LoadFillPattern(const QString& path)
+{
+    return m_MetaDraw && loadIntoDrawing(path, kLoadPattern);
 }
 
 bool CPlanyxDoc::OnOpenDocument(const QString& path)

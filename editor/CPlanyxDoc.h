@@ -130,6 +130,12 @@ public:
     void OnObjectTags();
     void OnFormatLink();
     void OnConnectorFormat();
+    void OnSettings();
+    // Fill style 838: a pattern picture for the selection or the new objects.
+    void OnFillPattern();
+    // Loads into the drawing, with a message when the file cannot be read.
+    bool LoadBackgroundPicture(const QString& path);
+    bool LoadFillPattern(const QString& path);
     // Update rules on the selection.
     bool NeedSelection() const;
     bool NeedOneObject() const;

@@ -8,10 +8,12 @@
 #include "editor/CPicoptDlg.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CScaleDlg.h"
+#include "editor/CSettingsDlg.h"
 #include "editor/CConnectorDlg.h"
 #include "editor/CLinkDlg.h"
 #include "editor/CTagDlg.h"
 #include "editor/CMainFrame.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -52,6 +54,13 @@ void CPlanyxDoc::addDialogCommands()
     OnCommand(ID_OBJECT_TAGS, [this] { OnObjectTags(); });
     OnCommand(ID_FORMAT_LINK, [this] { OnFormatLink(); });
     OnCommand(ID_CONNECTOR_FORMAT, [this] { OnConnectorFormat(); });
+    OnCommand(ID_SETTINGS, [this] { OnSettings(); });
+    OnCommand(ID_FILL_PATTERN, [this] { OnFillPattern(); });
+    OnUpdateCommand(ID_FILL_PATTERN, [this](platform::CCmdUI& ui) {
+        ui.SetCheck(m_MetaDraw &&
+                    m_MetaDraw->targetProperty(ObjectTarget::SelectionOrDefaults, ObjectProperty::FillStyle).toInt() ==
+                        kFillPattern);
+    });
     OnUpdateCommand(ID_CONNECTOR_FORMAT, [this](platform::CCmdUI& ui) { ui.Enable(CanFormatConnector()); });
     OnUpdateCommand(ID_FORMAT_LINK, [this](platform::CCmdUI& ui) { ui.Enable(CanFormatLink()); });
     OnUpdateCommand(ID_OBJECT_TAGS, [this](platform::CCmdUI& ui) { ui.Enable(NeedOneObject()); });
@@ -280,6 +289,64 @@ void CPlanyxDoc::OnConnectorFormat()
         c.setTargetConnector(target, indexes[i], Connector{s.shape, s.width, s.length, s.flags, s.colour});
     }
     m_nConnectorStyle = {dialog.m_Connectors[0].shape, dialog.m_Connectors[1].shape};
+}
+
+void CPlanyxDoc::OnSettings()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    PageSettings settings = c.settings();
+    CSettingsDlg dialog(dialogParent());
+    dialog.m_bAlignToGrid = settings.gridAlign;
+    dialog.m_bFullDrag = !(c.editFlags() & kEditOutlineMoving);
+    dialog.m_bFastRefresh = c.refreshMode() == 0;
+    dialog.m_bShowGrid = settings.gridShown;
+    dialog.m_fMarkerSize = float(settings.markerSize);
+    dialog.m_nGridWidth = int(settings.gridWidth);
+    dialog.m_nGridHeight = int(settings.gridHeight);
+    dialog.m_crBackColor = settings.backgroundColour;
+    dialog.m_crFigureColor = settings.pictureColour;
+    dialog.m_nGradient = settings.gradient;
+    dialog.m_nPicturePos = m_nBackgroundPos + 1;
+    dialog.m_strPictureFile = m_strBackgroundFile;
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    settings.gridAlign = dialog.m_bAlignToGrid;
+    c.setEditFlags(dialog.m_bFullDrag ? c.editFlags() & ~kEditOutlineMoving : c.editFlags() | kEditOutlineMoving);
+    c.setRefreshMode(dialog.m_bFastRefresh ? 0 : 1);
+    settings.gridShown = dialog.m_bShowGrid;
+    settings.markerSize = dialog.m_fMarkerSize;
+    settings.gridWidth = dialog.m_nGridWidth;
+    settings.gridHeight = dialog.m_nGridHeight;
+    settings.backgroundColour = dialog.m_crBackColor;
+    settings.pictureColour = dialog.m_crFigureColor;
+    settings.gradient = dialog.m_nGradient;
+    c.setSettings(settings);
+    m_nBackgroundPos = dialog.m_nPicturePos - 1;
+    if (m_nBackgroundPos < 0) {
+        m_strBackgroundFile.clear();
+        c.clearBackground();
+        return;
+    }
+    if (dialog.m_strPictureFile.compare(m_strBackgroundFile, Qt::CaseInsensitive) != 0) {
+        m_strBackgroundFile = dialog.m_strPictureFile;
+        if (!m_strBackgroundFile.isEmpty())
+            LoadBackgroundPicture(m_strBackgroundFile);
+    }
+    settings = c.settings();
+    settings.backgroundPlacement = m_nBackgroundPos;
+    c.setSettings(settings);
+}
+
+void CPlanyxDoc::OnFillPattern()
+{
+    if (!m_MetaDraw)
+        return;
+    const QString path = platform::GetOpenFileName(QString(), QString(), QStringLiteral("Pattern file (*.bmp)"),
+                                                   dialogParent());
+    if (!path.isEmpty())
+        LoadFillPattern(path);
 }
 
 } // namespace vexdraw

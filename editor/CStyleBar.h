@@ -6,33 +6,41 @@
 
 namespace vexdraw {
 
-// The style bar "Stijlen": the line, fill, text and background colours and the back style that
-// new objects get and that are applied to the selection. It holds the colours the drawings get
-// from it; its lists and back-style button come with the drawing commands.
+class CBackStyleButton;
+class CColorComboBox;
+
+// The style bar "Stijlen": the line, fill, text and background colour lists and the back-style
+// button. A choice goes at once to the active drawing's new objects and its selection.
 class CStyleBar : public platform::CToolBar
 {
     Q_OBJECT
 public:
     explicit CStyleBar(platform::CMDIFrameWnd* frame);
 
-    QColor GetLineColor() const { return m_lineColor; }
-    QColor GetFillColor() const { return m_fillColor; }
-    QColor GetTextColor() const { return m_textColor; }
-    QColor GetBackColor() const { return m_backColor; }
+    QColor GetLineColor() const;
+    QColor GetFillColor() const;
+    QColor GetTextColor() const;
+    QColor GetBackColor() const;
+    // 0 transparent, 1 opaque.
+    int backStyle() const;
 
-    void setLineColor(const QColor& colour) { m_lineColor = colour; }
-    void setFillColor(const QColor& colour) { m_fillColor = colour; }
-    void setTextColor(const QColor& colour) { m_textColor = colour; }
-    void setBackColor(const QColor& colour) { m_backColor = colour; }
+    CColorComboBox* lineList() const { return m_cbLineColor; }
+    CColorComboBox* fillList() const { return m_cbFillColor; }
+    CColorComboBox* textList() const { return m_cbTextColor; }
+    CColorComboBox* backList() const { return m_cbBackColor; }
+    CBackStyleButton* backStyleButton() const { return m_btnBackStyle; }
 
-    // The back style: 0 transparent, 1 opaque.
-    int m_bOpaque = 0;
+    int m_nButtonSize = 0;
 
 private:
-    QColor m_lineColor = Qt::black;
-    QColor m_fillColor = Qt::white;
-    QColor m_textColor = Qt::black;
-    QColor m_backColor = Qt::white;
+    CColorComboBox* addList(unsigned labelId, int labelWidth, const QString& label, unsigned id, int bit,
+                            int entry, const QColor& custom);
+
+    CColorComboBox* m_cbLineColor;
+    CColorComboBox* m_cbFillColor;
+    CColorComboBox* m_cbTextColor;
+    CColorComboBox* m_cbBackColor;
+    CBackStyleButton* m_btnBackStyle;
 };
 
 } // namespace vexdraw

@@ -21,8 +21,9 @@ CZoomBar::CZoomBar(platform::CMDIFrameWnd* frame) : platform::CToolBar(QStringLi
     m_box->setFixedWidth(100);
     for (int i = 0; i < kZoomCount; ++i)
         m_box->addItem(QStringLiteral("%1 %").arg(kZooms[i]), i);
-    m_box->addItem(QStringLiteral("%1 %").arg(m_nCustomZoom), kZoomCount);
-    m_box->setCurrentIndex(-1);
+    m_box->addItem(QStringLiteral("100 %"), kZoomCount);
+    m_box->setCurrentIndex(kZoomCount);
+    m_nCustomZoom = 100;
     addWidget(m_box);
     connect(m_box, qOverload<int>(&QComboBox::activated), this, &CZoomBar::OnSelchange);
     connect(m_box, &QComboBox::editTextChanged, this, &CZoomBar::OnEditchange);
@@ -46,7 +47,8 @@ void CZoomBar::SetCustomZoom(int percent, bool select)
     m_nCustomZoom = percent;
     m_setting = true;
     const QString typed = m_box->currentText();
-    m_box->setItemText(kZoomCount, QStringLiteral("%1 %").arg(percent));
+    // A typed text that is no percentage leaves the entry empty.
+    m_box->setItemText(kZoomCount, percent > 0 ? QStringLiteral("%1 %").arg(percent) : QString());
     if (select)
         m_box->setCurrentIndex(kZoomCount);
     else

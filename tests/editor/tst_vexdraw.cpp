@@ -4,6 +4,7 @@
 #include "drawing/PageFile.h"
 #include "editor/CAboutDlg.h"
 #include "editor/CPlanyxDoc.h"
+#include "editor/CColorComboBox.h"
 #include "editor/CPageSetup.h"
 #include "editor/CStyleBar.h"
 #include "editor/CZoomBar.h"
@@ -84,7 +85,8 @@ private slots:
         QCOMPARE(doc->m_nConnectorStyle, (std::array<qint16, 2>{0, 0}));
         QCOMPARE(doc->m_nBackgroundPos, -1);
         // The style bar's colours are the defaults of new objects.
-        run.frame()->styleBar()->setLineColor(QColor(10, 20, 30));
+        run.frame()->styleBar()->lineList()->m_crCustom = QColor(10, 20, 30);
+        run.frame()->styleBar()->lineList()->setCurrentIndex(CColorComboBox::kCustomEntry);
         run.frame()->ApplyStyleToDrawing(1, nullptr);
         QCOMPARE(control->targetProperty(ObjectTarget::NewObjects, ObjectProperty::LineColor),
                  QVariant(QColor(10, 20, 30)));

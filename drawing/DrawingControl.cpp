@@ -279,6 +279,11 @@ void DrawingControl::print(QPainter& painter, const QRectF& target) const
         painter.translate(-logical.topLeft());
         paintBackgroundPicture(painter);
         painter.restore();
+        const QBrush sceneBrush = m_scene->backgroundBrush();
+        m_scene->setBackgroundBrush(Qt::NoBrush);
+        m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
+        m_scene->setBackgroundBrush(sceneBrush);
+        return;
     }
     m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
 }
@@ -334,14 +339,18 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
     {
         QPainter painter(&image);
         painter.setRenderHints(renderHints());
+        const QBrush sceneBrush = m_scene->backgroundBrush();
         if (!m_page.settings().backgroundPicture.isNull() && !source.isEmpty()) {
             painter.save();
             painter.scale(image.width() / source.width(), image.height() / source.height());
             painter.translate(-source.topLeft());
             paintBackgroundPicture(painter);
             painter.restore();
+            // The scene's own background would cover the picture.
+            m_scene->setBackgroundBrush(Qt::NoBrush);
         }
         m_scene->render(&painter, image.rect(), source, Qt::IgnoreAspectRatio);
+        m_scene->setBackgroundBrush(sceneBrush);
     }
     const char* type = "PNG";
     int quality = -1;

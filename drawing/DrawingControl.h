@@ -183,6 +183,10 @@ public:
     bool addPicture(const QImage& picture);
     // A picture from memory (a download) added as Picture loads a file.
     bool loadPictureData(const QByteArray& data, QString* error = nullptr);
+    // Makes the current object one of another kind over the same place: a curve becomes a
+    // polyline or polygon of its Resolution points (36 when 0), a polyline a rectangle-based
+    // object of its bounds. Groups and pictures are not converted, nor anything into them.
+    bool setObjectKind(ObjectKind kind);
     // A picture file as the fill pattern (fill style 8) of the target's objects, or of new
     // objects when the target gives the defaults.
     bool loadFillPattern(ObjectTarget target, const QString& path, QString* error = nullptr);

@@ -199,6 +199,12 @@ QVariant DrawingObject::defaultValue(ObjectProperty property)
         return 0.0;
     case ObjectProperty::ArcSweep:
         return 90.0;
+    case ObjectProperty::Resolution:
+        return 0;
+    case ObjectProperty::FontWidth:
+        return 0.0;
+    case ObjectProperty::VerticalAlignment:
+        return 1;
     }
     return {};
 }

@@ -26,6 +26,8 @@ public:
     int id() const { return m_id; }
     void setId(int id) { m_id = id; }
     ObjectKind kind() const { return m_kind; }
+    // Another kind over the same place: the caller gives the points or rectangle it needs.
+    void setKind(ObjectKind kind) { m_kind = kind; }
     DrawingObject* parent() const { return m_parent; }
 
     // The place in drawing units: the rectangle, the points' bounds, or a group's children's.

@@ -159,6 +159,13 @@ enum class ObjectProperty
     LinkEndOffsetX,
     LinkEndOffsetY,
     LinkEndFlags,
+    // Points of the outline when a curved object becomes a polyline or polygon (0: the
+    // control's own number).
+    Resolution,
+    // Font width in points (0: the font's own), and the vertical place of a text: 0 top,
+    // 1 middle, 2 bottom.
+    FontWidth,
+    VerticalAlignment,
 };
 
 // Draw modes 1 to 16 are the binary raster operations, 13 copying the pen.

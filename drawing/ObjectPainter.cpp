@@ -266,7 +266,8 @@ ObjectPainter::TextLayout ObjectPainter::textLayout(const DrawingObject& object)
     layout.font.setUnderline(object.property(ObjectProperty::Underline).toBool());
 
     // A value longer than its object is shown whole rather than cut off.
-    layout.flags = Qt::AlignVCenter | Qt::TextDontClip;
+    const int vertical = object.property(ObjectProperty::VerticalAlignment).toInt();
+    layout.flags = (vertical == 0 ? Qt::AlignTop : vertical == 2 ? Qt::AlignBottom : Qt::AlignVCenter) | Qt::TextDontClip;
     switch (TextAlignment(object.property(ObjectProperty::Alignment).toInt())) {
     case TextAlignment::Centre:
         layout.flags |= Qt::AlignHCenter;

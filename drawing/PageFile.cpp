@@ -17,7 +17,7 @@ struct PropertyKey
     const char* key;
 };
 
-constexpr std::array<PropertyKey, 37> kPropertyKeys{{
+constexpr std::array<PropertyKey, 40> kPropertyKeys{{
     {ObjectProperty::TextColor, "textColor"},
     {ObjectProperty::TextLayout, "textLayout"},
     {ObjectProperty::Alignment, "alignment"},
@@ -55,6 +55,9 @@ constexpr std::array<PropertyKey, 37> kPropertyKeys{{
     {ObjectProperty::LinkEndOffsetX, "linkEndX"},
     {ObjectProperty::LinkEndOffsetY, "linkEndY"},
     {ObjectProperty::LinkEndFlags, "linkEndFlags"},
+    {ObjectProperty::Resolution, "resolution"},
+    {ObjectProperty::FontWidth, "fontWidth"},
+    {ObjectProperty::VerticalAlignment, "verticalAlignment"},
 }};
 
 bool hasPicture(ObjectKind kind)

@@ -47,6 +47,7 @@ void CMainFrame::addDrawingMenus()
         item(figures, D::ID_EDIT_MODE_FIRST + 18 + unsigned(k), names.at(k));
 
     QMenu* object = drawingMenu(QStringLiteral("&Object"));
+    item(object, D::ID_OBJECT_PROPERTIES, QStringLiteral("Object ...\tCtrl+K"), key(Qt::CTRL | Qt::Key_K));
     item(object, D::ID_OBJECT_TAGS, QStringLiteral("Object tags ..."));
     item(object, D::ID_HOTSPOT_INFO, QStringLiteral("HotSpot info ...\tCtrl+I"), key(Qt::CTRL | Qt::Key_I));
     object->addSeparator();
@@ -54,6 +55,7 @@ void CMainFrame::addDrawingMenus()
     item(object, D::ID_UNGROUP, QStringLiteral("&Degroeperen\tCtrl+U"), key(Qt::CTRL | Qt::Key_U));
     item(object, D::ID_CREATE_LINK, QStringLiteral("Creëer &link"));
     item(object, D::ID_CREATE_LINE_LABEL, QStringLiteral("Creëer lijn label"));
+    item(object, D::ID_FORMAT_FONT, QStringLiteral("Lettertype ..."));
     item(object, D::ID_FORMAT_LINK, QStringLiteral("Link ..."));
     item(object, D::ID_CONNECTOR_FORMAT, QStringLiteral("Connector ..."));
     object->addSeparator();

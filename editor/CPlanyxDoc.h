@@ -131,6 +131,8 @@ public:
     void OnFormatLink();
     void OnConnectorFormat();
     void OnSettings();
+    void OnObjectProperties();
+    void OnFormatFont();
     // Fill style 838: a pattern picture for the selection or the new objects.
     void OnFillPattern();
     // Loads into the drawing, with a message when the file cannot be read.

@@ -319,8 +319,12 @@ void CPlanyxDoc::OnCreateLineLabel()
     const int label = c.createObject(ObjectKind::Text, 100, 100, 100, 100);
     if (label == kNoObject)
         return;
+    const QVariant style = c.property(ObjectProperty::TextLayout);
+    c.setProperty(ObjectProperty::TextLayout, kTextOneLine);
     c.setProperty(ObjectProperty::Alignment, int(TextAlignment::Left));
+    c.setProperty(ObjectProperty::VerticalAlignment, 0);
     c.setText(QStringLiteral("Label"));
+    c.setProperty(ObjectProperty::TextLayout, style);
     c.setProperty(ObjectProperty::HotSpotFlags, c.property(ObjectProperty::HotSpotFlags).toInt() | 64);
     c.setCurrentObject(line);
     c.setProperty(ObjectProperty::LabelObject, label);

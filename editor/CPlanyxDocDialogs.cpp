@@ -11,6 +11,9 @@
 #include "editor/CSettingsDlg.h"
 #include "editor/CConnectorDlg.h"
 #include "editor/CLinkDlg.h"
+#include "editor/CMyFontDlg.h"
+#include "editor/CObjProp.h"
+#include "editor/CResolutionDlg.h"
 #include "editor/CTagDlg.h"
 #include "editor/CMainFrame.h"
 #include "platform/FileDialog.h"
@@ -55,6 +58,10 @@ void CPlanyxDoc::addDialogCommands()
     OnCommand(ID_FORMAT_LINK, [this] { OnFormatLink(); });
     OnCommand(ID_CONNECTOR_FORMAT, [this] { OnConnectorFormat(); });
     OnCommand(ID_SETTINGS, [this] { OnSettings(); });
+    OnCommand(ID_OBJECT_PROPERTIES, [this] { OnObjectProperties(); });
+    OnCommand(ID_FORMAT_FONT, [this] { OnFormatFont(); });
+    OnUpdateCommand(ID_FORMAT_FONT, [this](platform::CCmdUI& ui) { ui.Enable(CanFormatFont()); });
+    OnUpdateCommand(ID_OBJECT_PROPERTIES, [this](platform::CCmdUI& ui) { ui.Enable(NeedOneObject()); });
     OnCommand(ID_FILL_PATTERN, [this] { OnFillPattern(); });
     OnUpdateCommand(ID_FILL_PATTERN, [this](platform::CCmdUI& ui) {
         ui.SetCheck(m_MetaDraw &&
@@ -347,6 +354,117 @@ void CPlanyxDoc::OnFillPattern()
                                                    dialogParent());
     if (!path.isEmpty())
         LoadFillPattern(path);
+}
+
+void CPlanyxDoc::OnObjectProperties()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    c.currentFirstSelected();
+    if (c.currentObject() < kFirstObjectId)
+        return;
+    auto number = [&c](ObjectProperty property) { return c.property(property).toInt(); };
+    // The type list has the kinds up to 12, then the two links.
+    auto position = [](ObjectKind kind) {
+        return kind == ObjectKind::Link       ? CObjProp::kLinkPosition
+               : kind == ObjectKind::PolyLink ? CObjProp::kPolyLinkPosition
+                                              : int(kind);
+    };
+    CObjProp dialog(dialogParent());
+    dialog.m_fLineWidth = c.property(ObjectProperty::LineWidth).toFloat();
+    dialog.m_nLineStyle = number(ObjectProperty::LineStyle);
+    dialog.m_nFillStyle = number(ObjectProperty::FillStyle);
+    dialog.m_nDrawMode = number(ObjectProperty::DrawMode);
+    dialog.m_nShadowStyle = number(ObjectProperty::ShadowStyle);
+    dialog.m_nShadowX = number(ObjectProperty::ShadowOffsetX);
+    dialog.m_nShadowY = number(ObjectProperty::ShadowOffsetY);
+    dialog.m_crShadowColor = c.property(ObjectProperty::ShadowColor).value<QColor>();
+    const QRectF bounds = c.objectBounds();
+    dialog.m_nLeft = int(bounds.left());
+    dialog.m_nTop = int(bounds.top());
+    dialog.m_nRight = int(bounds.right());
+    dialog.m_nBottom = int(bounds.bottom());
+    dialog.m_fAngle = c.property(ObjectProperty::Rotation).toFloat();
+    dialog.m_nType = position(c.objectKind().value_or(ObjectKind::Group));
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+
+    // Only what differs from the object now is written, in this order.
+    auto write = [&c](ObjectProperty property, const QVariant& value) {
+        if (c.property(property) != value)
+            c.setProperty(property, value);
+    };
+    auto writeNumber = [&c, &number](ObjectProperty property, int value) {
+        if (number(property) != value)
+            c.setProperty(property, value);
+    };
+    writeNumber(ObjectProperty::LineStyle, dialog.m_nLineStyle);
+    if (c.property(ObjectProperty::LineWidth).toFloat() != dialog.m_fLineWidth)
+        c.setProperty(ObjectProperty::LineWidth, dialog.m_fLineWidth);
+    if (dialog.m_nFillStyle == kFillPattern && !dialog.m_strPatternFile.isEmpty())
+        LoadFillPattern(dialog.m_strPatternFile);
+    else
+        writeNumber(ObjectProperty::FillStyle, dialog.m_nFillStyle);
+    writeNumber(ObjectProperty::DrawMode, dialog.m_nDrawMode);
+    writeNumber(ObjectProperty::ShadowStyle, dialog.m_nShadowStyle);
+    writeNumber(ObjectProperty::ShadowOffsetX, dialog.m_nShadowX);
+    writeNumber(ObjectProperty::ShadowOffsetY, dialog.m_nShadowY);
+    write(ObjectProperty::ShadowColor, dialog.m_crShadowColor);
+    const QRectF now = c.objectBounds();
+    if (int(now.left()) != dialog.m_nLeft || int(now.top()) != dialog.m_nTop || int(now.right()) != dialog.m_nRight ||
+        int(now.bottom()) != dialog.m_nBottom)
+        c.setObjectBounds(QRectF(QPointF(dialog.m_nLeft, dialog.m_nTop), QPointF(dialog.m_nRight, dialog.m_nBottom)));
+    if (c.property(ObjectProperty::Rotation).toFloat() != dialog.m_fAngle)
+        c.setProperty(ObjectProperty::Rotation, double(dialog.m_fAngle));
+    if (dialog.m_nType == position(c.objectKind().value_or(ObjectKind::Group)))
+        return;
+    const ObjectKind kind = dialog.m_nType == CObjProp::kLinkPosition       ? ObjectKind::Link
+                            : dialog.m_nType == CObjProp::kPolyLinkPosition ? ObjectKind::PolyLink
+                                                                            : ObjectKind(dialog.m_nType);
+    if (kind == ObjectKind::Polyline || kind == ObjectKind::Polygon) {
+        CResolutionDlg resolution(dialogParent());
+        resolution.m_nResolution = number(ObjectProperty::Resolution);
+        if (resolution.DoModal() == platform::IDOK)
+            c.setProperty(ObjectProperty::Resolution, resolution.m_nResolution);
+    }
+    c.setObjectKind(kind);
+}
+
+void CPlanyxDoc::OnFormatFont()
+{
+    if (!m_MetaDraw)
+        return;
+    DrawingControl& c = *m_MetaDraw;
+    constexpr ObjectTarget target = ObjectTarget::SelectionOrDefaults;
+    auto read = [&c](ObjectProperty property) { return c.targetProperty(target, property); };
+    QFont font(read(ObjectProperty::FontName).toString().left(31));
+    const double size = read(ObjectProperty::FontSize).toDouble();
+    if (size > 0)
+        font.setPointSizeF(size);
+    font.setBold(read(ObjectProperty::Bold).toBool());
+    font.setItalic(read(ObjectProperty::Italic).toBool());
+    font.setUnderline(read(ObjectProperty::Underline).toBool());
+    font.setStrikeOut(read(ObjectProperty::Strikethrough).toBool());
+    CMyFontDlg dialog(font, read(ObjectProperty::TextColor).value<QColor>(), dialogParent());
+    dialog.m_nTextStyle = read(ObjectProperty::TextLayout).toInt();
+    dialog.m_nVertAlign = read(ObjectProperty::VerticalAlignment).toInt();
+    dialog.m_nHorzAlign = read(ObjectProperty::Alignment).toInt();
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    const QFont chosen = dialog.selectedFont();
+    c.setTargetProperty(target, ObjectProperty::FontSize, std::abs(chosen.pointSizeF()));
+    // The font chooser gives no width: the font's own.
+    c.setTargetProperty(target, ObjectProperty::FontWidth, 0.0);
+    c.setTargetProperty(target, ObjectProperty::Bold, chosen.weight() >= QFont::Bold);
+    c.setTargetProperty(target, ObjectProperty::Italic, chosen.italic());
+    c.setTargetProperty(target, ObjectProperty::Underline, chosen.underline());
+    c.setTargetProperty(target, ObjectProperty::Strikethrough, chosen.strikeOut());
+    c.setTargetProperty(target, ObjectProperty::FontName, chosen.family());
+    c.setTargetProperty(target, ObjectProperty::TextColor, dialog.selectedColor());
+    c.setTargetProperty(target, ObjectProperty::TextLayout, dialog.m_nTextStyle);
+    c.setTargetProperty(target, ObjectProperty::VerticalAlignment, dialog.m_nVertAlign);
+    c.setTargetProperty(target, ObjectProperty::Alignment, dialog.m_nHorzAlign);
 }
 
 } // namespace vexdraw

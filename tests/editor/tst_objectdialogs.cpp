@@ -3,9 +3,16 @@
 #include "drawing/DrawingControl.h"
 #include "editor/CConnectorDlg.h"
 #include "editor/CLinkDlg.h"
+#include "editor/CMyFontDlg.h"
+#include "editor/CObjProp.h"
+#include "editor/CResolutionDlg.h"
 #include "editor/CTagDlg.h"
 #include "editor/HPColorButton.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+
+#include <QFontDialog>
+#include <QRadioButton>
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -400,6 +407,233 @@ private slots:
         c.setSelection({rect});
         d.run.frame()->RunUpdatePass();
         QVERIFY(!d.run.frame()->commandAction(CPlanyxDoc::ID_CONNECTOR_FORMAT)->isEnabled());
+    }
+    void objectDialogLists()
+    {
+        CObjProp dialog;
+        dialog.m_nType = 14;
+        dialog.m_nDrawMode = 0;
+        dialog.m_nFillStyle = 3;
+        dialog.m_nShadowStyle = 9;
+        dialog.m_crShadowColor = QColor(1, 2, 3);
+        platform::FileDialogScript files({QString()});
+        NextDialog<CObjProp> step([](CObjProp& d) {
+            QCOMPARE(child<QComboBox>(d, "1011")->currentText(), QStringLiteral("PolyLink"));
+            QCOMPARE(child<QComboBox>(d, "1011")->itemText(13), QStringLiteral("Link"));
+            // A draw mode of 0 and a shadow of 9 are no place of their lists.
+            QCOMPARE(child<QComboBox>(d, "1020")->currentIndex(), -1);
+            QCOMPARE(child<QComboBox>(d, "1019")->currentIndex(), -1);
+            QCOMPARE(child<QComboBox>(d, "1018")->currentText(), QStringLiteral("Verticaal"));
+            QCOMPARE(d.findChild<HPColorButton*>(QStringLiteral("1023"))->m_crColor, QColor(1, 2, 3));
+            // "Pattern ..." asks for a file; Cancel keeps the choice and no file.
+            pick(child<QComboBox>(d, "1018"), 8);
+            NextDialog<CObjProp>::ok(d);
+        });
+        QCOMPARE(dialog.DoModal(), platform::IDOK);
+        QCOMPARE(files.asked().size(), 1);
+        QCOMPARE(dialog.m_nDrawMode, 0);
+        QCOMPARE(dialog.m_nShadowStyle, 9);
+        QCOMPARE(dialog.m_nFillStyle, 8);
+        QCOMPARE(dialog.m_strPatternFile, QString());
+        QCOMPARE(dialog.m_nType, 14);
+    }
+
+    void objectDialogRefusesNoNumber()
+    {
+        CObjProp dialog;
+        platform::MessageBoxScript boxes;
+        bool open = false;
+        NextDialog<CObjProp> step([&](CObjProp& d) {
+            child<QLineEdit>(d, "1013")->clear();
+            NextDialog<CObjProp>::ok(d);
+            open = d.isVisible();
+            NextDialog<CObjProp>::cancel(d);
+        });
+        QCOMPARE(dialog.DoModal(), platform::IDCANCEL);
+        QVERIFY(open);
+        QCOMPARE(boxes.shown().size(), 1);
+    }
+
+    // Fields reaching the object and back; only what changed is written.
+    void objectPropertiesCommand()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        DrawingControl& c = *d.control;
+        const int id = d.add(ObjectKind::Ellipse, 1000, 1000, 3000, 2000);
+        c.setProperty(ObjectProperty::ShadowStyle, 2);
+        c.setSelection({id});
+        d.run.frame()->RunUpdatePass();
+        QVERIFY(d.run.frame()->commandAction(CPlanyxDoc::ID_OBJECT_PROPERTIES)->isEnabled());
+        {
+            // OK without a change writes nothing.
+            const int repaints = c.repaintRequests();
+            d.doc->SetModifiedFlag(false);
+            NextDialog<CObjProp> same([](CObjProp& dialog) {
+                QCOMPARE(child<QComboBox>(dialog, "1011")->currentText(), QStringLiteral("Ellipse"));
+                QCOMPARE(child<QLineEdit>(dialog, "1014")->text(), QStringLiteral("1000"));
+                QCOMPARE(child<QLineEdit>(dialog, "1017")->text(), QStringLiteral("2000"));
+                QCOMPARE(child<QComboBox>(dialog, "1020")->currentText(), QStringLiteral("Copy Pen"));
+                QCOMPARE(child<QComboBox>(dialog, "1019")->currentText(), QStringLiteral("Normaal"));
+                NextDialog<CObjProp>::ok(dialog);
+            });
+            QVERIFY(d.run.command(CPlanyxDoc::ID_OBJECT_PROPERTIES));
+            QCOMPARE(same.seen, 1);
+            QCOMPARE(c.repaintRequests(), repaints);
+            QVERIFY(!d.doc->IsModified());
+        }
+        NextDialog<CObjProp> step([](CObjProp& dialog) {
+            child<QComboBox>(dialog, "1012")->setCurrentIndex(2);
+            child<QLineEdit>(dialog, "1013")->setText(QStringLiteral("3"));
+            child<QComboBox>(dialog, "1018")->setCurrentIndex(6);
+            child<QComboBox>(dialog, "1020")->setCurrentIndex(5);
+            child<QComboBox>(dialog, "1019")->setCurrentIndex(3);
+            child<QLineEdit>(dialog, "1021")->setText(QStringLiteral("4"));
+            child<QLineEdit>(dialog, "1022")->setText(QStringLiteral("-3"));
+            child<QLineEdit>(dialog, "1015")->setText(QStringLiteral("4000"));
+            child<QLineEdit>(dialog, "1024")->setText(QStringLiteral("45"));
+            NextDialog<CObjProp>::ok(dialog);
+        });
+        QVERIFY(d.run.command(CPlanyxDoc::ID_OBJECT_PROPERTIES));
+        c.setCurrentObject(id);
+        QCOMPARE(c.property(ObjectProperty::LineStyle).toInt(), 2);
+        QCOMPARE(c.property(ObjectProperty::LineWidth).toInt(), 3);
+        QCOMPARE(c.property(ObjectProperty::FillStyle).toInt(), 6);
+        QCOMPARE(c.property(ObjectProperty::DrawMode).toInt(), 6);
+        QCOMPARE(c.property(ObjectProperty::ShadowStyle).toInt(), 3);
+        QCOMPARE(c.property(ObjectProperty::ShadowOffsetX).toInt(), 4);
+        QCOMPARE(c.property(ObjectProperty::ShadowOffsetY).toInt(), -3);
+        QCOMPARE(c.objectBounds(), QRectF(QPointF(1000, 1000), QPointF(4000, 2000)));
+        QCOMPARE(c.property(ObjectProperty::Rotation).toDouble(), 45.0);
+        QVERIFY(d.doc->IsModified());
+    }
+
+    void objectTypeChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("resolutionOk");
+        QTest::addColumn<int>("expectedKind");
+        QTest::addColumn<int>("points");
+        QTest::newRow("ellipse to polygon, 12 points") << int(ObjectKind::Ellipse) << 9 << true << 9 << 12;
+        QTest::newRow("resolution cancelled: the control's number") << int(ObjectKind::Ellipse) << 8 << false << 8 << 36;
+        QTest::newRow("rectangle to polyline") << int(ObjectKind::Rectangle) << 8 << true << 8 << 4;
+        QTest::newRow("line to link") << int(ObjectKind::Line) << 13 << true << 21 << 2;
+        QTest::newRow("polyline to rectangle") << int(ObjectKind::Polyline) << 2 << true << 2 << 0;
+    }
+    void objectTypeChange()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, position);
+        QFETCH(bool, resolutionOk);
+        QFETCH(int, expectedKind);
+        QFETCH(int, points);
+        Drawing d;
+        QVERIFY(d.start());
+        DrawingControl& c = *d.control;
+        const int id = d.add(ObjectKind(kind), 1000, 1000, 3000, 2000);
+        c.setSelection({id});
+        NextDialog<CResolutionDlg> resolution([&](CResolutionDlg& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Object resolutie"));
+            child<QLineEdit>(dialog, "1102")->setText(QStringLiteral("12"));
+            resolutionOk ? NextDialog<CResolutionDlg>::ok(dialog) : NextDialog<CResolutionDlg>::cancel(dialog);
+        });
+        NextDialog<CObjProp> step([&](CObjProp& dialog) {
+            child<QComboBox>(dialog, "1011")->setCurrentIndex(position);
+            NextDialog<CObjProp>::ok(dialog);
+        });
+        QVERIFY(d.run.command(CPlanyxDoc::ID_OBJECT_PROPERTIES));
+        QCOMPARE(resolution.seen, position == 8 || position == 9 ? 1 : 0);
+        c.setCurrentObject(id);
+        QCOMPARE(int(c.objectKind().value_or(ObjectKind::Group)), expectedKind);
+        const DrawingObject* object = c.page().find(id);
+        QVERIFY(object);
+        QCOMPARE(int(object->points().size()), points);
+        QCOMPARE(c.property(ObjectProperty::Resolution).toInt(), resolutionOk && resolution.seen ? 12 : 0);
+        // The object stays where it was.
+        QVERIFY(std::abs(c.objectBounds().left() - 1000) < 1);
+        QVERIFY(std::abs(c.objectBounds().right() - 3000) < 1);
+    }
+
+    void fontDialogExtraControls()
+    {
+        CMyFontDlg dialog(QFont(QStringLiteral("DejaVu Sans"), 12), Qt::red);
+        dialog.m_nTextStyle = 7;
+        dialog.m_nVertAlign = 3;
+        dialog.m_nHorzAlign = 1;
+        NextDialog<CMyFontDlg> step([](CMyFontDlg& d) {
+            auto* style = child<QComboBox>(d, "1028");
+            QCOMPARE(style->count(), 4);
+            QCOMPARE(style->currentText(), QStringLiteral("Standard"));
+            for (const char* id : {"1030", "1031", "1033"})
+                QVERIFY(!d.findChild<QRadioButton*>(QLatin1String(id))->isChecked());
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("1035"))->isChecked());
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("1032"))->isHidden());
+            QVERIFY(d.findChild<QFontDialog*>()->isVisible());
+            d.findChild<QRadioButton*>(QStringLiteral("1036"))->setChecked(true);
+            QVERIFY(!d.findChild<QRadioButton*>(QStringLiteral("1035"))->isChecked());
+            NextDialog<CMyFontDlg>::ok(d);
+        });
+        QCOMPARE(dialog.DoModal(), platform::IDOK);
+        // Style 0 chosen by opening; no vertical button checked keeps 3.
+        QCOMPARE(dialog.m_nTextStyle, 0);
+        QCOMPARE(dialog.m_nVertAlign, 3);
+        QCOMPARE(dialog.m_nHorzAlign, 2);
+        QCOMPARE(dialog.selectedColor(), QColor(Qt::red));
+        // Other codes do nothing.
+        dialog.m_nHorzAlign = 5;
+        dialog.OnExtraControls(0);
+        QCOMPARE(dialog.m_nHorzAlign, 5);
+    }
+
+    void formatFontCommand()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        DrawingControl& c = *d.control;
+        const int text = d.add(ObjectKind::Text, 1000, 1000, 3000, 2000);
+        c.setProperty(ObjectProperty::FontSize, 14.0);
+        c.setProperty(ObjectProperty::Bold, true);
+        c.setProperty(ObjectProperty::TextColor, QColor(0, 0, 128));
+        c.setSelection({text});
+        d.run.frame()->RunUpdatePass();
+        QVERIFY(d.run.frame()->commandAction(CPlanyxDoc::ID_FORMAT_FONT)->isEnabled());
+        NextDialog<CMyFontDlg> step([](CMyFontDlg& dialog) {
+            auto* fonts = dialog.findChild<QFontDialog*>();
+            QCOMPARE(fonts->currentFont().pointSizeF(), 14.0);
+            QVERIFY(fonts->currentFont().bold());
+            QCOMPARE(dialog.selectedColor(), QColor(0, 0, 128));
+            QFont chosen = fonts->currentFont();
+            chosen.setPointSizeF(20);
+            chosen.setBold(false);
+            chosen.setItalic(true);
+            chosen.setUnderline(true);
+            chosen.setStyleName(QString());
+            fonts->setCurrentFont(chosen);
+            child<QComboBox>(dialog, "1028")->setCurrentIndex(2);
+            dialog.findChild<QRadioButton*>(QStringLiteral("1033"))->setChecked(true);
+            dialog.findChild<QRadioButton*>(QStringLiteral("1036"))->setChecked(true);
+            NextDialog<CMyFontDlg>::ok(dialog);
+        });
+        QVERIFY(d.run.command(CPlanyxDoc::ID_FORMAT_FONT));
+        QCOMPARE(step.seen, 1);
+        c.setCurrentObject(text);
+        QCOMPARE(c.property(ObjectProperty::FontSize).toDouble(), 20.0);
+        QCOMPARE(c.property(ObjectProperty::Bold).toBool(), false);
+        QCOMPARE(c.property(ObjectProperty::Italic).toBool(), true);
+        QCOMPARE(c.property(ObjectProperty::Underline).toBool(), true);
+        QCOMPARE(c.property(ObjectProperty::TextLayout).toInt(), 2);
+        QCOMPARE(c.property(ObjectProperty::VerticalAlignment).toInt(), 2);
+        QCOMPARE(c.property(ObjectProperty::Alignment).toInt(), 2);
+        QCOMPARE(c.property(ObjectProperty::TextColor).value<QColor>(), QColor(0, 0, 128));
+        // A rectangle selected: off. Nothing selected: the defaults, on.
+        const int rect = d.add(ObjectKind::Rectangle, 100, 100, 500, 500);
+        c.setSelection({rect});
+        d.run.frame()->RunUpdatePass();
+        QVERIFY(!d.run.frame()->commandAction(CPlanyxDoc::ID_FORMAT_FONT)->isEnabled());
+        c.setSelection({});
+        d.run.frame()->RunUpdatePass();
+        QVERIFY(d.run.frame()->commandAction(CPlanyxDoc::ID_FORMAT_FONT)->isEnabled());
     }
 };
 

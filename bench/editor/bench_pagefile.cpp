@@ -6,6 +6,7 @@
 //
 // Exits with 1 when one of the three took longer than its target.
 
+#include "LargePage.h"
 #include "drawing/PageFile.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CPlanyxDoc.h"
@@ -18,32 +19,7 @@
 
 namespace {
 
-constexpr int kObjects = 2000;
 constexpr qint64 kTargetMs = 1000;
-
-DrawingPage largePage()
-{
-    const ObjectKind kinds[] = {ObjectKind::Text,     ObjectKind::Rectangle, ObjectKind::Ellipse,
-                                ObjectKind::Polyline, ObjectKind::Pie,       ObjectKind::Link,
-                                ObjectKind::Star,     ObjectKind::RoundRectangle};
-    DrawingPage page;
-    for (int i = 0; i < kObjects; ++i) {
-        const double x = 100 + (i % 50) * 195;
-        const double y = 100 + (i / 50) * 140;
-        const ObjectKind kind = kinds[i % 8];
-        const int id = page.create(kind, {x, y}, {x + 180, y + 120});
-        DrawingObject* object = page.find(id);
-        if (kind == ObjectKind::Text) {
-            object->setTag(QStringLiteral("00:  V02.30.00\r\n04: Aanvoer\r\n06: ??ZO:??:01\r\n"));
-            object->setText(QStringLiteral("Aanvoer %1").arg(i), Write::Saved);
-            object->setField(QStringLiteral("Waarde"), QStringLiteral("21.5"), Write::Saved);
-        } else {
-            object->setProperty(ObjectProperty::FillStyle, kFillSolid, Write::Saved);
-            object->setProperty(ObjectProperty::FillColor, QColor(40, 120, 200), Write::Saved);
-        }
-    }
-    return page;
-}
 
 } // namespace
 
@@ -55,7 +31,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString page = dir.filePath(QStringLiteral("groot.mdp"));
-    if (!PageFile::Write(page, largePage())) {
+    if (!PageFile::Write(page, LargePage())) {
         std::fprintf(stderr, "the page could not be written\n");
         return 1;
     }

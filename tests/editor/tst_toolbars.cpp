@@ -151,7 +151,7 @@ private slots:
         pickCustom(bar->textList(), QColor(), &offered);
         QCOMPARE(offered, QColor(10, 200, 30));
         const QImage shown = bar->textList()->grab().toImage();
-        QCOMPARE(shown.pixelColor(4, shown.height() / 2), QColor(10, 200, 30));
+        QCOMPARE(shown.pixelColor(10, shown.height() / 2), QColor(10, 200, 30));
     }
 
     void backStyleButtonTwice()

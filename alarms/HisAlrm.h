@@ -28,6 +28,8 @@ class hisalrm_db;
 class HisAlrm : public platform::CView
 {
     Q_OBJECT
+    // The benchmark of the reload and of the insert with its resort.
+    friend struct HisAlrmBench;
 
 public:
     static constexpr unsigned ID_PRINT_LIST = 32824;

@@ -1,0 +1,152 @@
+// The historical alarm window's list pane on a large stored list: reloading 50,000 stored rows
+// into the grid (a new selection in the tree), and one fetched record inserted under the header
+// and the list sorted again, as the fetch does for every new record. Goals on SQLite: the
+// reload under 2 s, the insert with its resort under 20 ms.
+//
+//   bench_historical [rows]      (offscreen unless QT_QPA_PLATFORM says otherwise)
+//
+// Exits with 1 when a goal is missed or the rows could not be stored.
+
+#include "alarms/HisAlrm.h"
+#include "common/CGridCtrl.h"
+#include "datastore/Connection.h"
+#include "datastore/DatabaseFixture.h"
+#include "datastore/WriteTransaction.h"
+#include "shell/Update_param.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <cstdio>
+
+// The pane's private reload and insert, reached the way the window reaches them.
+struct HisAlrmBench
+{
+    static void Create(HisAlrm& view) { view.CreateGrid(); }
+    static void Reload(HisAlrm& view, int instalNr)
+    {
+        Update_param param;
+        param.a = QString::number(instalNr);
+        param.subsystem = -1;
+        view.Select(param);
+    }
+    static void InsertAndResort(HisAlrm& view, const QDateTime& time, int n)
+    {
+        CGridCtrl* grid = view.m_Grid;
+        const int sortColumn = grid->GetSortColumn() < 0 ? HisAlrm::ColDatumTijd : grid->GetSortColumn();
+        const bool ascending = grid->GetSortAscending();
+        const int r = view.InsertTop(time.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), qint32(time.toSecsSinceEpoch()),
+                                     QStringLiteral("01AL:00:%1").arg(n % 100, 2, 10, QLatin1Char('0')),
+                                     QStringLiteral("STORING BRANDER"), QStringLiteral("Opkomend"), QStringLiteral("2"));
+        grid->SetRowFgColour(r, HisAlrm::kRisingText);
+        view.Resort(sortColumn, ascending);
+    }
+};
+
+namespace {
+
+constexpr int kInstalNr = 12;
+constexpr double kReloadGoalMs = 2000.0;
+constexpr double kInsertGoalMs = 20.0;
+constexpr int kInserts = 20;
+const QDateTime kStart(QDate(2020, 1, 1), QTime(0, 0));
+
+bool fill(const std::shared_ptr<datastore::DataSource>& db, int n)
+{
+    if (!DatabaseFixture::addInstallation(db, kInstalNr, QStringLiteral("Bench"), QStringLiteral("QM8A"), 3))
+        return false;
+    datastore::Connection conn;
+    std::shared_ptr<datastore::DataSource> previous = datastore::DataSource::current();
+    datastore::DataSource::setCurrent(db);
+    const bool opened = datastore::OpenDatabase(conn);
+    datastore::DataSource::setCurrent(previous);
+    if (!opened)
+        return false;
+    datastore::WriteTransaction transaction(conn);
+    QSqlQuery q = conn.query();
+    for (int i = 0; i < n; ++i) {
+        // Rows of every subsystem, seconds apart in no order, rises and falls.
+        const QDateTime time = kStart.addSecs(qint64(i) * 7919 % (86400LL * 900));
+        if (!conn.exec(q, QStringLiteral("INSERT INTO [Historische Alarmen] ([InstalNr], [HisAlDatumTijd], [HisAlUnixTijd], "
+                                         "[HisAlFunctie], [HisAlOmschijving], [HisAlFlank], [HisAlPrio], [HisAlSubsysNr]) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {kInstalNr, time.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), time.toSecsSinceEpoch(),
+                        QStringLiteral("AL:%1:%2").arg(i / 100 % 100, 2, 10, QLatin1Char('0')).arg(i % 100, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("ALARM %1").arg(i), i % 2 ? QStringLiteral("Afvallend") : QStringLiteral("Opkomend"),
+                        i % 10, 1 + i % 3}))
+            return false;
+    }
+    q.finish();
+    return transaction.commit();
+}
+
+const char* verdict(bool met)
+{
+    return met ? "goal met" : "GOAL MISSED";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    DatabaseFixture fixture;
+    bool ok = true;
+    for (const QString& backend : DatabaseFixture::backends()) {
+        const auto db = fixture.fresh(backend);
+        if (!db) {
+            std::printf("%-11s skipped: %s\n", qPrintable(backend), qPrintable(fixture.error()));
+            continue;
+        }
+        if (!fill(db, n)) {
+            std::printf("%-11s could not store the rows\n", qPrintable(backend));
+            ok = false;
+            continue;
+        }
+        const std::shared_ptr<datastore::DataSource> previous = datastore::DataSource::current();
+        datastore::DataSource::setCurrent(db);
+        {
+            HisAlrm view;
+            HisAlrmBench::Create(view);
+            view.resize(800, 500);
+            view.show();
+            QCoreApplication::processEvents();
+
+            QElapsedTimer t;
+            t.start();
+            HisAlrmBench::Reload(view, kInstalNr);
+            QCoreApplication::processEvents();
+            const double reloadMs = t.nsecsElapsed() / 1e6;
+            const int rows = view.grid()->GetRowCount() - 1;
+            // Only SQLite carries the goals; the other backends are shown for comparison.
+            const bool goals = backend == QLatin1String(DatabaseFixture::kSqlite);
+            const bool reloadMet = reloadMs < kReloadGoalMs;
+            std::printf("%-11s reload %d rows            %9.1f ms   (goal %.0f ms) %s\n", qPrintable(backend), rows,
+                        reloadMs, kReloadGoalMs, goals ? verdict(reloadMet) : "");
+
+            double worst = 0;
+            double total = 0;
+            for (int i = 0; i < kInserts; ++i) {
+                t.restart();
+                HisAlrmBench::InsertAndResort(view, kStart.addSecs(qint64(i) * 86400 * 37 % (86400LL * 900)), i);
+                QCoreApplication::processEvents();
+                const double ms = t.nsecsElapsed() / 1e6;
+                worst = std::max(worst, ms);
+                total += ms;
+            }
+            const bool insertMet = worst < kInsertGoalMs;
+            std::printf("%-11s insert and resort, %d times: mean %6.2f ms, worst %6.2f ms   (goal %.0f ms) %s\n",
+                        qPrintable(backend), kInserts, total / kInserts, worst, kInsertGoalMs,
+                        goals ? verdict(insertMet) : "");
+            std::fflush(stdout);
+            ok &= rows == n && view.grid()->GetRowCount() - 1 == n + kInserts;
+            if (goals)
+                ok &= reloadMet && insertMet;
+        }
+        datastore::DataSource::setCurrent(previous);
+    }
+    return ok ? 0 : 1;
+}

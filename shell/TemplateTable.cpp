@@ -1,6 +1,8 @@
 #include "shell/TemplateTable.h"
 
 #include "alarms/Act_alrm.h"
+#include "alarms/GetAlarm.h"
+#include "alarms/GetAlarmFrm.h"
 #include "alarms/Grafiek.h"
 #include "alarms/HisAlrmFrm.h"
 #include "alarms/HisAlrmKz.h"
@@ -115,6 +117,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new HisAlrmFrm; },
             [] { return new HisAlrmKz; });
+    case 14:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new GetAlarmFrm; },
+            [] { return new GetAlarm; });
     case 15:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

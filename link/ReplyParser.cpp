@@ -156,8 +156,9 @@ bool ReplyParser::AlarmRecordText(const quint8* payload, qsizetype size, QString
         byteAt(payload, size, priority) * 256 + byteAt(payload, size, priority + 1);
     *text = QString::asprintf("%011lu ",
                               static_cast<unsigned long>(littleEndian32(payload, size, time))) +
-            textAt(payload, size, 1, 10) + QLatin1Char(' ') + textAt(payload, size, 12, 10) +
-            QLatin1Char(' ') + textAt(payload, size, description, 20) + QLatin1Char(' ') +
-            edgeWord + QLatin1Char(' ') + QString::number(priorityValue);
+            textAt(payload, size, 1, 10).leftJustified(10) + QLatin1Char(' ') +
+            textAt(payload, size, 12, withSubsystem ? 10 : 8).leftJustified(10) + QLatin1Char(' ') +
+            textAt(payload, size, description, 20).leftJustified(20) + QLatin1Char(' ') +
+            edgeWord.leftJustified(9) + QLatin1Char(' ') + QString::number(priorityValue);
     return true;
 }

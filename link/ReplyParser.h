@@ -18,8 +18,9 @@ public:
 
     // Seconds and sixteen values as "%011lu" and sixteen times " %4.1f".
     static QString TrendRecordText(const quint8* payload, qsizetype size);
-    // The alarm as "time installation address description edge priority"; nothing when the
-    // payload is neither an alarm nor the "no alarm" answer.
+    // The alarm as "time installation address description edge priority", each text padded to
+    // its column (10, 10, 20 and 9 characters), so that the reader finds every field in its
+    // place; nothing when the payload is neither an alarm nor the "no alarm" answer.
     static bool AlarmRecordText(const quint8* payload, qsizetype size, QString* text);
 
 private:

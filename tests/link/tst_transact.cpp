@@ -467,7 +467,7 @@ void TestTransact::alarmRequest()
     FunctionRecord r;
     unsigned id = 0;
     QCOMPARE(l->link.Transact(ALREQ_M_RET, 5, &r, "4.40", "QM8A", 0, 3, false, &id), 1);
-    QCOMPARE(r.TEKST, QString("01000000000 INST000001 01AL:00:03 Ketelstoring Opkomend  2"));
+    QCOMPARE(r.TEKST, QString("01000000000 INST000001 01AL:00:03 " + QString("Ketelstoring").leftJustified(20) + " Opkomend  2"));
 
     // The acknowledgement of the alarm ends after the acknowledge frame: no reply comes.
     QCOMPARE(l->link.Transact(ALREQ_M_RET, 6, &r, "4.40", "QM8A", 0, 3, false, &id), 1);

@@ -164,21 +164,29 @@ FrameAnswer BinaryController::alarm(quint8 mask, ControllerSim& controller)
     }
     if (controller.alarms().isEmpty())
         return FrameAnswer::reply(QByteArray(1, '\x15'));
-    return FrameAnswer::reply(alarmPayload(controller.alarms().first()));
+    SimAlarm alarm = controller.alarms().first();
+    if (!alarm.installationFunction.isEmpty()) {
+        if (const auto f = controller.store().get(alarm.installationFunction))
+            alarm.installation = f->value3.trimmed();
+    }
+    return FrameAnswer::reply(alarmPayload(alarm));
 }
 
 QByteArray BinaryController::alarmPayload(const SimAlarm& alarm)
 {
     QByteArray p(64, '\0');
     p[0] = '\x02';
+    // Texts as short as they are, each ended by its NUL.
     put(&p, 1, controllerText(alarm.installation.left(10)));
-    put(&p, 12, controllerText(alarm.address.left(10)));
-    put(&p, 23, controllerText(alarm.description.left(20)));
-    p[55] = alarm.rising ? 1 : 0;
-    p[56] = static_cast<char>((alarm.priority >> 8) & 0xFF);
-    p[57] = static_cast<char>(alarm.priority & 0xFF);
+    const int shift = alarm.withSubsystem ? 0 : 1;
+    put(&p, 12, controllerText(alarm.withSubsystem ? alarm.address.left(10) : alarm.address.right(8)));
+    put(&p, 23 - shift, controllerText(alarm.description.left(20)));
+    const int edge = alarm.withSubsystem ? 55 : 43;
+    p[edge] = alarm.rising ? 1 : 0;
+    p[edge + 1] = static_cast<char>((alarm.priority >> 8) & 0xFF);
+    p[edge + 2] = static_cast<char>(alarm.priority & 0xFF);
     for (int i = 0; i < 4; ++i)
-        p[59 + i] = static_cast<char>((alarm.seconds >> (8 * i)) & 0xFF);
+        p[edge + 4 + i] = static_cast<char>((alarm.seconds >> (8 * i)) & 0xFF);
     return p;
 }
 

@@ -21,7 +21,7 @@ public:
     QList<int> requestCodes() const override;
     FrameAnswer answerFrame(const QByteArray& payload, ControllerSim& controller) override;
 
-    // The payload of the alarm record (layout with the subsystem in the address).
+    // The payload of the alarm record, in the alarm's layout.
     static QByteArray alarmPayload(const SimAlarm& alarm);
 
 private:

@@ -133,6 +133,29 @@ QString SiteController::keyLevelFunction(const QString& model)
                                                  : QStringLiteral("SE:00:03");
 }
 
+void SiteController::addDirectAlarms(ControllerSim& controller) const
+{
+    // The controller's seconds are its wall-clock time: the PC's offset goes on top.
+    const qint64 local = m_start.toSecsSinceEpoch() + m_start.toLocalTime().offsetFromUtc();
+    for (const auto& s : m_site.subsystems) {
+        for (const SiteDescription::DirectAlarm& a : s.alarms) {
+            SimAlarm alarm;
+            alarm.installationFunction = storePrefix(s.number) + QStringLiteral("SE:00:01");
+            alarm.installation = QString::number(s.identification);
+            alarm.address = a.withSubsystem ? QString::asprintf("%02d", s.number) + a.address : a.address;
+            alarm.withSubsystem = a.withSubsystem;
+            for (const auto& g : s.subgroups)
+                for (const SimFunction& f : g.functions)
+                    if (f.address == a.address)
+                        alarm.description = f.description.trimmed();
+            alarm.rising = a.rising;
+            alarm.priority = a.priority;
+            alarm.seconds = quint32(local - 60LL * a.minutesAgo);
+            controller.alarms().append(alarm);
+        }
+    }
+}
+
 QString SiteController::storePrefix(int number) const
 {
     return number == m_connected ? QStringLiteral("00") : QString::asprintf("%02d", number);
@@ -230,6 +253,7 @@ void SiteController::install(ControllerSim& controller)
 
     FunctionStore& store = controller.store();
     fill(store);
+    addDirectAlarms(controller);
     // What every controller has and the connect reads.
     addMissing(store, m_keyLevelFunction, QStringLiteral("SLEUTELNIVEAU"), QString(),
                QString::number(m_site.keyLevel));

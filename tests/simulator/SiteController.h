@@ -58,6 +58,8 @@ private:
         QString last; // what was put there last; anything else was written
     };
     void fill(FunctionStore& store) const;
+    // The `alarm` lines, waiting for the direct alarm reception (request 24).
+    void addDirectAlarms(ControllerSim& controller) const;
     void addMissing(FunctionStore& store, const QString& address, const QString& description,
                     const QString& value3, const QString& value4) const;
     void move(FunctionStore& store);

@@ -49,6 +49,17 @@ struct SiteDescription
         QString address; // "AL:00:01"
     };
 
+    // An alarm waiting in the controller for the direct alarm reception, so many minutes
+    // before the start.
+    struct DirectAlarm
+    {
+        int minutesAgo = 0;
+        bool rising = true;
+        int priority = 1;
+        QString address; // "AL:00:01"
+        bool withSubsystem = true;
+    };
+
     struct Subsystem
     {
         int number = 1;
@@ -64,6 +75,7 @@ struct SiteDescription
         std::optional<QString> configuration; // the text of request 29; none: from the subgroups
         QList<Subgroup> subgroups;
         QList<HistoryEntry> history;
+        QList<DirectAlarm> alarms;
         int line = 0;
     };
 

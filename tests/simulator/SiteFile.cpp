@@ -284,6 +284,20 @@ bool Reader::subsystemKey(const QString& key, const QString& value, QString* err
         h.rising = words[1] == QLatin1String("+");
         h.address = words[3].toUpper();
         s.history << h;
+    } else if (key == QLatin1String("alarm")) {
+        const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        SiteDescription::DirectAlarm a;
+        if ((words.size() != 4 && words.size() != 5) || !wholeNumber(words[0], 0, 5256000, &a.minutesAgo)
+            || (words[1] != QLatin1String("+") && words[1] != QLatin1String("-"))
+            || !wholeNumber(words[2], 0, 9, &a.priority) || words[3].size() != 8
+            || (words.size() == 5 && words[4] != QLatin1String("nosubsystem")))
+            return fail(error, QStringLiteral("alarm is the minutes before the start, + (came) or - (went), the "
+                                              "priority 0 to 9, the address and optionally nosubsystem: "
+                                              "alarm = 5 + 2 AL:00:01"));
+        a.rising = words[1] == QLatin1String("+");
+        a.address = words[3].toUpper();
+        a.withSubsystem = words.size() == 4;
+        s.alarms << a;
     } else {
         return fail(error, QStringLiteral("unknown subsystem key \"%1\"").arg(key));
     }

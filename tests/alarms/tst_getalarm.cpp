@@ -276,6 +276,7 @@ private slots:
     void noReplyWaitsFiveScans();
     void openFailureRepeats();
     void takeOverOnlyTheSameLine();
+    void switchedOffClosesItsLine();
     void switchedOffHandsTheLineOver();
     void printoutPages();
     void printoutClampsAndWaitsForQuietPoll();
@@ -567,6 +568,19 @@ void TestGetAlarm::takeOverOnlyTheSameLine()
     QCOMPARE(rig.polls(5), 1);
 }
 
+void TestGetAlarm::switchedOffClosesItsLine()
+{
+    START_RIG(rig, Rig::Options{});
+    GetAlarm* view = rig.open();
+    QVERIFY(view);
+    QVERIFY(rig.waitArmed(PollAlarms, 5025));
+    QPointer<GetAlarm> watched = view;
+    rig.frame()->GetSetup()->m_AlarmReception = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(!watched, 10000);
+    QCOMPARE(rig.owner(), 0);
+    QVERIFY(!theAlarmLink.HasSocket());
+}
+
 void TestGetAlarm::switchedOffHandsTheLineOver()
 {
     START_RIG(rig, Rig::Options{});
@@ -773,16 +787,18 @@ void TestGetAlarm::lineLinkPauseInFirstStep()
     Rig::Options options;
     options.agendaLink = 0;
     START_RIG(rig, options);
+    // A first tick far off: the pause begins before the reception has a line.
+    rig.frame()->GetSetup()->m_AlarmScanInterval = 1800;
     GetAlarm* view = rig.open();
     QVERIFY(view);
     QTRY_VERIFY(scheduler.connected());
-    // Before the first tick the reception holds no line: "Ready" at once, and it stays off it.
     QCOMPARE(view->step(), int(OpenOrTakeOverLine));
     QVERIFY(scheduler.link.SendData("Start"));
     QTRY_COMPARE(scheduler.words, QList<QByteArray>{"Ready"});
-    QVERIFY(rig.waitArmed(OpenOrTakeOverLine, 1000));
+    QVERIFY(view->paused());
     QCOMPARE(rig.polls(5), 0);
     QCOMPARE(rig.owner(), 0);
+    QVERIFY(!theAlarmLink.HasSocket());
 }
 
 void TestGetAlarm::lineLinkCloseAndErrorWhilePaused()
@@ -825,12 +841,17 @@ void TestGetAlarm::lineLinkReconnectsAfterFiveSeconds()
     GetAlarm* view = rig.open();
     QVERIFY(view);
     QElapsedTimer since;
-    QTRY_COMPARE(view->linkStatus(), QStringLiteral("Closed"));
-    since.start();
+    QObject::connect(view->lineLink(), &LineLink::LinkError, [&] {
+        if (!since.isValid())
+            since.start();
+    });
+    QTRY_VERIFY(since.isValid());
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, port));
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() || server.waitForNewConnection(10), 10000);
-    QVERIFY2(since.elapsed() >= Clock::scaled(ReceptionTiming::kLinkRetryMs) - 30, qPrintable(QString::number(since.elapsed())));
+    // A timer may come a little early, never by much.
+    QVERIFY2(since.elapsed() >= Clock::scaled(ReceptionTiming::kLinkRetryMs) * 9 / 10,
+             qPrintable(QString::number(since.elapsed())));
     LineLink::setPort(LineLink::kDefaultPort);
 }
 

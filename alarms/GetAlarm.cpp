@@ -413,7 +413,7 @@ void GetAlarm::StepPollAlarms()
         YieldLine();
         return;
     }
-    if (*m_pLineOwner >= 0) {
+    if (*m_pLineOwner >= 0 || !m_pServed) {
         // The line is no longer the reception's.
         m_step = OpenOrTakeOverLine;
         Arm(ReceptionTiming::kTickMs);

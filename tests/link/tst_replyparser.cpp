@@ -419,21 +419,23 @@ void TestReplyParser::alarmRecord_data()
 {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<QString>("text");
+    // Every field padded to its column, so that the reader of the record finds it in place.
     QTest::newRow("layout A rising")
         << alarmLayoutA(1, 300, 1700000000, "03KL:00:01", "Storing ketel 1     ")
         << "01700000000 INST000042 03KL:00:01 Storing ketel 1      Opkomend  300";
     QTest::newRow("layout A falling, short description")
         << alarmLayoutA(0, 0x0102, 5, "12AL:01:02", "Brand")
-        << "00000000005 INST000042 12AL:01:02 Brand Afvallend 258";
+        << "00000000005 INST000042 12AL:01:02 " + QString("Brand").leftJustified(20) + " Afvallend 258";
     QTest::newRow("layout B")
         << alarmLayoutB(7, 65535, 86400, "AL:00:01", "Druk te laag")
-        << "00000086400 INST AL:00:01 Druk te laag Opkomend  65535";
+        << "00000086400 INST       AL:00:01   " + QString("Druk te laag").leftJustified(20) + " Opkomend  65535";
     QTest::newRow("layout B with one digit at 12")
         << alarmLayoutB(0, 1, 0, "1L:00:01", "")
-        << "00000000000 INST 1L:00:01  Afvallend 1";
+        << "00000000000 INST       1L:00:01   " + QString(20, ' ') + " Afvallend 1";
     QTest::newRow("no alarm") << hex("15 00 00") << "21";
     QTest::newRow("alarm record cut short") << hex("02") + QByteArray("INST")
-                                            << "00000000000 INST   Afvallend 0";
+                                            << "00000000000 INST       " + QString(10, ' ') + " " + QString(20, ' ')
+                                                   + " Afvallend 0";
 }
 
 void TestReplyParser::alarmRecord()

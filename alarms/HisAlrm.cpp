@@ -240,15 +240,20 @@ void HisAlrm::Select(const Update_param& param)
     }
 }
 
-int HisAlrm::InsertTop(const QString& date, qint32 unixTime, const QString& address, const QString& description,
-                       const QString& edge, const QString& priority)
+int HisAlrm::InsertFetched(const QString& date, qint32 unixTime, const QString& address, const QString& description,
+                           const QString& edge, const QString& priority)
 {
-    const int r = m_Grid->InsertRow(date, m_Grid->GetRowCount() > 1 ? 1 : -1);
-    m_Grid->SetItemText(r, ColUnixTijd, QString::number(unixTime));
-    m_Grid->SetItemText(r, ColFunctie, address);
-    m_Grid->SetItemText(r, ColOmschrijving, description);
-    m_Grid->SetItemText(r, ColFlank, edge);
-    m_Grid->SetItemText(r, ColPrio, priority);
+    const std::array<QString, kColumnCount> texts{date, QString::number(unixTime), address, description, edge, priority};
+    const int sortColumn = m_Grid->GetSortColumn();
+    // The list is in order already: the row goes straight to its place rather than to the top
+    // with the whole list sorted again.
+    const int at = sortColumn >= 0 ? m_Grid->SortedRowFor(texts[std::size_t(sortColumn)])
+                                   : (m_Grid->GetRowCount() > 1 ? 1 : -1);
+    const int r = m_Grid->InsertRow(date, at);
+    for (int column = ColUnixTijd; column < kColumnCount; ++column)
+        m_Grid->SetItemText(r, column, texts[std::size_t(column)]);
+    if (sortColumn < 0)
+        Resort(ColDatumTijd, m_Grid->GetSortAscending());
     return r;
 }
 
@@ -332,12 +337,9 @@ bool HisAlrm::Keep(const HistoricalAlarmRecord& alarm, const QString& text)
     }
 
     if (m_SubsysFilter == 0 || m_SubsysFilter == alarm.HisAlSubsysNr) {
-        const int sortColumn = m_Grid->GetSortColumn() < 0 ? ColDatumTijd : m_Grid->GetSortColumn();
-        const bool ascending = m_Grid->GetSortAscending();
-        const int r = InsertTop(alarm.HisAlDatumTijd, alarm.HisAlUnixTijd, alarm.DisplayedAddress(m_HighestLan),
-                                text.mid(25, 20), alarm.HisAlFlank, text.mid(7, 1));
+        const int r = InsertFetched(alarm.HisAlDatumTijd, alarm.HisAlUnixTijd, alarm.DisplayedAddress(m_HighestLan),
+                                    text.mid(25, 20), alarm.HisAlFlank, text.mid(7, 1));
         m_Grid->SetRowFgColour(r, text.mid(72, 1) == QLatin1String("+") ? kRisingText : kFallingText);
-        Resort(sortColumn, ascending);
     }
     return true;
 }

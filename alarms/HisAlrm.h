@@ -85,9 +85,9 @@ private:
     bool Keep(const HistoricalAlarmRecord& record, const QString& text);
     void EndFetch();
     void TableFailure(int messageId, const datastore::RecordSet& set);
-    // A grid row directly under the header.
-    int InsertTop(const QString& date, qint32 unixTime, const QString& address, const QString& description,
-                  const QString& edge, const QString& priority);
+    // A fetched alarm's grid row, where a sort of the whole list would put it.
+    int InsertFetched(const QString& date, qint32 unixTime, const QString& address, const QString& description,
+                      const QString& edge, const QString& priority);
     void Resort(int column, bool ascending);
 
     CGridCtrl* m_Grid = nullptr;

@@ -639,9 +639,8 @@ bool CGridCtrl::SortItems(int column, bool ascending, qintptr data)
     horizontalHeader()->setSortIndicator(column, order);
     selectionModel()->clear();
 
-    unsigned mode = m_sortModes[std::size_t(column)];
-    if (mode == SortCompareFunction && !m_compare)
-        mode = SortText;
+    m_sortData = data;
+    const unsigned mode = effectiveSortMode(column);
     // Every row needs its cell in the column, or the model would leave the row out of the order.
     for (int row = m_fixedRows; row < GetRowCount(); ++row) {
         GridCell* cell = cellAt(row, column);
@@ -652,6 +651,44 @@ bool CGridCtrl::SortItems(int column, bool ascending, qintptr data)
     sortItems(column, order);
     m_activeSort = ActiveSort{};
     return true;
+}
+
+unsigned CGridCtrl::effectiveSortMode(int column) const
+{
+    const unsigned mode = m_sortModes[std::size_t(column)];
+    return mode == SortCompareFunction && !m_compare ? SortText : mode;
+}
+
+int CGridCtrl::SortedRowFor(const QString& text) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= columnCount())
+        return -1;
+    GridCell probe;
+    probe.setText(text);
+    const unsigned mode = effectiveSortMode(m_sortColumn);
+    const auto compare = [&](const QTableWidgetItem* cell) {
+        switch (mode) {
+        case SortNumeric:
+            return pfnCellNumericCompare(cell, &probe, m_sortData);
+        case SortDate:
+            return pfnCellDateCompare(cell, &probe, m_sortData);
+        case SortCompareFunction:
+            return m_compare(cell, &probe, m_sortData);
+        default:
+            return pfnCellTextCompare(cell, &probe, m_sortData);
+        }
+    };
+    int first = m_fixedRows;
+    int last = GetRowCount();
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        const int order = compare(peek(middle, m_sortColumn));
+        if (m_sortAscending ? order < 0 : order > 0)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    return first;
 }
 
 void CGridCtrl::onHeaderClicked(int column)

@@ -135,6 +135,11 @@ public:
     void SetCompareFunction(GridCompareFunction compare) { m_compare = compare; }
     // Sorts by the column's mode; the order is stable. False for a column that does not exist.
     bool SortItems(int column, bool ascending, qintptr data = 0);
+    // The row where a row whose cell in the sort column reads `text` belongs among rows kept in
+    // order by the last SortItems: before the rows it equals, where that sort would put a row
+    // inserted at the top. Lets one row go in without sorting a long list again; -1 when the
+    // grid has not been sorted.
+    int SortedRowFor(const QString& text) const;
     int GetSortColumn() const { return m_sortColumn; }
     void SetSortColumn(int column);
     bool GetSortAscending() const { return m_sortAscending; }
@@ -185,6 +190,8 @@ private:
     CCellID cellOf(const QModelIndex& index) const;
 
     bool sortsBefore(const QTableWidgetItem& a, const QTableWidgetItem& b) const;
+    // The sort mode SortItems uses for the column.
+    unsigned effectiveSortMode(int column) const;
     bool beginCellEdit(const QModelIndex& index);
     void endCellEdit(const QModelIndex& index, const QString& text);
     void cellEditClosed() { m_editIndex = QPersistentModelIndex(); }
@@ -209,6 +216,7 @@ private:
     GridCompareFunction m_compare = nullptr;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    qintptr m_sortData = 0;
     ActiveSort m_activeSort;
     QPersistentModelIndex m_editIndex;
 };

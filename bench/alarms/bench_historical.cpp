@@ -1,13 +1,15 @@
 // The historical alarm window's list pane on a large stored list: reloading 50,000 stored rows
-// into the grid (a new selection in the tree), and one fetched record inserted under the header
-// and the list sorted again, as the fetch does for every new record. Goals on SQLite: the
-// reload under 2 s, the insert with its resort under 20 ms.
+// into the grid (a new selection in the tree), and one fetched record put in its place in the
+// sorted list, as the fetch does for every new record. Goals on SQLite: the reload under 2 s,
+// the insert with the list in order again under 20 ms.
 //
 //   bench_historical [rows]      (offscreen unless QT_QPA_PLATFORM says otherwise)
 //
 // Exits with 1 when a goal is missed or the rows could not be stored.
 
 #include "alarms/HisAlrm.h"
+#include "common/CGridCtrl.h"
+#include "common/GridDate.h"
 #include "common/CGridCtrl.h"
 #include "datastore/Connection.h"
 #include "datastore/DatabaseFixture.h"
@@ -30,16 +32,12 @@ struct HisAlrmBench
         param.subsystem = -1;
         view.Select(param);
     }
-    static void InsertAndResort(HisAlrm& view, const QDateTime& time, int n)
+    static void InsertFetched(HisAlrm& view, const QDateTime& time, int n)
     {
-        CGridCtrl* grid = view.m_Grid;
-        const int sortColumn = grid->GetSortColumn() < 0 ? HisAlrm::ColDatumTijd : grid->GetSortColumn();
-        const bool ascending = grid->GetSortAscending();
-        const int r = view.InsertTop(time.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), qint32(time.toSecsSinceEpoch()),
-                                     QStringLiteral("01AL:00:%1").arg(n % 100, 2, 10, QLatin1Char('0')),
-                                     QStringLiteral("STORING BRANDER"), QStringLiteral("Opkomend"), QStringLiteral("2"));
-        grid->SetRowFgColour(r, HisAlrm::kRisingText);
-        view.Resort(sortColumn, ascending);
+        const int r = view.InsertFetched(time.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), qint32(time.toSecsSinceEpoch()),
+                                         QStringLiteral("01AL:00:%1").arg(n % 100, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("STORING BRANDER"), QStringLiteral("Opkomend"), QStringLiteral("2"));
+        view.m_Grid->SetRowFgColour(r, HisAlrm::kRisingText);
     }
 };
 
@@ -49,6 +47,16 @@ constexpr int kInstalNr = 12;
 constexpr double kReloadGoalMs = 2000.0;
 constexpr double kInsertGoalMs = 20.0;
 constexpr int kInserts = 20;
+
+// The inserts left the list as a sort of it would: newest first.
+bool InOrder(const CGridCtrl& grid)
+{
+    for (int row = 2; row < grid.GetRowCount(); ++row)
+        if (GridDate::compare(GridDate::parse(grid.GetItemText(row - 1, HisAlrm::ColDatumTijd)),
+                              GridDate::parse(grid.GetItemText(row, HisAlrm::ColDatumTijd))) < 0)
+            return false;
+    return true;
+}
 const QDateTime kStart(QDate(2020, 1, 1), QTime(0, 0));
 
 bool fill(const std::shared_ptr<datastore::DataSource>& db, int n)
@@ -131,18 +139,18 @@ int main(int argc, char** argv)
             double total = 0;
             for (int i = 0; i < kInserts; ++i) {
                 t.restart();
-                HisAlrmBench::InsertAndResort(view, kStart.addSecs(qint64(i) * 86400 * 37 % (86400LL * 900)), i);
+                HisAlrmBench::InsertFetched(view, kStart.addSecs(qint64(i) * 86400 * 37 % (86400LL * 900)), i);
                 QCoreApplication::processEvents();
                 const double ms = t.nsecsElapsed() / 1e6;
                 worst = std::max(worst, ms);
                 total += ms;
             }
             const bool insertMet = worst < kInsertGoalMs;
-            std::printf("%-11s insert and resort, %d times: mean %6.2f ms, worst %6.2f ms   (goal %.0f ms) %s\n",
+            std::printf("%-11s insert in order, %d times: mean %6.2f ms, worst %6.2f ms   (goal %.0f ms) %s\n",
                         qPrintable(backend), kInserts, total / kInserts, worst, kInsertGoalMs,
                         goals ? verdict(insertMet) : "");
             std::fflush(stdout);
-            ok &= rows == n && view.grid()->GetRowCount() - 1 == n + kInserts;
+            ok &= rows == n && view.grid()->GetRowCount() - 1 == n + kInserts && InOrder(*view.grid());
             if (goals)
                 ok &= reloadMet && insertMet;
         }

@@ -563,6 +563,74 @@ private Q_SLOTS:
         QVERIFY(!grid->SortItems(-1, true));
     }
 
+    // A row put in where SortedRowFor says leaves the grid as inserting it at the top and
+    // sorting all rows again would: equal rows included, in either order and every mode.
+    void sortedInsertMatchesAFullSort_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("inserted");
+        const QStringList texts{"b", "B", "10", "a", "b", "9x", "c"};
+        const QStringList numbers{"10", "-3", "9x", "7", "10", "0", "b"};
+        const QStringList dates{"01-02-2007 10:00:00", "03-01-2007", "geen", "01-02-2007 10:00:00",
+                                "28-12-2006 23:59:59", "15-06-2007 08:00:00"};
+        for (const bool ascending : {true, false}) {
+            const char* order = ascending ? "ascending" : "descending";
+            QTest::addRow("text %s", order) << int(CGridCtrl::SortText) << ascending << texts
+                                            << QStringList{"b", "0", "zz", "B", "a"};
+            QTest::addRow("numeric %s", order) << int(CGridCtrl::SortNumeric) << ascending << numbers
+                                               << QStringList{"10", "-4", "x", "7", "99"};
+            QTest::addRow("date %s", order)
+                << int(CGridCtrl::SortDate) << ascending << dates
+                << QStringList{"01-02-2007 10:00:00", "01-01-2000", "nee", "15-06-2007 08:00:00", "31-12-2030"};
+            QTest::addRow("empty grid %s", order) << int(CGridCtrl::SortDate) << ascending << QStringList{}
+                                                  << QStringList{"03-01-2007", "02-01-2007"};
+        }
+    }
+
+    void sortedInsertMatchesAFullSort()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, inserted);
+        // Column 1 names each row, so equal values show in which order they stand.
+        const auto fill = [&](CGridCtrl& grid) {
+            grid.SetColumnSortMode(0, mode);
+            for (int i = 0; i < values.size(); ++i) {
+                const int row = grid.InsertRow(values.at(i));
+                grid.SetItemText(row, 1, QStringLiteral("old %1").arg(i));
+            }
+            QVERIFY(grid.SortItems(0, ascending));
+        };
+        auto inPlace = makeGrid(2, 0);
+        auto resorted = makeGrid(2, 0);
+        fill(*inPlace);
+        fill(*resorted);
+        for (int i = 0; i < inserted.size(); ++i) {
+            const QString name = QStringLiteral("new %1").arg(i);
+            const int at = inPlace->SortedRowFor(inserted.at(i));
+            QVERIFY(at >= 1 && at <= inPlace->GetRowCount());
+            inPlace->SetItemText(inPlace->InsertRow(inserted.at(i), at), 1, name);
+
+            const int top = resorted->InsertRow(inserted.at(i), 1);
+            resorted->SetItemText(top, 1, name);
+            QVERIFY(resorted->SortItems(0, ascending));
+
+            QCOMPARE(column(*inPlace, 1), column(*resorted, 1));
+        }
+    }
+
+    void sortedRowForNeedsASort()
+    {
+        auto grid = makeGrid(2, 3);
+        QCOMPARE(grid->SortedRowFor("r2c0"), -1);
+        QVERIFY(grid->SortItems(0, true));
+        QCOMPARE(grid->SortedRowFor("r2c0"), 2);
+        QCOMPARE(grid->SortedRowFor("zzz"), 4);
+    }
+
     void headerClickSorts()
     {
         auto grid = makeGrid(2, 0);

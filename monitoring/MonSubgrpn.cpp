@@ -62,6 +62,7 @@ void MonSubgrpn::OnInitialUpdate()
 {
     m_Grid = FunctionBlockGrid::Create(this, kGridId);
     m_Grid->installEventFilter(this);
+    new FunctionDragSource(m_Grid);
     m_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_Grid, &CGridCtrl::beginLabelEdit, this, &MonSubgrpn::OnBeginLabelEdit);
     connect(m_Grid, &CGridCtrl::endLabelEdit, this, &MonSubgrpn::OnEndLabelEdit);

@@ -12,6 +12,7 @@
 #include "monitoring/schematics/VersionStamp.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
+#include "platform/CToolBar.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
@@ -45,6 +46,9 @@ Schema::Schema() : m_Timers([this](unsigned id) { OnTimer(id); }, this)
     m_Control->setObjectName(QStringLiteral("control%1").arg(kControlId));
     m_Refresh = std::make_unique<SchemaRefresh>(*m_Control);
     ConnectCommands();
+    connect(m_Control, &DrawingControl::objectClicked, this, &Schema::OnObjectClick);
+    connect(m_Control, &DrawingControl::activity, this, [this](int, int) { OnObjectActivity(); });
+    RegisterEditCommands();
 }
 
 Schema::~Schema() = default;
@@ -216,6 +220,12 @@ void Schema::OnDestroy()
     m_Timers.KillAll();
     m_Closing = true;
     SavePageIfChanged();
+    if (m_EditToolBar) {
+        if (CMainFrame* frame = GetApp() ? GetApp()->GetMainFrame() : nullptr)
+            frame->removeToolBar(m_EditToolBar);
+        delete m_EditToolBar;
+        m_EditToolBar = nullptr;
+    }
     COrvelixApp* app = GetApp();
     if (app && app->GetMainFrame() && m_pSchemaCount && *m_pSchemaCount > 0)
         --*m_pSchemaCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitoring/schematics/ObjectTag.h"
 #include "monitoring/schematics/SchemaHistory.h"
 #include "monitoring/schematics/SchemaRefresh.h"
 #include "platform/CView.h"
@@ -7,11 +8,14 @@
 #include "shell/ModemCarrierCheck.h"
 
 #include <QDir>
+#include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
 class DrawingControl;
+class FunctionRecord;
 class QAction;
 class QMenu;
 class QPrinter;
@@ -19,6 +23,9 @@ class Logfile;
 class setup;
 namespace datastore {
 class Orvelix_db;
+}
+namespace platform {
+class CToolBar;
 }
 
 // The schematic view "Installatieschema": one page of an installation's schematics in the
@@ -44,6 +51,47 @@ public:
 
     // One tick of timer 1.
     void RefreshNextObject();
+
+    // A click in run mode on the current object (SchemaClick.cpp): a zoom field opens its page,
+    // a setpoint field asks a new value and writes it to the controller.
+    void OnObjectClick(int x, int y);
+    void OnObjectActivity();
+
+    // Edit mode (SchemaEditMode.cpp): the edit tool bar, the object settings, a dropped
+    // function and the object commands.
+    static constexpr unsigned kEditToolBarId = 359;
+    enum EditCommand : unsigned {
+        kEditMode = 32896,
+        kObjectSettings = 32913,
+        kAddSymbol = 32899,
+        kDeleteObject = 32900,
+        kAddFigure = 32902,
+        kSendToBack = 32903,
+        kBringToFront = 32904,
+        kCopyObject = 32940,
+        kPasteObject = 32941,
+    };
+    static const QList<unsigned>& EditToolBarButtons();
+    // False when leaving edit mode could not save the page (edit mode stays).
+    bool OnEditMode();
+    void EditObjectSettings();
+    void OnFunctionDropped(int x, int y);
+    void OnFileDropped(int x, int y, const QString& file);
+    void OnAddSymbol();
+    // The symbol chosen in the library is on the clipboard: pasted, without a hand pointer.
+    void PasteSymbol();
+    void OnAddFigure();
+    void OnDeleteObject();
+    void OnSendToBack();
+    void OnBringToFront();
+    void OnCopyObject();
+    void OnPasteObject();
+    // The edit keys from the control; true when one was taken.
+    bool OnEditKey(int key, Qt::KeyboardModifiers modifiers);
+    bool editMode() const { return m_EditMode; }
+    platform::CToolBar* editToolBar() const { return m_EditToolBar; }
+    // Pages left by zoom navigation, oldest first: "file,subgroup,subsystem"; empty is free.
+    const std::array<QString, 4>& pageHistory() const { return m_PageHistory; }
 
     DrawingControl* control() const { return m_Control; }
     SchemaRefresh& refresh() { return *m_Refresh; }
@@ -96,6 +144,13 @@ private:
     // Timer 1 again after a command, for a view that refreshes.
     void ResumeRefresh();
     void OnTimer(unsigned id);
+    void RegisterEditCommands();
+    void ArmRefresh();
+    void ZoomTo(const QString& target, int subgroup, int subsystem);
+    void EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, int mask);
+    void WriteSetpointShadow(const FunctionRecord& record, int mask, const QString& text);
+    bool SavePage();
+    QString FolderPath() const;
     bool OpenConnected();
     bool OpenChosen();
     // Replaces the shown page; false (nothing changed) when it cannot be read.
@@ -122,4 +177,7 @@ private:
     bool m_PageLoaded = false;
     bool m_OpenFailed = false;
     bool m_Closing = false;
+    bool m_EditMode = false;
+    platform::CToolBar* m_EditToolBar = nullptr;
+    std::array<QString, 4> m_PageHistory;
 };

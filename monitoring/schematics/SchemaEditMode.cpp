@@ -1,0 +1,342 @@
+// Edit mode of a schematic page: the edit tool bar, the object settings, a dropped function or
+// file and the object commands.
+#include "monitoring/schematics/Schema.h"
+
+#include "datastore/Orvelix_db.h"
+#include "drawing/DrawingControl.h"
+#include "link/TextNumber.h"
+#include "monitoring/schematics/FunctionDrop.h"
+#include "monitoring/schematics/MakeSetpoint.h"
+#include "monitoring/schematics/SchemaPages.h"
+#include "platform/CToolBar.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/CMainFrame.h"
+#include "shell/COrvelixApp.h"
+
+#include <QAction>
+#include <QDir>
+
+using namespace platform;
+
+namespace {
+
+constexpr unsigned kIdConfirmDelete = 63657;
+constexpr unsigned kIdSaveFailedEditMode = 64650;
+constexpr unsigned kIdSaveFailed = 64651;
+
+CMainFrame* MainFrame()
+{
+    COrvelixApp* app = GetApp();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+// The buttons' texts where the menus gave their commands none.
+QString ButtonText(unsigned id)
+{
+    switch (id) {
+    case Schema::kEditMode:
+        return QStringLiteral("Wijzig-mode");
+    case Schema::kObjectSettings:
+        return QStringLiteral("Instellingen");
+    case Schema::kAddSymbol:
+        return QStringLiteral("Toevoegen symbool");
+    case Schema::kAddFigure:
+        return QStringLiteral("Toevoegen figuur");
+    case Schema::kBringToFront:
+        return QStringLiteral("Zet op voorgrond");
+    case Schema::kSendToBack:
+        return QStringLiteral("Zet naar achtergrond");
+    case Schema::kDeleteObject:
+        return QStringLiteral("Verwijderen");
+    case Schema::kCopyObject:
+        return QStringLiteral("Kopïeren");
+    case Schema::kPasteObject:
+        return QStringLiteral("Plakken");
+    default:
+        return QString();
+    }
+}
+
+// Line 01 of a tag that fits the object: 0 text, 1 line, 3 group, 2 any object.
+QString KindLine(std::optional<ObjectKind> kind)
+{
+    if (kind == ObjectKind::Text)
+        return QStringLiteral("00");
+    if (kind == ObjectKind::Line)
+        return QStringLiteral("01");
+    if (kind == ObjectKind::Group)
+        return QStringLiteral("03");
+    return QStringLiteral("02");
+}
+
+} // namespace
+
+const QList<unsigned>& Schema::EditToolBarButtons()
+{
+    static const QList<unsigned> buttons{kEditMode,    32901,        0,         kObjectSettings,
+                                         kAddSymbol,   kAddFigure,   kBringToFront, kSendToBack,
+                                         kDeleteObject, 0,           kCopyObject, kPasteObject};
+    return buttons;
+}
+
+void Schema::RegisterEditCommands()
+{
+    OnCommand(kEditMode, [this] { OnEditMode(); });
+    OnCommand(kObjectSettings, [this] { EditObjectSettings(); });
+    OnCommand(kAddSymbol, [this] { OnAddSymbol(); });
+    OnCommand(kAddFigure, [this] { OnAddFigure(); });
+    OnCommand(kBringToFront, [this] { OnBringToFront(); });
+    OnCommand(kSendToBack, [this] { OnSendToBack(); });
+    OnCommand(kDeleteObject, [this] { OnDeleteObject(); });
+    OnCommand(kCopyObject, [this] { OnCopyObject(); });
+    OnCommand(kPasteObject, [this] { OnPasteObject(); });
+    OnUpdateCommand(kEditMode, [this](CCmdUI& ui) { ui.SetCheck(m_EditMode ? 1 : 0); });
+    for (unsigned id : {kObjectSettings, kAddSymbol, kAddFigure, kBringToFront, kSendToBack,
+                        kDeleteObject, kCopyObject, kPasteObject})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_EditMode); });
+    connect(m_Control, &DrawingControl::doubleClicked, this, [this] { EditObjectSettings(); });
+    connect(m_Control, &DrawingControl::functionDropped, this,
+            [this](const QByteArray&, int x, int y) { OnFunctionDropped(x, y); });
+    connect(m_Control, &DrawingControl::fileDropped, this, &Schema::OnFileDropped);
+    connect(m_Control, &DrawingControl::keyReleased, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) { OnEditKey(key, modifiers); });
+}
+
+bool Schema::SavePage()
+{
+    QString error;
+    if (!m_PageLoaded || !m_Control->save(pagePath(), &error)) {
+        MessageBox(FormatString(m_EditMode ? kIdSaveFailedEditMode : kIdSaveFailed, {pagePath(), error}),
+                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_Control->setModified(false);
+    return true;
+}
+
+bool Schema::OnEditMode()
+{
+    m_Timers.KillTimer(kTimerId);
+    CMainFrame* frame = MainFrame();
+    if (!m_EditMode) {
+        if (!frame || m_OpenFailed) {
+            ArmRefresh();
+            return false;
+        }
+        m_EditToolBar = frame->addCommandToolBar(QStringLiteral("toolbar%1").arg(kEditToolBarId),
+                                                 EditToolBarButtons());
+        for (unsigned id : EditToolBarButtons()) {
+            if (id == 0)
+                continue;
+            QAction* action = frame->commandAction(id);
+            if (action->text().isEmpty())
+                action->setText(ButtonText(id));
+        }
+        // The live values go: edit mode works on the page as its file holds it.
+        LoadPage(m_PageFile, m_Refresh->subsystemParameter(), m_Refresh->subgroupParameter());
+        m_Control->firstObject();
+        m_Control->setMode(DrawingMode::Edit);
+        m_EditMode = true;
+        frame->RunUpdatePass();
+        return true;
+    }
+    // Every change of edit mode is stored; a page that cannot be stored keeps edit mode.
+    if (!SavePage())
+        return false;
+    if (m_EditToolBar) {
+        if (frame)
+            frame->removeToolBar(m_EditToolBar);
+        delete m_EditToolBar;
+        m_EditToolBar = nullptr;
+    }
+    m_Control->setMode(DrawingMode::Run);
+    m_EditMode = false;
+    m_Refresh->Restart();
+    ArmRefresh();
+    if (frame)
+        frame->RunUpdatePass();
+    return true;
+}
+
+void Schema::EditObjectSettings()
+{
+    if (!m_EditMode || m_Control->currentObject() < kFirstObjectId)
+        return;
+    const std::optional<ObjectKind> kind = m_Control->objectKind();
+    QString tag = m_Control->tag();
+    bool fits = false;
+    if (!tag.isEmpty()) {
+        ObjectTag::Slots lines;
+        ObjectTag::ParseObjectTag(tag, lines);
+        const int line01 = TextNumber::decimal(lines[ObjectTag::KindLine]);
+        fits = line01 == 2 || (line01 == 0 && kind == ObjectKind::Text) ||
+               (line01 == 1 && kind == ObjectKind::Line) || (line01 == 3 && kind == ObjectKind::Group);
+    }
+    if (!fits)
+        tag = ObjectTag::FormatObjectTag(ObjectTag::DefaultSlots(m_VersionStamp, KindLine(kind)),
+                                         ObjectTag::kWrittenLines);
+
+    MakeSetpoint dialog(tag, m_VersionStamp, FolderPath(), m_PageFile, m_Control, this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    ObjectTag::Slots lines;
+    ObjectTag::ParseObjectTag(dialog.m_Tag, lines);
+    const int fieldType = TextNumber::decimal(lines[ObjectTag::FieldTypeLine]);
+    m_Control->setProperty(ObjectProperty::MousePointer,
+                           fieldType == 0 ? int(MousePointer::Default) : int(MousePointer::Hand));
+    m_Control->setTag(dialog.m_Tag);
+    const bool isText = TextNumber::decimal(lines[ObjectTag::KindLine]) == 0;
+    if (isText && (fieldType == 2 || (fieldType == 0 && lines[ObjectTag::AddressLine].isEmpty()))) {
+        m_Control->setText(lines[ObjectTag::DescriptionLine]);
+        const QString& colour = lines[ObjectTag::NormalColourLine];
+        bool ok = false;
+        const int red = colour.left(3).toInt(&ok);
+        if (colour.size() == 9 && ok && red >= 0)
+            m_Control->setProperty(ObjectProperty::TextColor,
+                                   QColor(red & 0xFF, TextNumber::decimalAt(colour, 3, 3) & 0xFF,
+                                          TextNumber::decimalAt(colour, 6, 3) & 0xFF));
+    }
+}
+
+void Schema::OnFunctionDropped(int x, int y)
+{
+    const bool live = m_LinkStateAtOpen != 0 && !m_EditMode;
+    if (live)
+        m_Timers.KillTimer(kTimerId);
+    CMainFrame* frame = MainFrame();
+    FunctionRecord* shared = frame ? frame->GetFunctionRecord() : nullptr;
+    if (shared && !shared->FUNCTIE.isEmpty() && !m_OpenFailed) {
+        const double left = m_Control->pixelToDrawingX(x);
+        const double top = m_Control->pixelToDrawingY(y);
+        m_Control->createObject(ObjectKind::Text, left, top, left + 10, top + 10);
+        m_Control->setProperty(ObjectProperty::FontName, QStringLiteral("Arial"));
+        m_Control->setProperty(ObjectProperty::FontSize, 9.0);
+        m_Control->setProperty(ObjectProperty::Alignment, 0);
+        m_Control->setProperty(ObjectProperty::TextLayout, kTextOneLine);
+        for (ObjectProperty style : {ObjectProperty::Bold, ObjectProperty::Italic,
+                                     ObjectProperty::Underline, ObjectProperty::Strikethrough})
+            m_Control->setProperty(style, false);
+        const QString model = m_pInstallation ? m_pInstallation->m_Brix_type : QString();
+        const FunctionDrop::Result drop = FunctionDrop::Classify(*shared, model, m_VersionStamp);
+        m_Control->setProperty(ObjectProperty::MousePointer, drop.pointer);
+        m_Control->setText(drop.text);
+        m_Control->setTag(ObjectTag::FormatObjectTag(drop.tag, ObjectTag::kWrittenLines));
+        // A drop on a running page is stored at once; in edit mode leaving the mode stores it.
+        if (!m_EditMode)
+            SavePage();
+        shared->FUNCTIE.clear();
+    }
+    if (live)
+        ArmRefresh();
+}
+
+void Schema::OnFileDropped(int x, int y, const QString& file)
+{
+    if (m_OpenFailed || !m_Control->load(file, LoadMode::Merge))
+        return;
+    m_Control->toBack();
+    m_Control->moveCurrentTo(QPointF(x, y));
+}
+
+void Schema::OnAddSymbol()
+{
+    if (!m_EditMode)
+        return;
+    // The symbol library puts the chosen symbol on the clipboard.
+    PasteSymbol();
+}
+
+void Schema::PasteSymbol()
+{
+    if (m_Control->paste())
+        m_Control->setProperty(ObjectProperty::MousePointer, int(MousePointer::Default));
+}
+
+void Schema::OnAddFigure()
+{
+    if (!m_EditMode)
+        return;
+    const QString file = GetOpenFileName(
+        QString(), SchemaPages::RootPath(DataFolder()),
+        QStringLiteral("MetaDraw picture (*.mdp);;Windows metafile (*.wmf);;Enhanced metafile (*.emf);;"
+                       "Bitmap (*.bmp);;Icon (*.ico);;Autocad exchange (*.dxf);;JPEG format (*.jpg);;"
+                       "GIF format (*.gif);;PNG format (*.png);;All Files (*.*)"),
+        this);
+    if (file.isEmpty() || !m_Control->load(file, LoadMode::Merge))
+        return;
+    m_Control->toBack();
+}
+
+void Schema::OnDeleteObject()
+{
+    if (!m_EditMode || m_Control->currentObject() == kNoObject)
+        return;
+    if (MessageBox(LoadString(kIdConfirmDelete), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        m_Control->deleteCurrent();
+}
+
+void Schema::OnSendToBack()
+{
+    if (m_EditMode && m_Control->currentObject() != kNoObject)
+        m_Control->toBack();
+}
+
+void Schema::OnBringToFront()
+{
+    if (m_EditMode && m_Control->currentObject() != kNoObject)
+        m_Control->toFront();
+}
+
+void Schema::OnCopyObject()
+{
+    if (m_EditMode && m_Control->currentObject() != kNoObject)
+        m_Control->copy(DrawingControl::CopySource::Current);
+}
+
+void Schema::OnPasteObject()
+{
+    if (m_EditMode && m_Control->currentObject() != kNoObject)
+        m_Control->paste();
+}
+
+bool Schema::OnEditKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    if (ctrl && key == Qt::Key_W) {
+        OnEditMode();
+        return true;
+    }
+    if (!m_EditMode)
+        return false;
+    if (key == Qt::Key_Delete) {
+        OnDeleteObject();
+        return true;
+    }
+    if (key == Qt::Key_F3) {
+        EditObjectSettings();
+        return true;
+    }
+    if (!ctrl)
+        return false;
+    switch (key) {
+    case Qt::Key_B:
+        OnSendToBack();
+        return true;
+    case Qt::Key_F:
+        OnBringToFront();
+        return true;
+    case Qt::Key_G:
+        OnAddFigure();
+        return true;
+    case Qt::Key_I:
+        EditObjectSettings();
+        return true;
+    case Qt::Key_T:
+        OnAddSymbol();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -10,6 +10,7 @@
 #include "link/ModelFamily.h"
 #include "link/TextNumber.h"
 #include "link/TheLinks.h"
+#include "monitoring/FunctionDragSource.h"
 #include "monitoring/SubgroupAddressing.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"

@@ -148,7 +148,7 @@ private:
     void ArmRefresh();
     void ZoomTo(const QString& target, int subgroup, int subsystem);
     void EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, int mask);
-    void WriteSetpointShadow(const FunctionRecord& record, int mask, const QString& text);
+    void WriteSetpointShadow(const QString& address, int mask, const QString& text);
     bool SavePage();
     QString FolderPath() const;
     bool OpenConnected();

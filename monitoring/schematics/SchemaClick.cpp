@@ -363,6 +363,7 @@ void Schema::EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, 
         unsigned messageId = 0;
         blockDone = theLink.Transact(BLOK_M_RET, quint8(writeMask), &write, installation.m_Versie,
                                      installation.m_Brix_type, 0, retries, true, &messageId) != 0;
+        // The link may have taken the subsystem off the address.
         write.FUNCTIE = address;
     }
 
@@ -433,16 +434,14 @@ void Schema::EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, 
     if (m_pLogfile)
         m_pLogfile->WriteLog(-1, installation.m_InstalNr, installation.m_Naam, message, &out, QString(),
                              kIdInstallationLog);
-    WriteSetpointShadow(write, writeMask, shadowText);
-    Q_UNUSED(record);
+    WriteSetpointShadow(address, writeMask, shadowText);
 }
 
-void Schema::WriteSetpointShadow(const FunctionRecord& record, int mask, const QString& text)
+void Schema::WriteSetpointShadow(const QString& address, int mask, const QString& text)
 {
     if (!m_pSetup || m_pSetup->m_KeepShadowCurrent != 1 || !m_pInstallation)
         return;
     const datastore::Orvelix_db& installation = *m_pInstallation;
-    const QString& address = record.FUNCTIE;
     const bool prefixed = address.size() == 10;
     int subsystem = -1;
     if (prefixed)

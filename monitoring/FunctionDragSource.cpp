@@ -23,9 +23,10 @@ FunctionRecord* SharedRecord()
 
 } // namespace
 
-FunctionDragSource::FunctionDragSource(CGridCtrl* grid) : QObject(grid), m_Grid(grid)
+FunctionDragSource::FunctionDragSource(CGridCtrl* grid)
+    : QObject(grid), m_Grid(grid), m_Viewport(grid->viewport())
 {
-    grid->viewport()->installEventFilter(this);
+    m_Viewport->installEventFilter(this);
 }
 
 FunctionDragSource::~FunctionDragSource() = default;
@@ -70,14 +71,14 @@ std::unique_ptr<QMimeData> FunctionDragSource::Prepare(int row) const
 
 bool FunctionDragSource::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_Grid->viewport())
+    if (!m_Viewport || watched != m_Viewport)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         m_PressRow = -1;
         if (mouse->button() == Qt::LeftButton) {
             m_PressAt = mouse->position().toPoint();
-            m_PressRow = m_Grid->GetCellFromPt(m_Grid->viewport()->mapTo(m_Grid, m_PressAt)).row;
+            m_PressRow = m_Grid->GetCellFromPt(m_Viewport->mapTo(m_Grid, m_PressAt)).row;
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         m_PressRow = -1;

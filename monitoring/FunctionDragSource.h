@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class CGridCtrl;
@@ -31,6 +33,8 @@ protected:
 
 private:
     CGridCtrl* m_Grid;
+    // Kept apart: the filter still sees the viewport's events while the grid is destroyed.
+    QPointer<QWidget> m_Viewport;
     QPoint m_PressAt;
     int m_PressRow = -1;
 };

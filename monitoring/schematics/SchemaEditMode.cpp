@@ -10,6 +10,7 @@
 #include "monitoring/schematics/SchemaPages.h"
 #include "platform/CToolBar.h"
 #include "platform/FileDialog.h"
+#include "platform/IconTheme.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
@@ -54,6 +55,33 @@ QString ButtonText(unsigned id)
         return QStringLiteral("Kopïeren");
     case Schema::kPasteObject:
         return QStringLiteral("Plakken");
+    default:
+        return QString();
+    }
+}
+
+// The buttons' pictures, from the desktop's theme.
+QString ButtonIcon(unsigned id)
+{
+    switch (id) {
+    case Schema::kEditMode:
+        return QStringLiteral("document-edit");
+    case Schema::kObjectSettings:
+        return QStringLiteral("document-properties");
+    case Schema::kAddSymbol:
+        return QStringLiteral("insert-object");
+    case Schema::kAddFigure:
+        return QStringLiteral("insert-image");
+    case Schema::kBringToFront:
+        return QStringLiteral("go-top");
+    case Schema::kSendToBack:
+        return QStringLiteral("go-bottom");
+    case Schema::kDeleteObject:
+        return QStringLiteral("edit-delete");
+    case Schema::kCopyObject:
+        return QStringLiteral("edit-copy");
+    case Schema::kPasteObject:
+        return QStringLiteral("edit-paste");
     default:
         return QString();
     }
@@ -127,12 +155,15 @@ bool Schema::OnEditMode()
         }
         m_EditToolBar = frame->addCommandToolBar(QStringLiteral("toolbar%1").arg(kEditToolBarId),
                                                  EditToolBarButtons());
+        m_EditToolBar->setIconSize(QSize(17, 17));
         for (unsigned id : EditToolBarButtons()) {
             if (id == 0)
                 continue;
             QAction* action = frame->commandAction(id);
             if (action->text().isEmpty())
                 action->setText(ButtonText(id));
+            if (action->icon().isNull() && !ButtonIcon(id).isEmpty())
+                action->setIcon(IconTheme::icon(ButtonIcon(id)));
         }
         // The live values go: edit mode works on the page as its file holds it.
         LoadPage(m_PageFile, m_Refresh->subsystemParameter(), m_Refresh->subgroupParameter());

@@ -142,7 +142,7 @@ private slots:
         QTRY_COMPARE(schematest::texts(view->control()), QStringList{"11.0"});
         QVERIFY(!editBar());
 
-        f().frame()->RouteCommand(Schema::kEditMode);
+        key(view, Qt::Key_W, Qt::ControlModifier);
         QVERIFY(view->editMode());
         QVERIFY(editBar());
         QCOMPARE(view->editToolBar()->GetCount(), 12);

@@ -16,8 +16,7 @@ namespace {
 
 FunctionRecord* SharedRecord()
 {
-    COrvelixApp* app = GetApp();
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    CMainFrame* frame = GetMainFrame();
     return frame ? frame->GetFunctionRecord() : nullptr;
 }
 

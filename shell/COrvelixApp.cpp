@@ -14,6 +14,12 @@ COrvelixApp* GetApp()
     return static_cast<COrvelixApp*>(platform::AfxGetApp());
 }
 
+CMainFrame* GetMainFrame()
+{
+    COrvelixApp* app = GetApp();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
 COrvelixApp::COrvelixApp() : CWinApp(QStringLiteral("Ovelt"))
 {
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });

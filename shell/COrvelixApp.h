@@ -65,3 +65,5 @@ private:
 };
 
 COrvelixApp* GetApp();
+// The running program's main window; null without a program or before the window exists.
+CMainFrame* GetMainFrame();

@@ -38,12 +38,6 @@ constexpr int kShadowWriteMode = 2;
 constexpr int kFieldSetpoint = 1;
 constexpr int kFieldZoom = 2;
 
-CMainFrame* MainFrame()
-{
-    COrvelixApp* app = GetApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 int Number(const QString& text)
 {
     return TextNumber::decimal(text);
@@ -98,7 +92,7 @@ QString Schema::FolderPath() const
 
 void Schema::OnObjectActivity()
 {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetSetup()->RestartIdleCountdown(frame->GetIdleCountdown());
 }
 
@@ -111,7 +105,7 @@ void Schema::OnObjectClick(int, int)
     const QRectF bounds = m_Control->objectBounds();
     const QRect onScreen(m_Control->viewport()->mapToGlobal(m_Control->mapFromScene(bounds.topLeft())),
                          m_Control->viewport()->mapToGlobal(m_Control->mapFromScene(bounds.bottomRight())));
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     if (frame)
         *frame->GetClickedObjectRect() = onScreen;
 
@@ -202,7 +196,7 @@ void Schema::EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, 
         return;
     }
     const bool connected = m_LinkStateAtOpen != 0;
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     if (frame) {
         *frame->GetClickedObjectText() = tag[ObjectTag::RangeLine];
         *frame->GetClickedObjectKind() = type;

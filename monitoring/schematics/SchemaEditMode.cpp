@@ -27,12 +27,6 @@ constexpr unsigned kIdConfirmDelete = 63657;
 constexpr unsigned kIdSaveFailedEditMode = 64650;
 constexpr unsigned kIdSaveFailed = 64651;
 
-CMainFrame* MainFrame()
-{
-    COrvelixApp* app = GetApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 // The buttons' texts where the menus gave their commands none.
 QString ButtonText(unsigned id)
 {
@@ -147,7 +141,7 @@ bool Schema::SavePage()
 bool Schema::OnEditMode()
 {
     m_Timers.KillTimer(kTimerId);
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     if (!m_EditMode) {
         if (!frame || m_OpenFailed) {
             ArmRefresh();
@@ -236,7 +230,7 @@ void Schema::OnFunctionDropped(int x, int y)
     const bool live = m_LinkStateAtOpen != 0 && !m_EditMode;
     if (live)
         m_Timers.KillTimer(kTimerId);
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     FunctionRecord* shared = frame ? frame->GetFunctionRecord() : nullptr;
     if (shared && !shared->FUNCTIE.isEmpty() && !m_OpenFailed) {
         const double left = m_Control->pixelToDrawingX(x);

@@ -30,12 +30,6 @@ constexpr unsigned kIdListCaption = 63450;
 constexpr int kWidth = 288;
 constexpr int kHeight = 90;
 
-CMainFrame* MainFrame()
-{
-    COrvelixApp* app = GetApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 } // namespace
 
 Setpoint::Setpoint(QWidget* parent) : QDialog(parent)
@@ -89,7 +83,7 @@ Setpoint::Setpoint(QWidget* parent) : QDialog(parent)
     connect(m_OkButton, &QPushButton::clicked, this, &Setpoint::OnOK);
     connect(m_CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (CMainFrame* frame = MainFrame()) {
+    if (CMainFrame* frame = GetMainFrame()) {
         m_Kind = *frame->GetClickedObjectKind();
         m_ObjectText = *frame->GetClickedObjectText();
         m_ObjectRect = *frame->GetClickedObjectRect();
@@ -142,7 +136,7 @@ QPoint Setpoint::Placement(const QRect& object, const QSize& dialog, const QRect
 
 void Setpoint::RestartIdleCountdown()
 {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetSetup()->RestartIdleCountdown(frame->GetIdleCountdown());
 }
 

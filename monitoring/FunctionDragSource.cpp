@@ -41,7 +41,8 @@ bool FunctionDragSource::ReadBlock(const CGridCtrl& grid, int row, FunctionRecor
     if (valueRow >= grid.GetRowCount())
         return false;
     const QString address = grid.GetItemText(addressRow, Blocks::ColAddress).trimmed();
-    if (address.isEmpty())
+    // Only a function address: not an empty block, nor one marked as not configured ("*").
+    if ((address.size() != 8 && address.size() != 10) || address.endsWith(QLatin1Char('*')))
         return false;
     record = FunctionRecord();
     record.FUNCTIE = address;

@@ -24,6 +24,7 @@ using namespace platform;
 namespace {
 
 constexpr unsigned kIdConfirmDelete = 63657;
+constexpr unsigned kChooseInstallation = 32901;
 constexpr unsigned kIdSaveFailedEditMode = 64650;
 constexpr unsigned kIdSaveFailed = 64651;
 
@@ -49,6 +50,8 @@ QString ButtonText(unsigned id)
         return QStringLiteral("Kopïeren");
     case Schema::kPasteObject:
         return QStringLiteral("Plakken");
+    case kChooseInstallation:
+        return QStringLiteral("Kies installatie");
     default:
         return QString();
     }
@@ -76,6 +79,8 @@ QString ButtonIcon(unsigned id)
         return QStringLiteral("edit-copy");
     case Schema::kPasteObject:
         return QStringLiteral("edit-paste");
+    case kChooseInstallation:
+        return QStringLiteral("document-open");
     default:
         return QString();
     }
@@ -97,7 +102,7 @@ QString KindLine(std::optional<ObjectKind> kind)
 
 const QList<unsigned>& Schema::EditToolBarButtons()
 {
-    static const QList<unsigned> buttons{kEditMode,    32901,        0,         kObjectSettings,
+    static const QList<unsigned> buttons{kEditMode,    kChooseInstallation, 0,  kObjectSettings,
                                          kAddSymbol,   kAddFigure,   kBringToFront, kSendToBack,
                                          kDeleteObject, 0,           kCopyObject, kPasteObject};
     return buttons;

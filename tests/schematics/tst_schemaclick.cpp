@@ -347,6 +347,8 @@ private slots:
             if (e.command == 4)
                 blocks << e.values.join(',');
         QCOMPARE(blocks.join('|'), blockCommand);
+        // Unblocking writes no value.
+        QCOMPARE(f().controller().writes().size(), shownBlock == "Deblokkeren" ? 0 : 1);
         const QString log = f().log();
         if (logged.isEmpty()) {
             QVERIFY(!log.contains("functie"));

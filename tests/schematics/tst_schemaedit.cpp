@@ -307,6 +307,28 @@ private slots:
         QCOMPARE(savedTags(m_view.path(kStart)).size(), 2);
     }
 
+    void runModeDropThatCannotBeSaved()
+    {
+        QVERIFY(m_view.start());
+        QPointer<Schema> view = openOn({Lines{}});
+        QVERIFY(view);
+        QVERIFY(QFile::remove(m_view.path(kStart)));
+        QVERIFY(QDir().mkdir(m_view.path(kStart)));
+        FunctionRecord& shared = *f().frame()->GetFunctionRecord();
+        shared = FunctionRecord();
+        shared.FUNCTIE = "ZO:01:01";
+        shared.INV_3 = "11";
+        QMimeData data;
+        data.setData(DrawingMime::kFunction, "ZO:01:01");
+        drop(view->control(), &data, QPoint(200, 150));
+        QCOMPARE(f().boxes().texts().size(), 1);
+        QVERIFY2(f().boxes().texts().value(0).startsWith("Het schema kan niet worden opgeslagen in "),
+                 qPrintable(f().boxes().texts().value(0)));
+        // The object stays on the page, to be saved when the window closes.
+        QCOMPARE(ids(view->control()).size(), 2);
+        QVERIFY(view->control()->isModified());
+    }
+
     void dragFromSubgroupGrid()
     {
         QVERIFY(m_view.start());

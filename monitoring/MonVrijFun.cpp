@@ -13,6 +13,7 @@
 #include "link/GroupTable.h"
 #include "link/ModelFamily.h"
 #include "link/TheLinks.h"
+#include "monitoring/FunctionDragSource.h"
 #include "monitoring/FunctionWrite.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
@@ -85,6 +86,7 @@ void MonVrijFun::OnInitialUpdate()
 {
     m_Grid = Blocks::Create(this, kGridId);
     m_Grid->installEventFilter(this);
+    new FunctionDragSource(m_Grid);
     m_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_Grid, &CGridCtrl::beginLabelEdit, this, &MonVrijFun::OnBeginEdit);
     connect(m_Grid, &CGridCtrl::endLabelEdit, this, &MonVrijFun::OnEndEdit);

@@ -220,12 +220,7 @@ void Schema::OnDestroy()
     m_Timers.KillAll();
     m_Closing = true;
     SavePageIfChanged();
-    if (m_EditToolBar) {
-        if (CMainFrame* frame = GetApp() ? GetApp()->GetMainFrame() : nullptr)
-            frame->removeToolBar(m_EditToolBar);
-        delete m_EditToolBar;
-        m_EditToolBar = nullptr;
-    }
+    DestroyEditToolBar();
     COrvelixApp* app = GetApp();
     if (app && app->GetMainFrame() && m_pSchemaCount && *m_pSchemaCount > 0)
         --*m_pSchemaCount;

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QList>
 #include <QString>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -86,12 +85,7 @@ public:
     void OnBringToFront();
     void OnCopyObject();
     void OnPasteObject();
-    // The edit keys from the control; true when one was taken.
-    bool OnEditKey(int key, Qt::KeyboardModifiers modifiers);
-    bool editMode() const { return m_EditMode; }
     platform::CToolBar* editToolBar() const { return m_EditToolBar; }
-    // Pages left by zoom navigation, oldest first: "file,subgroup,subsystem"; empty is free.
-    const std::array<QString, 4>& pageHistory() const { return m_PageHistory; }
 
     DrawingControl* control() const { return m_Control; }
     SchemaRefresh& refresh() { return *m_Refresh; }
@@ -141,11 +135,11 @@ protected:
 
 private:
     void ConnectCommands();
-    // Timer 1 again after a command, for a view that refreshes.
+    // Timer 1 again after a command, for a view that refreshes and is not being edited.
     void ResumeRefresh();
     void OnTimer(unsigned id);
     void RegisterEditCommands();
-    void ArmRefresh();
+    void DestroyEditToolBar();
     void ZoomTo(const QString& target, int subgroup, int subsystem);
     void EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, int mask);
     void WriteSetpointShadow(const QString& address, int mask, const QString& text);
@@ -177,7 +171,5 @@ private:
     bool m_PageLoaded = false;
     bool m_OpenFailed = false;
     bool m_Closing = false;
-    bool m_EditMode = false;
     platform::CToolBar* m_EditToolBar = nullptr;
-    std::array<QString, 4> m_PageHistory;
 };

@@ -79,12 +79,6 @@ QString Capitalised(const QString& text)
 
 } // namespace
 
-void Schema::ArmRefresh()
-{
-    if (m_LinkStateAtOpen != 0 && !m_Closing && !m_EditMode)
-        m_Timers.SetTimer(kTimerId, kTickMs);
-}
-
 QString Schema::FolderPath() const
 {
     return SchemaPages::Resolve(DataFolder(), QStringLiteral("InstallSchema/") + m_PageFolder);
@@ -147,7 +141,7 @@ void Schema::OnObjectClick(int, int)
         setFocus();
         m_Control->setFocus();
     }
-    ArmRefresh();
+    ResumeRefresh();
 }
 
 void Schema::ZoomTo(const QString& line33, int subgroup, int subsystem)
@@ -170,20 +164,13 @@ void Schema::ZoomTo(const QString& line33, int subgroup, int subsystem)
         return;
     }
     SavePageIfChanged();
-    const QString left = QStringLiteral("%1,%2,%3")
-                             .arg(m_PageFile)
-                             .arg(m_Refresh->subgroupParameter())
-                             .arg(m_Refresh->subsystemParameter());
+    const SchemaHistory::Page left{m_PageFile, m_Refresh->subgroupParameter(),
+                                   m_Refresh->subsystemParameter()};
     if (!LoadPage(QFileInfo(targetPath).fileName(), subsystem, subgroup)) {
         MessageBox(FormatString(kIdNotFound, {target}), MB_OK);
         return;
     }
-    auto free = std::find(m_PageHistory.begin(), m_PageHistory.end(), QString());
-    if (free == m_PageHistory.end()) {
-        std::rotate(m_PageHistory.begin(), m_PageHistory.begin() + 1, m_PageHistory.end());
-        free = m_PageHistory.end() - 1;
-    }
-    *free = left;
+    m_History.Push(left.file, left.subgroup, left.subsystem);
 }
 
 void Schema::EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, int mask)

@@ -68,12 +68,6 @@ constexpr Key kKeys[] = {
     {Qt::Key_F3, false, kObjectSettings},
 };
 
-CMainFrame* MainFrame()
-{
-    COrvelixApp* app = GetApp();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
 } // namespace
 
 const QList<Schema::MenuItem>& Schema::MenuItems()
@@ -221,20 +215,20 @@ void Schema::OnControlKeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 void Schema::OnControlMouseDown()
 {
-    if (CMainFrame* frame = MainFrame(); frame && m_pSetup)
+    if (CMainFrame* frame = GetMainFrame(); frame && m_pSetup)
         m_pSetup->RestartIdleCountdown(frame->GetIdleCountdown());
 }
 
 void Schema::OnDragEnded()
 {
     // The function being dragged onto a page is no longer on its way.
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->GetFunctionRecord()->FUNCTIE.clear();
 }
 
 void Schema::ResumeRefresh()
 {
-    if (m_LinkStateAtOpen != 0 && !m_OpenFailed && !m_Closing)
+    if (m_LinkStateAtOpen != 0 && !m_OpenFailed && !m_Closing && !EditMode())
         m_Timers.SetTimer(kTimerId, kTickMs);
 }
 
@@ -272,6 +266,7 @@ void Schema::OnChooseInstallation()
     m_InstalNr = chooser.m_InstalNr;
     // Pages of the installation left behind mean nothing in the new folder.
     m_History.Clear();
+    DestroyEditToolBar();
     m_Control->setMode(DrawingMode::Run);
 }
 

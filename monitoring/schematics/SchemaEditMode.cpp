@@ -7,6 +7,7 @@
 #include "link/TextNumber.h"
 #include "monitoring/schematics/FunctionDrop.h"
 #include "monitoring/schematics/MakeSetpoint.h"
+#include "monitoring/schematics/SchemaBib.h"
 #include "monitoring/schematics/SchemaPages.h"
 #include "platform/CToolBar.h"
 #include "platform/FileDialog.h"
@@ -119,23 +120,17 @@ void Schema::RegisterEditCommands()
     OnCommand(kDeleteObject, [this] { OnDeleteObject(); });
     OnCommand(kCopyObject, [this] { OnCopyObject(); });
     OnCommand(kPasteObject, [this] { OnPasteObject(); });
-    OnUpdateCommand(kEditMode, [this](CCmdUI& ui) { ui.SetCheck(m_EditMode ? 1 : 0); });
-    for (unsigned id : {kObjectSettings, kAddSymbol, kAddFigure, kBringToFront, kSendToBack,
-                        kDeleteObject, kCopyObject, kPasteObject})
-        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_EditMode); });
     connect(m_Control, &DrawingControl::doubleClicked, this, [this] { EditObjectSettings(); });
     connect(m_Control, &DrawingControl::functionDropped, this,
             [this](const QByteArray&, int x, int y) { OnFunctionDropped(x, y); });
     connect(m_Control, &DrawingControl::fileDropped, this, &Schema::OnFileDropped);
-    connect(m_Control, &DrawingControl::keyReleased, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) { OnEditKey(key, modifiers); });
 }
 
 bool Schema::SavePage()
 {
     QString error;
     if (!m_PageLoaded || !m_Control->save(pagePath(), &error)) {
-        MessageBox(FormatString(m_EditMode ? kIdSaveFailedEditMode : kIdSaveFailed, {pagePath(), error}),
+        MessageBox(FormatString(EditMode() ? kIdSaveFailedEditMode : kIdSaveFailed, {pagePath(), error}),
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -147,11 +142,12 @@ bool Schema::OnEditMode()
 {
     m_Timers.KillTimer(kTimerId);
     CMainFrame* frame = GetMainFrame();
-    if (!m_EditMode) {
+    if (!EditMode()) {
         if (!frame || m_OpenFailed) {
-            ArmRefresh();
+            ResumeRefresh();
             return false;
         }
+        DestroyEditToolBar();
         m_EditToolBar = frame->addCommandToolBar(QStringLiteral("toolbar%1").arg(kEditToolBarId),
                                                  EditToolBarButtons());
         m_EditToolBar->setIconSize(QSize(17, 17));
@@ -168,31 +164,34 @@ bool Schema::OnEditMode()
         LoadPage(m_PageFile, m_Refresh->subsystemParameter(), m_Refresh->subgroupParameter());
         m_Control->firstObject();
         m_Control->setMode(DrawingMode::Edit);
-        m_EditMode = true;
         frame->RunUpdatePass();
         return true;
     }
     // Every change of edit mode is stored; a page that cannot be stored keeps edit mode.
     if (!SavePage())
         return false;
-    if (m_EditToolBar) {
-        if (frame)
-            frame->removeToolBar(m_EditToolBar);
-        delete m_EditToolBar;
-        m_EditToolBar = nullptr;
-    }
+    DestroyEditToolBar();
     m_Control->setMode(DrawingMode::Run);
-    m_EditMode = false;
     m_Refresh->Restart();
-    ArmRefresh();
+    ResumeRefresh();
     if (frame)
         frame->RunUpdatePass();
     return true;
 }
 
+void Schema::DestroyEditToolBar()
+{
+    if (!m_EditToolBar)
+        return;
+    if (CMainFrame* frame = GetMainFrame())
+        frame->removeToolBar(m_EditToolBar);
+    delete m_EditToolBar;
+    m_EditToolBar = nullptr;
+}
+
 void Schema::EditObjectSettings()
 {
-    if (!m_EditMode || m_Control->currentObject() < kFirstObjectId)
+    if (!EditMode() || m_Control->currentObject() < kFirstObjectId)
         return;
     const std::optional<ObjectKind> kind = m_Control->objectKind();
     QString tag = m_Control->tag();
@@ -232,7 +231,7 @@ void Schema::EditObjectSettings()
 
 void Schema::OnFunctionDropped(int x, int y)
 {
-    const bool live = m_LinkStateAtOpen != 0 && !m_EditMode;
+    const bool live = m_LinkStateAtOpen != 0 && !EditMode();
     if (live)
         m_Timers.KillTimer(kTimerId);
     CMainFrame* frame = GetMainFrame();
@@ -254,12 +253,12 @@ void Schema::OnFunctionDropped(int x, int y)
         m_Control->setText(drop.text);
         m_Control->setTag(ObjectTag::FormatObjectTag(drop.tag, ObjectTag::kWrittenLines));
         // A drop on a running page is stored at once; in edit mode leaving the mode stores it.
-        if (!m_EditMode)
+        if (!EditMode())
             SavePage();
         shared->FUNCTIE.clear();
     }
     if (live)
-        ArmRefresh();
+        ResumeRefresh();
 }
 
 void Schema::OnFileDropped(int x, int y, const QString& file)
@@ -272,10 +271,12 @@ void Schema::OnFileDropped(int x, int y, const QString& file)
 
 void Schema::OnAddSymbol()
 {
-    if (!m_EditMode)
+    if (!EditMode())
         return;
     // The symbol library puts the chosen symbol on the clipboard.
-    PasteSymbol();
+    SchemaBib library(DataFolder(), this);
+    if (library.DoModal() == QDialog::Accepted)
+        PasteSymbol();
 }
 
 void Schema::PasteSymbol()
@@ -286,7 +287,7 @@ void Schema::PasteSymbol()
 
 void Schema::OnAddFigure()
 {
-    if (!m_EditMode)
+    if (!EditMode())
         return;
     const QString file = GetOpenFileName(
         QString(), SchemaPages::RootPath(DataFolder()),
@@ -301,7 +302,7 @@ void Schema::OnAddFigure()
 
 void Schema::OnDeleteObject()
 {
-    if (!m_EditMode || m_Control->currentObject() == kNoObject)
+    if (!EditMode() || m_Control->currentObject() == kNoObject)
         return;
     if (MessageBox(LoadString(kIdConfirmDelete), MB_YESNO | MB_ICONQUESTION) == IDYES)
         m_Control->deleteCurrent();
@@ -309,64 +310,24 @@ void Schema::OnDeleteObject()
 
 void Schema::OnSendToBack()
 {
-    if (m_EditMode && m_Control->currentObject() != kNoObject)
+    if (EditMode() && m_Control->currentObject() != kNoObject)
         m_Control->toBack();
 }
 
 void Schema::OnBringToFront()
 {
-    if (m_EditMode && m_Control->currentObject() != kNoObject)
+    if (EditMode() && m_Control->currentObject() != kNoObject)
         m_Control->toFront();
 }
 
 void Schema::OnCopyObject()
 {
-    if (m_EditMode && m_Control->currentObject() != kNoObject)
+    if (EditMode() && m_Control->currentObject() != kNoObject)
         m_Control->copy(DrawingControl::CopySource::Current);
 }
 
 void Schema::OnPasteObject()
 {
-    if (m_EditMode && m_Control->currentObject() != kNoObject)
+    if (EditMode() && m_Control->currentObject() != kNoObject)
         m_Control->paste();
-}
-
-bool Schema::OnEditKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    const bool ctrl = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
-    if (ctrl && key == Qt::Key_W) {
-        OnEditMode();
-        return true;
-    }
-    if (!m_EditMode)
-        return false;
-    if (key == Qt::Key_Delete) {
-        OnDeleteObject();
-        return true;
-    }
-    if (key == Qt::Key_F3) {
-        EditObjectSettings();
-        return true;
-    }
-    if (!ctrl)
-        return false;
-    switch (key) {
-    case Qt::Key_B:
-        OnSendToBack();
-        return true;
-    case Qt::Key_F:
-        OnBringToFront();
-        return true;
-    case Qt::Key_G:
-        OnAddFigure();
-        return true;
-    case Qt::Key_I:
-        EditObjectSettings();
-        return true;
-    case Qt::Key_T:
-        OnAddSymbol();
-        return true;
-    default:
-        return false;
-    }
 }

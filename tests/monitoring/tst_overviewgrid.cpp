@@ -7,7 +7,9 @@
 
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
+#include "drawing/DrawingMime.h"
 #include "monitoring/FunctionBlockGrid.h"
+#include "monitoring/FunctionDragSource.h"
 #include "monitoring/MonVrijFun.h"
 #include "monitoring/MonVrijeFunKz.h"
 #include "platform/CDocument.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -206,6 +209,7 @@ private Q_SLOTS:
     void idleCountdownAndClose();
     void widths();
     void printToPdf();
+    void dragStart();
 };
 
 void TestOverviewGrid::offlineLoad_data()
@@ -860,6 +864,36 @@ void TestOverviewGrid::printToPdf()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(f.boxes().texts().isEmpty());
+}
+
+// A block dragged towards a schematic page hands its texts to the shared function record; an
+// empty entry and an entry marked as not read offer nothing.
+void TestOverviewGrid::dragStart()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    QVERIFY2(prepare(f, Options(), 2), qPrintable(f.error()));
+    OverviewWindow::add(db, MonitorFixture::kInstalNr, "Ketels", {"KL:00:05", "", "KL:00:06"});
+    f.controller().refuse("00KL:00:06", sim::SubgroupController::kNoSuchFunction);
+    MonVrijFun* grid = show(f, "Ketels");
+    QVERIFY(grid);
+    CGridCtrl* g = grid->grid();
+    QTRY_COMPARE(g->GetItemText(1, 1), QString("15"));
+    auto* source = g->findChild<FunctionDragSource*>();
+    QVERIFY(source);
+    std::unique_ptr<QMimeData> data = source->Prepare(1);
+    QVERIFY(data);
+    QVERIFY(data->hasFormat(DrawingMime::kFunction));
+    const FunctionRecord& shared = *f.frame()->GetFunctionRecord();
+    QCOMPARE(shared.FUNCTIE, QString("KL:00:05"));
+    QCOMPARE(shared.KOP_L, QString("Links 05"));
+    QCOMPARE(shared.INV_3, QString("15"));
+    QCOMPARE(shared.ING_3, QString("AI:00:05"));
+    QVERIFY(shared.OMSCH.startsWith("Omschr KL:"));
+    QVERIFY(!source->Prepare(FunctionBlockGrid::ValueRow(1)));
+    QCOMPARE(g->GetItemText(FunctionBlockGrid::AddressRow(2), 0), QString("KL:00:06*"));
+    QVERIFY(!source->Prepare(FunctionBlockGrid::ValueRow(2)));
+    QCOMPARE(shared.FUNCTIE, QString("KL:00:05"));
 }
 
 QTEST_MAIN(TestOverviewGrid)

@@ -96,6 +96,15 @@ protected:
                sim::Simulator::Transport transport = sim::Simulator::Transport::Tcp,
                const QString& library = QStringLiteral("InstallSchema/Lib"))
     {
+        MonitorFixture::Options options;
+        options.model = model;
+        options.transport = transport;
+        return start(options, library);
+    }
+
+    bool start(const MonitorFixture::Options& options,
+               const QString& library = QStringLiteral("InstallSchema/Lib"))
+    {
         auto db = m_fixture.fresh(QString::fromLatin1(DatabaseFixture::kSqlite));
         if (!db)
             return false;
@@ -104,9 +113,6 @@ protected:
             return false;
         Schema::SetDataFolder(QDir(m_data->path()));
         m_monitor = std::make_unique<MonitorFixture>(db);
-        MonitorFixture::Options options;
-        options.model = model;
-        options.transport = transport;
         if (!m_monitor->start(options)) {
             qWarning() << m_monitor->error();
             return false;

@@ -1,7 +1,7 @@
 // The schematic view's clicks in run mode against the controller simulator: zoom navigation
 // between pages and setpoint entry through the value dialog, with the controller's record, the
 // log and the shadow file checked afterwards.
-#include "SchemaPages.h"
+#include "SchemaViewFixture.h"
 
 #include "drawing/DrawingControl.h"
 #include "monitoring/CNumEdit.h"
@@ -19,13 +19,11 @@
 #include <QtTest>
 #include <functional>
 
-using schematest::Lines;
+using schemafixture::Lines;
 
 namespace {
 
-const QDir kBuilt(QStringLiteral(OVELT_SCHEMALIB_DIR));
-const QString kFolder = QStringLiteral("InstallSchema/Ketelhuis_00007/");
-const QString kStart = kFolder + QStringLiteral("Begin00007.mdp");
+const QString kPages = QStringLiteral("InstallSchema/Ketelhuis_00007/");
 
 // What the value dialog showed when it came up.
 struct Shown
@@ -54,15 +52,14 @@ void pressClose(Setpoint& d)
 
 } // namespace
 
-class TestSchemaClick : public QObject
+class TestSchemaClick : public QObject, public SchemaViewFixture
 {
     Q_OBJECT
 
-    schematest::ViewFixture m_view{kBuilt};
     std::unique_ptr<QObject> m_watch;
     Shown m_shown;
 
-    MonitorFixture& f() { return m_view.monitor(); }
+    MonitorFixture& f() { return *m_monitor; }
 
     // The next value dialog is read and answered by the action.
     void answer(const Action& action)
@@ -116,21 +113,21 @@ class TestSchemaClick : public QObject
 
     Schema* openOn(const QList<Lines>& objects)
     {
-        if (!writePage(m_view.path(kStart), objects))
+        if (!writePage(path(kStart), objects))
             return nullptr;
-        return m_view.open();
+        return open();
     }
 
     static bool writePage(const QString& path, const QList<Lines>& objects)
     {
-        return schematest::writePage(path, objects);
+        return schemafixture::writePage(path, objects);
     }
 
 private slots:
     void cleanup()
     {
         m_watch.reset();
-        m_view.stop();
+        stop();
     }
 
     void valueField_data()
@@ -145,7 +142,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QStringList, boxes);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
         QPointer<Schema> view = openOn({Lines{{2, "00"}, {6, address}}});
         QVERIFY(view);
@@ -173,32 +170,32 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(QString, box);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         // A page outside the folder that the ".." names.
-        QVERIFY(writePage(m_view.path("InstallSchema/Begin00007.mdp"), {}));
-        QVERIFY(writePage(m_view.path("InstallSchema/Lib/Rad.mdp"), {}));
+        QVERIFY(writePage(path("InstallSchema/Begin00007.mdp"), {}));
+        QVERIFY(writePage(path("InstallSchema/Lib/Rad.mdp"), {}));
         QPointer<Schema> view = openOn({Lines{{2, "02"}, {33, target}}});
         QVERIFY(view);
-        const QByteArray before = schematest::fileBytes(m_view.path(kStart));
+        const QByteArray before = schemafixture::contents(path(kStart));
         click(view, 0);
         QCOMPARE(f().boxes().texts(), QStringList{box});
         QCOMPARE(view->pageFile(), QStringLiteral("Begin00007.mdp"));
-        QCOMPARE(view->pageHistory()[0], QString());
+        QCOMPARE(view->history().Entry(0), QString());
         QVERIFY(view->refreshing());
         view->GetParentFrame()->DestroyWindow();
-        QCOMPARE(schematest::fileBytes(m_view.path(kStart)), before);
+        QCOMPARE(schemafixture::contents(path(kStart)), before);
     }
 
     void zoomNavigation()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().fill(QStringLiteral("ZO:02"), 3);
         f().fill(QStringLiteral("ZO:07"), 3);
         f().change(QStringLiteral("ZO:07:01"), [](sim::SimFunction& fn) { fn.value3 = "17"; });
         // The target shows "??" addresses filled from the zoom field's parameters.
-        QVERIFY(writePage(m_view.path(kFolder + "Rad02ZO07.mdp"),
+        QVERIFY(writePage(path(kPages + "Rad02ZO07.mdp"),
                           {Lines{{2, "00"}, {6, "ZO:??:01"}, {11, "00"}}, Lines{{2, "02"}, {33, "Leeg.mdp"}, {35, ""}, {36, ""}}}));
-        QVERIFY(writePage(m_view.path(kFolder + "Leeg.mdp"), {Lines{{2, "00"}, {6, "ZO:??:02"}, {11, "00"}}}));
+        QVERIFY(writePage(path(kPages + "Leeg.mdp"), {Lines{{2, "00"}, {6, "ZO:??:02"}, {11, "00"}}}));
         QPointer<Schema> view = openOn({Lines{{2, "02"}, {33, "  rad02zo07.mdp"}, {35, "7"}, {36, "2"}}});
         QVERIFY(view);
         click(view, 0);
@@ -206,33 +203,36 @@ private slots:
         QCOMPARE(view->pageFile(), QStringLiteral("Rad02ZO07.mdp"));
         QCOMPARE(view->refresh().subgroupParameter(), 7);
         QCOMPARE(view->refresh().subsystemParameter(), 2);
-        QCOMPARE(view->pageHistory()[0], QStringLiteral("Begin00007.mdp,-1,-1"));
-        QTRY_COMPARE(schematest::texts(view->control()).value(0), QStringLiteral("17.0"));
+        QCOMPARE(view->history().Entry(0), QStringLiteral("Begin00007.mdp,-1,-1"));
+        QTRY_COMPARE(schemafixture::texts(view->control()).value(0), QStringLiteral("17.0"));
 
         // Empty lines 35 and 36 give no parameters: "??" stays unresolved, the object is skipped.
         click(view, 1);
         QCOMPARE(view->pageFile(), QStringLiteral("Leeg.mdp"));
         QCOMPARE(view->refresh().subgroupParameter(), 0);
-        QCOMPARE(view->pageHistory()[1], QStringLiteral("Rad02ZO07.mdp,7,2"));
+        QCOMPARE(view->history().Entry(1), QStringLiteral("Rad02ZO07.mdp,7,2"));
         QTest::qWait(300);
-        QCOMPARE(schematest::texts(view->control()), QStringList{"Waarde"});
+        QCOMPARE(schemafixture::texts(view->control()), QStringList{"Waarde"});
     }
 
     void historyKeepsFourPages()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         for (int n = 1; n <= 5; ++n)
-            QVERIFY(writePage(m_view.path(kFolder + QStringLiteral("P%1.mdp").arg(n)),
+            QVERIFY(writePage(path(kPages + QStringLiteral("P%1.mdp").arg(n)),
                               {Lines{{2, "02"}, {33, QStringLiteral("P%1.mdp").arg(n + 1)}, {35, QString::number(n)},
                                      {36, "1"}}}));
-        QVERIFY(writePage(m_view.path(kFolder + "P6.mdp"), {}));
+        QVERIFY(writePage(path(kPages + "P6.mdp"), {}));
         QPointer<Schema> view = openOn({Lines{{2, "02"}, {33, "P1.mdp"}, {35, "9"}, {36, "1"}}});
         QVERIFY(view);
         for (int jump = 0; jump < 6; ++jump)
             click(view, 0);
         QCOMPARE(view->pageFile(), QStringLiteral("P6.mdp"));
-        const std::array<QString, 4> expected{"P2.mdp,1,1", "P3.mdp,2,1", "P4.mdp,3,1", "P5.mdp,4,1"};
-        QCOMPARE(view->pageHistory(), expected);
+        const QStringList expected{"P2.mdp,1,1", "P3.mdp,2,1", "P4.mdp,3,1", "P5.mdp,4,1"};
+        QStringList entries;
+        for (int i = 0; i < SchemaHistory::kEntries; ++i)
+            entries << view->history().Entry(i);
+        QCOMPARE(entries, expected);
         QVERIFY(f().boxes().texts().isEmpty());
     }
 
@@ -305,7 +305,7 @@ private slots:
         QFETCH(bool, blockedAfter);
         QFETCH(QString, logged);
         QFETCH(QString, blockCommand);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
         f().change(QStringLiteral("ZO:01:01"), [&](sim::SimFunction& fn) {
             fn.value3 = value3;
@@ -361,7 +361,7 @@ private slots:
 
     void unblockRefused()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().frame()->GetSetup()->m_KeepShadowCurrent = 1;
         const long sub = f().addSubsystem(1);
         const long group = f().addSubgroup(sub, "ZO:01", "Radiatoren");
@@ -404,7 +404,7 @@ private slots:
         QFETCH(Lines, lines);
         QFETCH(QString, value3);
         QFETCH(QString, box);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
         f().change(QStringLiteral("ZO:01:01"), [&](sim::SimFunction& fn) { fn.value3 = value3; });
         QPointer<Schema> view = openOn({lines});
@@ -419,7 +419,7 @@ private slots:
 
     void emptyFunctionWritesNothing()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{{2, "01"}, {3, "00"}, {4, "N"}, {6, ""}}});
         QVERIFY(view);
         answer(pressOk);
@@ -456,7 +456,7 @@ private slots:
         QFETCH(Lines, lines);
         QFETCH(QString, heading);
         QFETCH(QString, unit);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
         f().change(QStringLiteral("ZO:01:01"), [](sim::SimFunction& fn) { fn.value3 = "21.5 °C"; });
         QPointer<Schema> view = openOn({lines});
@@ -472,8 +472,8 @@ private slots:
 
     void notConnected()
     {
-        QVERIFY(m_view.start());
-        QVERIFY(writePage(m_view.path(kStart), {Lines{{2, "01"}, {3, "00"}, {4, "N"}, {6, "ZO:01:01"}, {47, "1"}}}));
+        QVERIFY(start());
+        QVERIFY(writePage(path(kStart), {Lines{{2, "01"}, {3, "00"}, {4, "N"}, {6, "ZO:01:01"}, {47, "1"}}}));
         *f().frame()->GetLinkState() = 0;
         QTimer::singleShot(0, [] {
             if (auto* chooser = qobject_cast<SchemaInstallKz*>(QApplication::activeModalWidget())) {
@@ -481,7 +481,7 @@ private slots:
                 chooser->OnOK();
             }
         });
-        QPointer<Schema> view = m_view.open();
+        QPointer<Schema> view = open();
         QVERIFY(view);
         QVERIFY(!view->openFailed());
         const int before = int(f().requests().size());
@@ -522,7 +522,7 @@ private slots:
         options.firmware = firmware;
         options.connectedTo = 2;
         options.highestLan = 2;
-        QVERIFY(m_view.start(options));
+        QVERIFY(start(options));
         f().frame()->GetSetup()->m_KeepShadowCurrent = keep ? 1 : 0;
         const long sub1 = f().addSubsystem(1);
         const long sub2 = f().addSubsystem(2);

@@ -182,17 +182,21 @@ private slots:
         QTest::addColumn<bool>("connected");
         QTest::addColumn<bool>("history");
         QTest::addColumn<bool>("editMode");
-        QTest::addColumn<bool>("deleteHandled"); // a handler for 32900, as edit mode brings
+        QTest::addColumn<bool>("deleteHandled"); // the test's own handler for 32900
         QTest::addColumn<QStringList>("enabled");
-        const QStringList always{"E&mail", "&Afsluiten"};
+        const QStringList always{"&Wijzig-mode", "E&mail", "&Afsluiten"};
+        const QStringList editing{"&Wijzig-mode", "&Instellingen", "Toevoegen &symbool", "Toevoegen &figuur",
+                                  "Zet op &voorgrond", "Zet naar &achtergrond", "Ver&wijderen", "&Kopïeren",
+                                  "&Plakken", "E&mail", "&Afsluiten"};
         QTest::newRow("connected") << true << false << false << false << always;
         QTest::newRow("connected, a page to go back to")
-            << true << true << false << false << QStringList{"&Vorig scherm", "E&mail", "&Afsluiten"};
+            << true << true << false << false
+            << QStringList{"&Wijzig-mode", "&Vorig scherm", "E&mail", "&Afsluiten"};
         QTest::newRow("without connection")
-            << false << false << false << false << QStringList{"&Kies installatie", "E&mail", "&Afsluiten"};
-        QTest::newRow("edit mode, nothing handled") << true << true << true << false << always;
-        QTest::newRow("edit mode, delete handled")
-            << true << true << true << true << QStringList{"Ver&wijderen", "E&mail", "&Afsluiten"};
+            << false << false << false << false
+            << QStringList{"&Kies installatie", "&Wijzig-mode", "E&mail", "&Afsluiten"};
+        QTest::newRow("edit mode") << true << true << true << false << editing;
+        QTest::newRow("edit mode, delete handled") << true << true << true << true << editing;
         QTest::newRow("run mode, delete handled") << true << false << false << true << always;
     }
     void menus()
@@ -228,7 +232,7 @@ private slots:
 
         // Del works where the menu offers it, and only there.
         QTest::keyRelease(view->control(), Qt::Key_Delete);
-        QCOMPARE(deletes, enabled.contains("Ver&wijderen") ? 1 : 0);
+        QCOMPARE(deletes, deleteHandled && enabled.contains("Ver&wijderen") ? 1 : 0);
     }
 
     void keys_data()

@@ -1,7 +1,7 @@
 // Edit mode of the schematic view in the program: the edit tool bar, saving on leaving, the
 // object settings from a double click, functions dropped from the subgroup grid and the object
 // commands with their keys.
-#include "SchemaPages.h"
+#include "SchemaViewFixture.h"
 
 #include "common/CGridCtrl.h"
 #include "drawing/DrawingControl.h"
@@ -29,12 +29,10 @@
 #include <QtTest>
 #include <functional>
 
-using schematest::Lines;
+using schemafixture::Lines;
 
 namespace {
 
-const QDir kBuilt(QStringLiteral(OVELT_SCHEMALIB_DIR));
-const QString kStart = QStringLiteral("InstallSchema/Ketelhuis_00007/Begin00007.mdp");
 
 QList<int> ids(DrawingControl* c)
 {
@@ -75,21 +73,20 @@ void drop(DrawingControl* c, QMimeData* data, const QPoint& at)
 
 } // namespace
 
-class TestSchemaEdit : public QObject
+class TestSchemaEdit : public QObject, public SchemaViewFixture
 {
     Q_OBJECT
 
-    schematest::ViewFixture m_view{kBuilt};
     std::unique_ptr<QObject> m_watch;
     bool m_settingsSeen = false;
 
-    MonitorFixture& f() { return m_view.monitor(); }
+    MonitorFixture& f() { return *m_monitor; }
 
     Schema* openOn(const QList<Lines>& objects)
     {
-        if (!schematest::writePage(m_view.path(kStart), objects))
+        if (!schemafixture::writePage(path(kStart), objects))
             return nullptr;
-        return m_view.open();
+        return open();
     }
 
     // The next object settings dialog is answered by the action.
@@ -130,66 +127,66 @@ private slots:
     void cleanup()
     {
         m_watch.reset();
-        m_view.stop();
+        stop();
     }
 
     void enterAndLeave()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
         QPointer<Schema> view = openOn({Lines{{2, "00"}, {6, "ZO:01:01"}, {11, "00"}}});
         QVERIFY(view);
-        QTRY_COMPARE(schematest::texts(view->control()), QStringList{"11.0"});
+        QTRY_COMPARE(schemafixture::texts(view->control()), QStringList{"11.0"});
         QVERIFY(!editBar());
 
         key(view, Qt::Key_W, Qt::ControlModifier);
-        QVERIFY(view->editMode());
+        QVERIFY(view->EditMode());
         QVERIFY(editBar());
         QCOMPARE(view->editToolBar()->GetCount(), 12);
         QCOMPARE(view->editToolBar()->GetItemID(3), unsigned(Schema::kObjectSettings));
         QVERIFY(!view->refreshing());
         QCOMPARE(view->control()->mode(), DrawingMode::Edit);
         // The page as its file holds it: the live value is gone.
-        QCOMPARE(schematest::texts(view->control()), QStringList{"Waarde"});
+        QCOMPARE(schemafixture::texts(view->control()), QStringList{"Waarde"});
         QVERIFY(f().frame()->commandAction(Schema::kDeleteObject)->isEnabled());
 
         view->control()->createObject(ObjectKind::Rectangle, 100, 2000, 900, 2600);
         key(view, Qt::Key_W, Qt::ControlModifier);
-        QVERIFY(!view->editMode());
+        QVERIFY(!view->EditMode());
         QVERIFY(!editBar());
         QCOMPARE(view->control()->mode(), DrawingMode::Run);
         QVERIFY(view->refreshing());
-        QCOMPARE(savedTags(m_view.path(kStart)).size(), 2);
+        QCOMPARE(savedTags(path(kStart)).size(), 2);
         QVERIFY(f().boxes().texts().isEmpty());
         QVERIFY(!f().frame()->commandAction(Schema::kDeleteObject)->isEnabled());
     }
 
     void failedSaveKeepsEditMode()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
         QVERIFY(view->OnEditMode());
         // The page file cannot be written any more.
-        QVERIFY(QFile::remove(m_view.path(kStart)));
-        QVERIFY(QDir().mkdir(m_view.path(kStart)));
+        QVERIFY(QFile::remove(path(kStart)));
+        QVERIFY(QDir().mkdir(path(kStart)));
         QVERIFY(!view->OnEditMode());
         QCOMPARE(f().boxes().texts().size(), 1);
         QVERIFY2(f().boxes().texts().value(0).startsWith("Het schema kan niet worden opgeslagen in "),
                  qPrintable(f().boxes().texts().value(0)));
         QVERIFY(f().boxes().texts().value(0).contains("Begin00007.mdp"));
-        QVERIFY(view->editMode());
+        QVERIFY(view->EditMode());
         QVERIFY(editBar());
         QVERIFY(!view->refreshing());
         // Once it can, leaving stores the page.
-        QVERIFY(QDir().rmdir(m_view.path(kStart)));
+        QVERIFY(QDir().rmdir(path(kStart)));
         QVERIFY(view->OnEditMode());
-        QVERIFY(QFileInfo::exists(m_view.path(kStart)));
+        QVERIFY(QFileInfo::exists(path(kStart)));
     }
 
     void runModeDoubleClickIgnored()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
         answer([](MakeSetpoint& d) { d.reject(); });
@@ -217,7 +214,7 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QString, kind);
         QFETCH(QString, stamp);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
         QVERIFY(view->OnEditMode());
@@ -243,7 +240,7 @@ private slots:
 
     void okOnZoomText()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{{6, "ZO:01:01"}}});
         QVERIFY(view);
         QVERIFY(view->OnEditMode());
@@ -267,12 +264,12 @@ private slots:
         QCOMPARE(c->property(ObjectProperty::MousePointer).toInt(), 7);
         QCOMPARE(c->property(ObjectProperty::TextColor).value<QColor>(), QColor(0, 128, 255));
         QVERIFY(view->OnEditMode());
-        QVERIFY(savedTags(m_view.path(kStart)).value(0).contains("33: Ket01KE01.mdp\r\n"));
+        QVERIFY(savedTags(path(kStart)).value(0).contains("33: Ket01KE01.mdp\r\n"));
     }
 
     void runModeDropSavedAtOnce()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
         FunctionRecord& shared = *f().frame()->GetFunctionRecord();
@@ -289,7 +286,7 @@ private slots:
         delete data;
         QCOMPARE(dropped.size(), 1);
         QVERIFY(shared.FUNCTIE.isEmpty());
-        const QStringList tags = savedTags(m_view.path(kStart));
+        const QStringList tags = savedTags(path(kStart));
         QCOMPARE(tags.size(), 2);
         ObjectTag::Slots lines;
         ObjectTag::ParseObjectTag(tags.value(1), lines);
@@ -304,16 +301,16 @@ private slots:
         data->setData(DrawingMime::kFunction, "ZO:01:01");
         drop(view->control(), data, QPoint(200, 250));
         delete data;
-        QCOMPARE(savedTags(m_view.path(kStart)).size(), 2);
+        QCOMPARE(savedTags(path(kStart)).size(), 2);
     }
 
     void runModeDropThatCannotBeSaved()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
-        QVERIFY(QFile::remove(m_view.path(kStart)));
-        QVERIFY(QDir().mkdir(m_view.path(kStart)));
+        QVERIFY(QFile::remove(path(kStart)));
+        QVERIFY(QDir().mkdir(path(kStart)));
         FunctionRecord& shared = *f().frame()->GetFunctionRecord();
         shared = FunctionRecord();
         shared.FUNCTIE = "ZO:01:01";
@@ -331,7 +328,7 @@ private slots:
 
     void dragFromSubgroupGrid()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         f().addSubsystemWith(1, {"ZO:01"});
         f().fill(QStringLiteral("ZO:01"), 2);
         f().setKeyLevel(QStringLiteral("SE:00:03"), 2);
@@ -364,9 +361,9 @@ private slots:
         QCOMPARE(lines[5], QStringLiteral("Dag,Nacht"));
         QCOMPARE(c->property(ObjectProperty::MousePointer).toInt(), 7);
         // In edit mode the drop is stored when the mode ends.
-        QCOMPARE(savedTags(m_view.path(kStart)).size(), 1);
+        QCOMPARE(savedTags(path(kStart)).size(), 1);
         QVERIFY(view->OnEditMode());
-        QCOMPARE(savedTags(m_view.path(kStart)).size(), 2);
+        QCOMPARE(savedTags(path(kStart)).size(), 2);
         // A row past the blocks holds no function.
         QVERIFY(!source->Prepare(grid->grid()->GetRowCount() + 3));
     }
@@ -382,7 +379,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(int, left);
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}, Lines{}});
         QVERIFY(view);
         key(view, Qt::Key_Delete);
@@ -399,7 +396,7 @@ private slots:
 
     void zOrderAndCopy()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{{4, "Eerste"}}, Lines{{4, "Tweede"}}});
         QVERIFY(view);
         DrawingControl* c = view->control();
@@ -435,10 +432,10 @@ private slots:
 
     void pictureToTheBack()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
-        const QString png = m_view.path("plaatje.png");
+        const QString png = path("plaatje.png");
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(png));
@@ -458,10 +455,10 @@ private slots:
 
     void fileDroppedAtItsPoint()
     {
-        QVERIFY(m_view.start());
+        QVERIFY(start());
         QPointer<Schema> view = openOn({Lines{}});
         QVERIFY(view);
-        const QString png = m_view.path("plaatje.png");
+        const QString png = path("plaatje.png");
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         QVERIFY(image.save(png));

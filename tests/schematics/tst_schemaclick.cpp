@@ -245,6 +245,8 @@ private slots:
         QTest::addColumn<QString>("action"); // "ok <text>", "block", "block <number>", "time", "date"
         QTest::addColumn<QString>("shownValue");
         QTest::addColumn<QString>("shownBlock"); // "" hidden
+        // What the controller holds afterwards: the link sends times and dates as numbers
+        // ("13.15"), as every write of it does.
         QTest::addColumn<QString>("after3");
         QTest::addColumn<QString>("after4");
         QTest::addColumn<bool>("blockedAfter");
@@ -277,18 +279,18 @@ private slots:
             << "40" << "" << "5" << "41.0" << false << "functie ZO:01:01 gewijzigd naar waarde 41.0." << "";
         QTest::newRow("two-line time")
             << Lines{{2, "01"}, {3, "06"}, {4, "Tijd"}, {6, "ZO:01*01"}} << "12:30" << "45" << false << "time"
-            << "12:30:45" << "" << "13:15" << "20" << false << "functie ZO:01:01 gewijzigd naar waarde 13:15 20."
+            << "12:30:45" << "" << "13.15" << "20" << false << "functie ZO:01:01 gewijzigd naar waarde 13:15 20."
             << "";
         QTest::newRow("time")
             << Lines{{2, "01"}, {3, "06"}, {4, "Tijd"}, {6, "ZO:01:01"}} << "12:30" << "" << false << "time"
-            << "12:30" << "" << "13:15" << "21" << false << "functie ZO:01:01 gewijzigd naar waarde 13:15." << "";
+            << "12:30" << "" << "13.15" << "21" << false << "functie ZO:01:01 gewijzigd naar waarde 13:15." << "";
         QTest::newRow("date without year")
             << Lines{{2, "01"}, {3, "07"}, {4, "Datum"}, {6, "ZO:01:01"}} << "24:12" << "" << false << "date"
-            << QStringLiteral("24-12") << "" << "05:01" << "21" << false
+            << QStringLiteral("24-12") << "" << "05.01" << "21" << false
             << "functie ZO:01:01 gewijzigd naar waarde 05:01." << "";
         QTest::newRow("date with year")
             << Lines{{2, "01"}, {3, "07"}, {4, "Datum"}, {6, "ZO:01*01"}} << "24:12" << "2025" << false << "date"
-            << QStringLiteral("24-12-2025") << "" << "05:01" << "2026" << false
+            << QStringLiteral("24-12-2025") << "" << "05.01" << "2026" << false
             << "functie ZO:01:01 gewijzigd naar waarde 05:01 2026." << "";
     }
     void setpoint()

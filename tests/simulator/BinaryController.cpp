@@ -5,8 +5,6 @@
 #include "simulator/SimAddress.h"
 #include "simulator/SimAlarm.h"
 
-#include <QRegularExpression>
-
 namespace sim {
 namespace {
 
@@ -64,17 +62,6 @@ QString shownField(SimFunction& f, int bit)
     default:
         return fieldOf(f, bit);
     }
-}
-
-// The link sends a time or a day and month as a number ("13.15"); a function that holds one
-// ("12:30") keeps its own form.
-QString storedValue(const QString& before, const QString& written)
-{
-    static const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d$"));
-    static const QRegularExpression number(QStringLiteral("^\\d\\d\\.\\d\\d$"));
-    if (clock.match(before).hasMatch() && number.match(written).hasMatch())
-        return QString(written).replace(QLatin1Char('.'), QLatin1Char(':'));
-    return written;
 }
 
 void put(QByteArray* payload, int at, const QByteArray& text)
@@ -147,7 +134,7 @@ FrameAnswer BinaryController::write(const QByteArray& payload, ControllerSim& co
         controller.store().update(controller.localAddress(address), [&](SimFunction& f) {
             for (int bit = 1; bit <= 5; ++bit) {
                 if ((mask & (1 << bit)) && next < values.size())
-                    fieldOf(f, bit) = storedValue(fieldOf(f, bit), platform::fromWin1252(values.at(next++)));
+                    fieldOf(f, bit) = platform::fromWin1252(values.at(next++));
             }
         });
     return FrameAnswer::statusCode(found ? 1 : kNoSuchFunction);

@@ -10,6 +10,7 @@
 #include "monitoring/FunctionDragSource.h"
 #include "monitoring/MonSubgrpn.h"
 #include "monitoring/schematics/MakeSetpoint.h"
+#include "monitoring/schematics/SchemaBib.h"
 #include "monitoring/schematics/VersionStamp.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CToolBar.h"
@@ -428,6 +429,36 @@ private slots:
         QCOMPARE(ids(c).size(), 4);
         QCOMPARE(c->property(ObjectProperty::MousePointer).toInt(), 0);
         QCOMPARE(tagOf(c)[4], QStringLiteral("Eerste"));
+    }
+
+    void symbolFromTheLibrary()
+    {
+        QVERIFY(start());
+        QPointer<Schema> view = openOn({Lines{}});
+        QVERIFY(view);
+        QVERIFY(view->OnEditMode());
+        QString symbolTag;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* library = qobject_cast<SchemaBib*>(QApplication::activeModalWidget());
+            if (!library)
+                return;
+            shown = true;
+            DrawingControl* symbols = library->control();
+            symbols->setCurrentObject(symbols->firstObject());
+            symbols->setProperty(ObjectProperty::MousePointer, 7);
+            symbolTag = symbols->tag();
+            const QPoint at = symbols->mapFromScene(symbols->objectBounds().center());
+            QTest::mouseDClick(symbols->viewport(), Qt::LeftButton, {}, at);
+            if (library->isVisible())
+                library->reject();
+        });
+        key(view, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(shown);
+        DrawingControl* c = view->control();
+        QCOMPARE(ids(c).size(), 2);
+        QCOMPARE(c->tag(), symbolTag);
+        QCOMPARE(c->property(ObjectProperty::MousePointer).toInt(), 0);
     }
 
     void pictureToTheBack()

@@ -670,8 +670,8 @@ void MakeSetpoint::UpdateControls()
         }
     }
     SetShown({m_Alarm, m_Blocked}, !zoom && !timeDate);
-    for (const SpinNumber& r : m_Rotation)
-        const_cast<SpinNumber&>(r).setEnabled(bounds);
+    for (SpinNumber& r : m_Rotation)
+        r.setEnabled(bounds);
     SetOn({m_Fill, m_FillCaption}, !zoom && m_ObjectKind == 2);
     SetOn({m_FontGroup}, isText);
 }

@@ -141,7 +141,7 @@ private:
     void RegisterEditCommands();
     void DestroyEditToolBar();
     void ZoomTo(const QString& target, int subgroup, int subsystem);
-    void EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, int mask);
+    void EnterSetpoint(const ObjectTag::Slots& tag, const FunctionRecord& record, int mask);
     void WriteSetpointShadow(const QString& address, int mask, const QString& text);
     bool SavePage();
     QString FolderPath() const;

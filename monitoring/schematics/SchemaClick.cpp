@@ -173,7 +173,7 @@ void Schema::ZoomTo(const QString& line33, int subgroup, int subsystem)
     m_History.Push(left.file, left.subgroup, left.subsystem);
 }
 
-void Schema::EnterSetpoint(const ObjectTag::Slots& tag, FunctionRecord& record, int mask)
+void Schema::EnterSetpoint(const ObjectTag::Slots& tag, const FunctionRecord& record, int mask)
 {
     const int type = Number(tag[ObjectTag::SetpointTypeLine]);
     if (type < 0 || type > 8)

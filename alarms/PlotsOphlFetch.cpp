@@ -4,7 +4,7 @@
 #include "alarms/PlotsOphl.h"
 #include "alarms/PlotsOphlForm.h"
 #include "alarms/TrendInputDescriptions.h"
-#include "alarms/TrendRecord.h"
+#include "link/TrendRecord.h"
 #include "common/CGridCtrl.h"
 #include "datastore/Orvelix_db.h"
 #include "datastore/PlotsToevoeg.h"

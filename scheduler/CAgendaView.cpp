@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageFormat.h"
 #include "scheduler/AgdSetup.h"
+#include "scheduler/SchedulerEngine.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -90,6 +91,8 @@ CAgendaView::CAgendaView(AgdSetup* pSetup, CAgendaDoc* pDocument, platform::CSta
     m_step->setWordWrap(true);
     m_step->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_itemStatus = AddStatic(1004, QStringLiteral("Status"));
+    m_itemStart = AddStatic(1002, QString());
+    m_itemStart->hide();
     m_reloadState = AddStatic(1006, QStringLiteral("ConnectState"));
     m_lineState = AddStatic(1008, QStringLiteral("ConnectStateGetAl"));
     m_toggle = AddStatic(1009, QStringLiteral("."));
@@ -116,6 +119,11 @@ CAgendaView::CAgendaView(AgdSetup* pSetup, CAgendaDoc* pDocument, platform::CSta
 }
 
 CAgendaView::~CAgendaView() = default;
+
+void CAgendaView::SchedulerTick()
+{
+    m_engine->SchedulerTick();
+}
 
 QLabel* CAgendaView::AddStatic(int id, const QString& text)
 {
@@ -257,10 +265,15 @@ void CAgendaView::OnInitialUpdate()
     if (TcpIp())
         StartLinks();
     UpdateForm();
+    m_engine = std::make_unique<SchedulerEngine>(*this);
+    if (m_bEngineEnabled)
+        m_engine->Start();
 }
 
 void CAgendaView::OnDestroy()
 {
+    if (m_engine)
+        m_engine->Stop();
     if (TcpIp()) {
         for (CoordinationLink* link : {&m_ReloadLink, &m_LineLink}) {
             if (link->State() != CoordinationLink::Closed)

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class CGridCtrl;
 class QLabel;
@@ -19,6 +20,7 @@ namespace scheduler {
 
 class AgdSetup;
 class CAgendaDoc;
+class SchedulerEngine;
 
 // The scheduler's only view (form 101): what the scheduler is doing, its last message, and the
 // agenda grid of every item of the shared database with its due time, period and whether it is
@@ -68,8 +70,12 @@ public:
                 int* pItemRunning, LinkPorts ports = {}, QWidget* parent = nullptr);
     ~CAgendaView() override;
 
-    // Creates and fills the grid and, in TCP/IP mode, starts the links.
+    // Creates and fills the grid, in TCP/IP mode starts the links, and starts the engine (unless
+    // m_bEngineEnabled was cleared before).
     void OnInitialUpdate();
+    // The engine's timer message: one step of the running item or of the idle poll.
+    void SchedulerTick();
+    SchedulerEngine& Engine() { return *m_engine; }
     void OnDestroy();
 
     void LoadAgendaGrid();
@@ -107,6 +113,7 @@ public:
     QDateTime m_LastGridRead;
     COLORREF m_GridBackColour = CLR_DEFAULT;
     COLORREF m_GridTextColour = CLR_DEFAULT;
+    bool m_bEngineEnabled = true;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -143,6 +150,8 @@ private:
     QLabel* m_reloadState;
     QLabel* m_lineState;
     QLabel* m_toggle;
+    QLabel* m_itemStart;
+    std::unique_ptr<SchedulerEngine> m_engine;
 };
 
 } // namespace scheduler

@@ -5,7 +5,7 @@
 #include "TrendFetchFixture.h"
 
 #include "alarms/PlotsOphl.h"
-#include "alarms/TrendRecord.h"
+#include "link/TrendRecord.h"
 #include "datastore/DatabaseFixture.h"
 
 #include <QPointer>

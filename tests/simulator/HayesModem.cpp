@@ -281,6 +281,20 @@ void HayesModem::finishDial()
         break;
     case DialAnswer::Silent:
         break;
+    case DialAnswer::Raw:
+        if (a.connects) {
+            m_connected = true;
+            m_dataMode = true;
+            m_speed = a.speed;
+            m_plusCount = 0;
+        }
+        if (!m_quiet)
+            m_io.toLine(a.text + '\r', 0);
+        break;
+    case DialAnswer::EmptyLines:
+        for (int i = 0; i < a.repeat; ++i)
+            m_io.toLine("\r", i * a.gapMs);
+        break;
     }
 }
 

@@ -31,12 +31,21 @@ public:
             NoDialtone,
             NoAnswer,
             Error,
-            Silent
+            Silent,
+            // `text` as the result line, whatever it means; `connects` says whether the line
+            // is then up (a numeric code of any value, a wrong-length code, a verbal word).
+            Raw,
+            // `repeat` empty result lines `gapMs` apart, and nothing else.
+            EmptyLines
         };
         Kind kind = Connect;
         int speed = 28800;  // Connect: the speed it reports
         QByteArray suffix;  // Connect: text after the speed, such as "/ARQ"
         int delayMs = 2000; // until the result, on the service clock's scale
+        QByteArray text;    // Raw
+        bool connects = false;
+        int repeat = 0;     // EmptyLines
+        int gapMs = 100;
     };
 
     // Result codes, as the numeric mode sends them.

@@ -1,4 +1,4 @@
-#include "alarms/TrendRecord.h"
+#include "link/TrendRecord.h"
 
 #include <QTimeZone>
 #include <cstdio>

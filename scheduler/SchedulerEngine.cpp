@@ -536,6 +536,7 @@ void SchedulerEngine::Reschedule()
 void SchedulerEngine::RescheduleEnd()
 {
     m_pItem.reset();
+    ++m_nItemsEnded;
     m_view.RefreshAgendaGrid();
     m_view.m_LastGridRead = Clock::now();
     if (m_view.m_pItemRunning)

@@ -119,6 +119,9 @@ public:
     // The states the running (or last) item passed, in order; for watching a run.
     const QList<int>& StatesOfItem() const { return m_StatesOfItem; }
     bool ItemFailed() const { return m_bItemFailed; }
+    // The AgendaID of the running (or last) item, and how many items have ended so far.
+    long AgendaID() const { return m_nAgendaID; }
+    int ItemsEnded() const { return m_nItemsEnded; }
     bool TimerActive() const { return m_Timers.IsActive(kTimerId); }
     Logfile& Log() { return *m_pLog; }
     comm& Link() { return m_Comm; }
@@ -226,6 +229,7 @@ private:
     int m_nIdlePolls = 0;
     int m_nPasswordTries = 0;
     long m_nAgendaID = 0;
+    int m_nItemsEnded = 0;
     int m_nZoneBias = -60;
     QList<int> m_StatesOfItem;
     QMap<long, QDateTime> m_PassedOver;

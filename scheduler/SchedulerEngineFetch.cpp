@@ -119,9 +119,11 @@ void SchedulerEngine::LoggerInputs()
              (name4.isEmpty() ? QStringLiteral(" ?") : name4));
     if (++m_nInputIndex <= kInputs / 2 - 1)
         return ArmTimer(m_nInterval);
+    // An input function address, with its subsystem in front from firmware 5.00 on.
     bool usable = false;
     for (const QString& name : m_strInputName)
-        usable = usable || name.size() == 8;
+        usable = usable || name.size() == 8 || (name.size() == 10 && TextNumber::isDigit(name, 0) &&
+                                                TextNumber::isDigit(name, 1));
     if (!usable) {
         ShowStep(WriteLog(kNoInputs, subsystem, TextNumber::decimalAt(m_strLogger, 5, 2)));
         m_nState = kDispatch;

@@ -189,6 +189,7 @@ public:
     {
         if (!due.isValid())
             due = platform::Clock::now().addSecs(-60);
+        due = QDateTime(due.date(), QTime(due.time().hour(), due.time().minute(), due.time().second()));
         datastore::AgendaTabel table(m_db);
         long id = 0;
         int msgId = 0;
@@ -210,22 +211,19 @@ public:
     }
     scheduler::SchedulerEngine& engine() { return view->Engine(); }
 
-    // Runs the event loop until the engine has finished an item (it is idle again after
-    // Reschedule); false after `ms` of real time.
-    bool runItem(int ms = 60000)
+    // Runs the event loop until the engine has finished an item (after Reschedule), calling
+    // `during` in between; false after `ms` of real time.
+    bool runItem(int ms = 60000, const std::function<void()>& during = {})
     {
         QElapsedTimer t;
         t.start();
-        bool started = false;
+        const int ended = engine().ItemsEnded();
         while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QTest::qWait(1);
-            if (itemRunning)
-                started = true;
-            const QList<int>& states = engine().StatesOfItem();
-            if ((started || !states.isEmpty()) && engine().State() == scheduler::SchedulerEngine::kPollDueItem &&
-                states.contains(scheduler::SchedulerEngine::kReschedule))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (engine().ItemsEnded() > ended)
                 return true;
+            if (during)
+                during();
         }
         return false;
     }

@@ -146,7 +146,7 @@ public:
         } else if (o.modem) {
             row.m_SoortVerbinding = 1;
             row.m_Modemnummer = QStringLiteral("0201234567");
-            row.m_Initialisatiestring = QStringLiteral("V1X4");
+            row.m_Initialisatiestring = QStringLiteral("X4");
         } else {
             row.m_SoortVerbinding = 0;
         }
@@ -202,6 +202,7 @@ public:
     // The view with its engine, as the main window builds it.
     void open(bool engine = true)
     {
+        statusBar.SetIndicators({63432, 63430, 63052});
         view = std::make_unique<scheduler::CAgendaView>(&setup, &document, &statusBar, &itemRunning,
                                                         scheduler::LinkPorts{0, 0});
         view->m_bEngineEnabled = engine;

@@ -93,7 +93,7 @@ QByteArray SeraloDevice::answerConsoleLine(const QByteArray& line, ControllerSim
     if (line == "VHY -991") {
         if (!m_options.answersSwitchBack)
             return "?\r";
-        m_transparent = true;
+        m_transparent = !m_options.staysInCommandMode;
         return "COM1\r";
     }
     if (line.startsWith("PW ")) {

@@ -35,6 +35,8 @@ public:
         QString password;
         // Off: "VHY -991" is answered "?" and the Seralo stays in command mode.
         bool answersSwitchBack = true;
+        // On: "VHY -991" is answered "COM1" but the Seralo stays in command mode.
+        bool staysInCommandMode = false;
         // On: every function 00 to 98 of the groups MK:00 to MK:08 exists; those not set
         // otherwise answer "reserve" with an empty value.
         bool groupTable = false;

@@ -193,7 +193,7 @@ void SchedulerEngine::LoggerRecord()
                     !m_bPlotWriteFailed) {
                     // Once per logger: a table that refuses one row refuses the next as well.
                     m_bPlotWriteFailed = true;
-                    Fail(m_nState, unsigned(msgId), QString(), false);
+                    Fail(m_nState, unsigned(msgId), m_strInputName[k], false);
                 }
             }
             ++m_nRecordCount;

@@ -38,6 +38,33 @@ inline QString codeOf(int level)
     return QString::number(4000 + level);
 }
 
+// Sixteen input function names of a logger; "?" where none is given.
+inline QStringList inputs(const QMap<int, QString>& names)
+{
+    QStringList out;
+    for (int k = 0; k < 16; ++k)
+        out << names.value(k, QStringLiteral("?"));
+    return out;
+}
+
+// 1 March 2026 10:00:00 in the controller's seconds; records ten minutes apart.
+constexpr quint32 kStart = 1772359200;
+constexpr int kStep = 600;
+
+// Value k of record i is 10 * i + k / 10.
+inline QList<sim::SimTrendRecord> records(int count, quint32 start = kStart, int step = kStep)
+{
+    QList<sim::SimTrendRecord> out;
+    for (int i = 0; i < count; ++i) {
+        sim::SimTrendRecord r;
+        r.seconds = start + quint32(step * i);
+        for (int k = 0; k < 16; ++k)
+            r.values[std::size_t(k)] = float(10 * i) + float(k) / 10.0f;
+        out << r;
+    }
+    return out;
+}
+
 struct Options
 {
     sim::Simulator::Transport transport = sim::Simulator::Transport::Tcp;

@@ -18,42 +18,21 @@
 using engine_rig::Options;
 using engine_rig::Rig;
 using scheduler::SchedulerEngine;
+using engine_rig::inputs;
+using engine_rig::kStart;
+using engine_rig::kStep;
+using engine_rig::records;
 using sim::SimTrendRecord;
 
 namespace {
 
 using E = SchedulerEngine;
 
-// 1 March 2026 10:00:00 in the controller's seconds; records ten minutes apart.
-constexpr quint32 kStart = 1772359200;
-constexpr int kStep = 600;
-
-QList<SimTrendRecord> records(int count, quint32 start = kStart, int step = kStep)
-{
-    QList<SimTrendRecord> out;
-    for (int i = 0; i < count; ++i) {
-        SimTrendRecord r;
-        r.seconds = start + quint32(step * i);
-        for (int k = 0; k < 16; ++k)
-            r.values[std::size_t(k)] = float(10 * i) + float(k) / 10.0f;
-        out << r;
-    }
-    return out;
-}
-
 // The stored time of a record: its seconds less the standard offset of the zone, as fields.
 QString storedTime(quint32 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(qint64(seconds) + 60 * TrendRecord::SystemZoneBias(), Qt::UTC)
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QStringList inputs(const QMap<int, QString>& names)
-{
-    QStringList out;
-    for (int k = 0; k < 16; ++k)
-        out << names.value(k, QStringLiteral("?"));
-    return out;
 }
 
 const QList<int> kTcpRun = {E::kStartItem,   E::kOpenLine,     E::kVersion,       E::kFirmwareCheck,

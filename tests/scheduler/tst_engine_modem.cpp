@@ -13,6 +13,8 @@
 
 using engine_rig::Options;
 using engine_rig::Rig;
+using engine_rig::inputs;
+using engine_rig::records;
 using scheduler::SchedulerEngine;
 using sim::HayesModem;
 using sim::Simulator;
@@ -40,25 +42,6 @@ QStringList modemCommands(Rig& rig)
 {
     QStringList out;
     rig.simulator->withModem([&](HayesModem& m) { out = m.commands(); });
-    return out;
-}
-
-QStringList inputs(const QMap<int, QString>& names)
-{
-    QStringList out;
-    for (int k = 0; k < 16; ++k)
-        out << names.value(k, QStringLiteral("?"));
-    return out;
-}
-
-QList<sim::SimTrendRecord> records(int count)
-{
-    QList<sim::SimTrendRecord> out;
-    for (int i = 0; i < count; ++i) {
-        sim::SimTrendRecord r;
-        r.seconds = 1772359200u + quint32(600 * i);
-        out << r;
-    }
     return out;
 }
 

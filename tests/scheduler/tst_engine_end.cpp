@@ -1,0 +1,259 @@
+// The end of an item in the scheduler's engine, against the simulator over TCP: delete,
+// deactivate or reschedule, a table that refuses the next run (the item is passed over, not run
+// again at once), a [Plots] table that refuses rows, the Polling re-read of the grid, the clock's
+// set flag by firmware, and a carrier lost while a page prints.
+#include "EngineRig.h"
+
+#include "datastore/VrijeFunNaam.h"
+#include "datastore/VrijeFuncties.h"
+#include "simulator/HayesModem.h"
+
+#include <QApplication>
+#include <ctime>
+
+using engine_rig::inputs;
+using engine_rig::Options;
+using engine_rig::records;
+using engine_rig::Rig;
+using scheduler::SchedulerEngine;
+using E = SchedulerEngine;
+
+namespace {
+
+// A page without rows: the item succeeds after it. No action at all: the item fails.
+const QString kSucceeds = QStringLiteral("1,");
+const QString kFails;
+
+bool refuse(const std::shared_ptr<datastore::DataSource>& db, const QString& table, const QString& event)
+{
+    return DatabaseFixture::exec(db, QStringLiteral("CREATE TRIGGER guard BEFORE %1 ON [%2] "
+                                                    "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                                         .arg(event, table));
+}
+
+} // namespace
+
+class TestEngineEnd : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void reschedule_data();
+    void reschedule();
+    void nextRunRefused();
+    void plotsRefused();
+    void pollingReread_data();
+    void pollingReread();
+    void clockFlag_data();
+    void clockFlag();
+    void carrierLostWhilePrinting();
+
+private:
+    DatabaseFixture m_fixture;
+};
+
+void TestEngineEnd::reschedule_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("tries");
+    QTest::addColumn<QString>("outcome"); // deleted, deactivated, stepped
+    QTest::addColumn<int>("herhalingen");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("one-off done") << 0 << 0 << false << 0 << "deleted" << 0 << "";
+    QTest::newRow("one-off failed") << 0 << 0 << true << 0 << "stepped" << 1 << "";
+    QTest::newRow("kind outside the table done") << 11 << 1 << false << 0 << "deleted" << 0 << "";
+    QTest::newRow("third failure") << 4 << 1 << true << 2 << "stepped" << 3 << "";
+    QTest::newRow("fourth failure") << 4 << 1 << true << 3 << "deactivated" << 3
+                                    << "Maximaal aantal herhalingen bereikt, agendapunt is gedeactiveerd.";
+    QTest::newRow("success after failures") << 4 << 1 << false << 2 << "stepped" << 0 << "";
+    QTest::newRow("period 0") << 2 << 0 << false << 0 << "stepped" << 0
+                              << "Periode 0 is kleiner dan 1: het agendapunt wordt na de herhaaltijd van 15 minuten "
+                                 "opnieuw uitgevoerd.";
+}
+
+void TestEngineEnd::reschedule()
+{
+    QFETCH(int, kind);
+    QFETCH(int, period);
+    QFETCH(bool, fails);
+    QFETCH(int, tries);
+    QFETCH(QString, outcome);
+    QFETCH(int, herhalingen);
+    QFETCH(QString, line);
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    const long id = rig.addItem(QString(), fails ? kFails : kSucceeds, kind, period);
+    QVERIFY(DatabaseFixture::exec(db, "UPDATE [Vorozi] SET Herhalingen = ? WHERE AgendaID = ?", {tries, qlonglong(id)}));
+    rig.open();
+    QVERIFY(rig.runItem());
+    const Rig::Item item = rig.item(id);
+    if (!line.isEmpty())
+        QVERIFY2(rig.logLines().contains(line), qPrintable(rig.logLines().join('\n')));
+    if (outcome == "deleted") {
+        QVERIFY(!item.exists);
+        return;
+    }
+    QVERIFY(item.exists);
+    QCOMPARE(item.herhalingen, herhalingen);
+    if (outcome == "deactivated") {
+        QVERIFY(!item.actief);
+        QVERIFY(item.reden.startsWith("Op "));
+        QVERIFY(item.reden.endsWith(" is dit agendapunt gedeactiveerd, na maximaal aantal herhalingen van 3."));
+        return;
+    }
+    QVERIFY(item.actief);
+    QVERIFY(item.datum > platform::Clock::now());
+    QVERIFY(item.reden.endsWith(QString(fails ? "is agendapunt mislukt, na %1e poging." : "is agendapunt gelukt, na %1e poging.")
+                                    .arg(tries + 1)));
+}
+
+void TestEngineEnd::nextRunRefused()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    const long id = rig.addItem(QString(), kSucceeds);
+    const QDateTime due = rig.item(id).datum;
+    QVERIFY(refuse(db, "Vorozi", "UPDATE"));
+    rig.open();
+    QVERIFY(rig.runItem());
+    QVERIFY2(rig.logLines().filter("agenda tabel").size() == 1, qPrintable(rig.logLines().join('\n')));
+    // The row stays as it was and is not run again for the retry time.
+    QCOMPARE(rig.item(id).datum, due);
+    QVERIFY(rig.engine().PassedOver().contains(id));
+    QTest::qWait(300);
+    QCOMPARE(rig.engine().ItemsEnded(), 1);
+    QCOMPARE(rig.engine().State(), int(E::kPollDueItem));
+    // Once the retry time is over it is tried again.
+    platform::Clock::setOffsetSeconds(platform::Clock::offsetSeconds() + 16 * 60);
+    const bool again = rig.runItem();
+    platform::Clock::setOffsetSeconds(platform::Clock::offsetSeconds() - 16 * 60);
+    QVERIFY(again);
+}
+
+void TestEngineEnd::plotsRefused()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    sim::TrendLoggers::fillInputs(rig.simulator->store(), "01RP:01", inputs({{0, "01AI:00:01"}, {1, "01AI:00:02"}}));
+    rig.loggers->setRecords(1, records(5));
+    QVERIFY(refuse(db, "Plots", "INSERT"));
+    const long id = rig.addItem("01RP:01");
+    rig.open();
+    QVERIFY(rig.runItem());
+    const QStringList log = rig.logLines();
+    // Once per logger, however many rows were refused.
+    QCOMPARE(log.filter("mislukt").size(), 1);
+    QVERIFY(log.contains("updaten van record voor plot 01AI:00:01 mislukt."));
+    QVERIFY(log.contains("Van ramplotter 01RP:01 totaal 5 plots opgehaald."));
+    QCOMPARE(rig.item(id).herhalingen, 1);
+}
+
+void TestEngineEnd::pollingReread_data()
+{
+    QTest::addColumn<int>("readAgoMs");
+    QTest::addColumn<bool>("reread");
+    // Whole seconds count: from 29.6 to 30.4 s ago the grid stays, 31.1 s ago it is read again.
+    QTest::newRow("30 s") << 29600 << false;
+    QTest::newRow("31 s") << 31100 << true;
+}
+
+void TestEngineEnd::pollingReread()
+{
+    QFETCH(int, readAgoMs);
+    QFETCH(bool, reread);
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    rig.open();
+    const long id = rig.addItem(QString(), kSucceeds, 4, 1, platform::Clock::now().addSecs(-600));
+    rig.view->m_LastGridRead = platform::Clock::now().addMSecs(-readAgoMs);
+    QCOMPARE(rig.runItem(800), reread);
+    QCOMPARE(rig.item(id).reden.isEmpty(), !reread);
+}
+
+void TestEngineEnd::clockFlag_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("2.19") << "QM8A" << "2.19" << "KL:00:04";
+    QTest::newRow("2.20") << "QM8A" << "2.20" << "KL:00:34";
+    QTest::newRow("QM5A") << "QM5A" << "2.10" << "KL:00:34";
+    QTest::newRow("QM7B") << "QM7B" << "2.40" << "";
+}
+
+void TestEngineEnd::clockFlag()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, firmware);
+    QFETCH(QString, flag);
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    Options o;
+    o.model = model;
+    o.firmware = firmware;
+    QVERIFY2(rig.start(o), qPrintable(rig.error()));
+    rig.setClock(platform::Clock::now().addSecs(-3600));
+    rig.addItem(QString(), kSucceeds);
+    rig.open();
+    QVERIFY(rig.runItem());
+    QVERIFY2(rig.logLines().contains("Brixor-tijd gelijk gezet met PC-tijd."), qPrintable(rig.logLines().join('\n')));
+    QCOMPARE(rig.value4("KL:00:04"), QString(flag == "KL:00:04" ? "1" : "0"));
+    QCOMPARE(rig.value4("KL:00:34"), QString(flag == "KL:00:34" ? "1" : "0"));
+}
+
+void TestEngineEnd::carrierLostWhilePrinting()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    Options o;
+    o.transport = sim::Simulator::Transport::Pty;
+    o.modem = true;
+    QVERIFY2(rig.start(o), qPrintable(rig.error()));
+    sim::HayesModem::DialAnswer a;
+    a.delayMs = 15000;
+    rig.simulator->withModem([&](sim::HayesModem& m) { m.setDialAnswer(a); });
+    datastore::VrijeFunNaam names(db);
+    datastore::VrijeFuncties functions(db);
+    long pageId = 0;
+    int msgId = 0;
+    QVERIFY(names.AddName(Rig::kInstalNr, "Ketelhuis", pageId, msgId));
+    for (int n = 1; n <= 60; ++n) {
+        const QString address = QString::asprintf("AI:00:%02d", n);
+        QVERIFY(functions.AddFunction(pageId, address, n, msgId));
+        rig.set(address, QString::number(n));
+    }
+    const long id = rig.addItem(QString(), QString::number(pageId) + ",");
+    rig.open();
+    bool dropped = false;
+    int printed = 0;
+    QVERIFY(rig.runItem(120000, [&] {
+        if (!dropped && rig.engine().State() == E::kPageFunction && ++printed > 5) {
+            rig.simulator->dropLine();
+            dropped = true;
+        }
+    }));
+    QVERIFY(dropped);
+    QVERIFY(rig.logLines().contains("Modemverbinding is weggevallen."));
+    QVERIFY(!rig.logLines().contains("Overzicht Ketelhuis opgehaald."));
+    QCOMPARE(rig.item(id).herhalingen, 1);
+    // The printout was ended: the file is a whole PDF document.
+    const QByteArray pdf = readFile(rig.dir.file("pages.pdf"));
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
+    QApplication app(argc, argv);
+    TestEngineEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_engine_end.moc"

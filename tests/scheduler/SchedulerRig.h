@@ -25,6 +25,8 @@ struct SchedulerRig
                                                         scheduler::LinkPorts{0, 0});
         view->resize(760, 480);
         view->show();
+        // The grid and the links without the engine, which would run the items the tests add.
+        view->m_bEngineEnabled = false;
         view->OnInitialUpdate();
     }
     ~SchedulerRig()

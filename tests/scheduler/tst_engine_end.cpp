@@ -45,6 +45,7 @@ private Q_SLOTS:
     void pollingReread();
     void clockFlag_data();
     void clockFlag();
+    void thirtyFirstFebruary();
     void carrierLostWhilePrinting();
 
 private:
@@ -204,6 +205,27 @@ void TestEngineEnd::clockFlag()
     QVERIFY2(rig.logLines().contains("Brixor-tijd gelijk gezet met PC-tijd."), qPrintable(rig.logLines().join('\n')));
     QCOMPARE(rig.value4("KL:00:04"), QString(flag == "KL:00:04" ? "1" : "0"));
     QCOMPARE(rig.value4("KL:00:34"), QString(flag == "KL:00:34" ? "1" : "0"));
+}
+
+void TestEngineEnd::thirtyFirstFebruary()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    const QDateTime now = platform::Clock::now();
+    rig.set("KL:00:01", "31:02", now.toString("yyyy"));
+    rig.addItem(QString(), kSucceeds);
+    rig.open();
+    QVERIFY(rig.runItem());
+    // A day the month lacks passes the range test and carries into March.
+    const QDateTime march(QDate(now.date().year(), 3, 1).addDays(QDate::isLeapYear(now.date().year()) ? 1 : 2),
+                          QTime(now.time().hour(), now.time().minute()));
+    const qint64 minutes = qAbs(march.secsTo(now) / 60);
+    const QStringList log = rig.logLines();
+    QVERIFY2(log.contains(QString("Verschil tussen PC - en Brixortijd is %1 minuten.").arg(minutes)) ||
+                 log.contains(QString("Verschil tussen PC - en Brixortijd is %1 minuten.").arg(minutes + 1)),
+             qPrintable(log.join('\n')));
+    QVERIFY(log.contains("Brixor-tijd en -datum gelijk gezet met PC-tijd en -datum."));
 }
 
 void TestEngineEnd::carrierLostWhilePrinting()

@@ -172,7 +172,8 @@ void TestEngineEnd::pollingReread()
     rig.open();
     const long id = rig.addItem(QString(), kSucceeds, 4, 1, platform::Clock::now().addSecs(-600));
     rig.view->m_LastGridRead = platform::Clock::now().addMSecs(-readAgoMs);
-    QCOMPARE(rig.runItem(800), reread);
+    // Not re-read: nothing runs before the grid is a whole second older. Re-read: the item runs.
+    QCOMPARE(rig.runItem(reread ? 60000 : 800), reread);
     QCOMPARE(rig.item(id).reden.isEmpty(), !reread);
 }
 

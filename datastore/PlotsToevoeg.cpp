@@ -1,5 +1,7 @@
 #include "datastore/PlotsToevoeg.h"
 
+#include "datastore/WriteTransaction.h"
+
 namespace datastore {
 
 PlotsToevoeg::PlotsToevoeg(std::shared_ptr<DataSource> source)
@@ -59,6 +61,37 @@ bool PlotsToevoeg::AddPlot(int InstalNr, long SubSysNr, const QString& Functie,
         return false;
     }
     return true;
+}
+
+bool PlotsToevoeg::AddPlots(int InstalNr, const QDateTime& Tijdstip, const QList<Value>& values,
+                            int& msgId, QString* refused)
+{
+    if (values.isEmpty())
+        return true;
+    if (!IsOpen() && !selectNone(msgId)) {
+        *refused = values.first().Functie;
+        return false;
+    }
+    WriteTransaction write(connection());
+    bool allStored = true;
+    for (const Value& value : values) {
+        int failure = 0;
+        if (!AddPlot(InstalNr, value.SubSysNr, value.Functie, Tijdstip, value.Waarde, failure) &&
+            allStored) {
+            allStored = false;
+            msgId = failure;
+            *refused = value.Functie;
+        }
+    }
+    // Without the transaction the rows went in one by one, as AddPlot writes them.
+    if (write.started() && !write.commit()) {
+        if (allStored) {
+            msgId = messages().write;
+            *refused = values.first().Functie;
+        }
+        return false;
+    }
+    return allStored;
 }
 
 } // namespace datastore

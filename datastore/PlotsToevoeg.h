@@ -22,6 +22,18 @@ public:
     bool AddPlot(int InstalNr, long SubSysNr, const QString& Functie, const QDateTime& Tijdstip,
                  float Waarde, int& msgId);
 
+    struct Value
+    {
+        long SubSysNr;
+        QString Functie;
+        float Waarde;
+    };
+    // Appends the values of one trend record, all of one time, in one write, so that a record
+    // of many inputs costs one commit. Every value is tried; the first refused one gives its id
+    // and its Functie in *refused, the others are stored. A refused commit stores none: 63512.
+    bool AddPlots(int InstalNr, const QDateTime& Tijdstip, const QList<Value>& values, int& msgId,
+                  QString* refused);
+
     // Columns, in binding order.
     long m_PlotID = 0;
     int m_InstalNr = 0;

@@ -184,17 +184,18 @@ void SchedulerEngine::LoggerRecord()
                     m_nMinRecordInterval = int(d);
             }
             m_nPrevRecordTime = corrected;
+            QList<datastore::PlotsToevoeg::Value> values;
             for (int k = 0; k < kInputs; ++k) {
-                if (m_strInputName[k].isEmpty() || !(m_LastPlotTime[k] < time))
-                    continue;
-                int msgId = 0;
-                if (!m_pPlots->AddPlot(m_Installation.m_InstalNr, m_nInputSubsys[k], m_strInputName[k], time,
-                                       trend.value(k), msgId) &&
-                    !m_bPlotWriteFailed) {
-                    // Once per logger: a table that refuses one row refuses the next as well.
-                    m_bPlotWriteFailed = true;
-                    Fail(m_nState, unsigned(msgId), m_strInputName[k], false);
-                }
+                if (!m_strInputName[k].isEmpty() && m_LastPlotTime[k] < time)
+                    values.append({m_nInputSubsys[k], m_strInputName[k], trend.value(k)});
+            }
+            int msgId = 0;
+            QString refused;
+            if (!m_pPlots->AddPlots(m_Installation.m_InstalNr, time, values, msgId, &refused) &&
+                !m_bPlotWriteFailed) {
+                // Once per logger: a table that refuses one row refuses the next as well.
+                m_bPlotWriteFailed = true;
+                Fail(m_nState, unsigned(msgId), refused, false);
             }
             ++m_nRecordCount;
             ShowStep(QStringLiteral("%1  ").arg(m_nRecordCount) + time.toString(QStringLiteral("dd-MM-yyyy HH:mm")) +

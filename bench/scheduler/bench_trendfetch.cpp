@@ -1,11 +1,18 @@
 // The trend fetch of the scheduler's engine: 10,000 records of a logger with 16 inputs read from
-// the simulator over TCP and stored in [Plots] on SQLite. The clock runs scaled down so that the
-// steps' pacing counts for almost nothing; the time is the engine's own.
+// the simulator over TCP and stored in [Plots] on SQLite. Goal: 20,000 values a second of the
+// program's own time, the CPU time of its thread: the steps' pacing and the waits for the
+// simulator, which answers from a thread of its own, are left out. The clock runs scaled down
+// so that the pacing also costs little wall time.
+#include "../ThreadCpuTime.h"
 #include "scheduler/EngineRig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+
+namespace {
+constexpr double kGoalValuesPerSecond = 20000.0;
+}
 
 int main(int argc, char** argv)
 {
@@ -34,13 +41,19 @@ int main(int argc, char** argv)
     rig.open();
     QElapsedTimer t;
     t.start();
+    const qint64 cpuStart = threadCpuNanoseconds();
     if (!rig.runItem(3600 * 1000)) {
         std::fprintf(stderr, "the item did not end\n");
         return 1;
     }
-    const double seconds = double(t.elapsed()) / 1000.0;
+    const double cpuSeconds = double(threadCpuNanoseconds() - cpuStart) / 1e9;
+    const double wallSeconds = double(t.elapsed()) / 1000.0;
     const qlonglong values = DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Plots")).toLongLong();
-    std::printf("%lld values of %d records in %.2f s: %.0f values a second\n", values, recordCount, seconds,
-                double(values) / seconds);
-    return values == qlonglong(recordCount) * 16 ? 0 : 1;
+    const double rate = double(values) / cpuSeconds;
+    const bool met = rate >= kGoalValuesPerSecond;
+    std::printf("%lld values of %d records: %.2f s of the program's own time (%.2f s wall): %.0f values a second"
+                "   (goal %.0f) %s\n",
+                values, recordCount, cpuSeconds, wallSeconds, rate, kGoalValuesPerSecond,
+                met ? "goal met" : "GOAL MISSED");
+    return values == qlonglong(recordCount) * 16 && met ? 0 : 1;
 }

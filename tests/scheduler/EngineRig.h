@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QMap>
 #include <QTest>
@@ -246,8 +247,12 @@ public:
         QElapsedTimer t;
         t.start();
         const int ended = engine().ItemsEnded();
+        // Waits for the engine's events instead of spinning, so the thread's time is the
+        // program's own; the timer wakes the loop for the checks below.
+        QTimer wake;
+        wake.start(5);
         while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (engine().ItemsEnded() > ended)
                 return true;
             if (during)

@@ -39,6 +39,11 @@ int DispQM7BArt::PlateFor(int formId, const QString& model)
 
 QPixmap DispQM7BArt::Plate(int picture)
 {
+    return PlateWith(plateModel(picture));
+}
+
+QPixmap DispQM7BArt::PlateWith(const QString& model)
+{
     QPixmap pixmap(kPlateWidth, kPlateHeight);
     pixmap.fill(QColor(40, 40, 48));
     QPainter p(&pixmap);
@@ -51,7 +56,7 @@ QPixmap DispQM7BArt::Plate(int picture)
     p.drawText(QRect(6, 0, 80, kPlateHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("BRIXOR"));
     p.setPen(QColor(230, 60, 40));
     p.drawText(QRect(70, 0, kPlateWidth - 76, kPlateHeight), Qt::AlignVCenter | Qt::AlignRight,
-               plateModel(picture));
+               model);
     return pixmap;
 }
 

@@ -20,6 +20,7 @@
 #include "monitoring/MonVrijeFunKz.h"
 #include "monitoring/schematics/Schema.h"
 #include "panels/DispQM7B.h"
+#include "panels/DispQM8A.h"
 #include "panels/Seralo_tab1.h"
 #include "panels/UlvoDoc.h"
 #include "panels/UlvoView.h"
@@ -97,6 +98,10 @@ std::unique_ptr<CMultiDocTemplate> TemplateTable::make(const TemplateRow& row)
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
             [] { return new DispQM7B; });
+    case 7:
+        return std::make_unique<CMultiDocTemplate>(
+            row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },
+            [] { return new DispQM8A; });
     case 8:
         return std::make_unique<CMultiDocTemplate>(
             row.resource, QString(), [] { return new database; }, [] { return new platform::CMDIChildWnd; },

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "link/FunctionRecord.h"
+#include "panels/DispQM8AMenus.h"
+#include "panels/PanelScreen.h"
+#include "shell/ModemCarrierCheck.h"
+
+#include <QString>
+#include <array>
+
+class CMainFrame;
+class Logfile;
+class setup;
+namespace datastore {
+class Orvelix_db;
+}
+
+// What the large-family panel asks of the window it sits in.
+class DispQM8AHost
+{
+public:
+    static constexpr int kRunLamp = 1112;
+    static constexpr int kAlarmLamp = 1113;
+    static constexpr int kNetworkLamp = 1114;
+
+    virtual ~DispQM8AHost() = default;
+    // The display texts on the controls changed (DispQM8APanel::shown()).
+    virtual void ShowDisplay() = 0;
+    // The lit SHIFT key in place of the plain one, or back.
+    virtual void ShowShift(bool lit) = 0;
+    virtual void ShowLamp(int lamp, bool lit) = 0;
+    virtual void ArmTimer(int milliseconds) = 0;
+    virtual void KillTimer() = 0;
+    // Closes the panel's frame; the view goes once the events that are running have returned.
+    virtual void CloseFrame() = 0;
+};
+
+// The rules of the large-family panel (QM8A, QM8C, QM9A, QM9B, QM5A, QM5B): the four display
+// rows, the screens, the tick with its polls and blinking, and the keys. It talks to the
+// controller over the operator's link; its window only draws what the controls hold.
+class DispQM8APanel
+{
+public:
+    // The display texts, by their place on the four rows.
+    struct Display
+    {
+        QString addressLine, headerLeft, headerRight;
+        QString descriptionLine, value3Line, value4Line;
+        QString inputFunctionLine, cursor3Line, cursor4Line;
+        MenuLines veld; // Veld1 to Veld4
+        bool operator==(const Display&) const = default;
+    };
+    // The members of the panel besides its display.
+    struct State
+    {
+        PanelScreen screen = FunctionScreen;
+        int shiftArmed = 0;
+        int menuActive = 0;
+        int groupPagePos = 0;
+        int subsystemPagePos = 0;
+        int currentSubsystem = 0;
+        int listSubsystem = 0;
+        int wholeSystem = 1;
+        int selectedLine = 3;
+        QString savedAddress;
+        QString trendHalf1, trendHalf2;
+        QString keyCode;
+        QString groupList;
+        int groupEntryCount = 0;
+        std::array<QString, DispQM8AMenus::kSubsystems> subsystemNames;
+        int tickCount = 4;
+        int alarmPending = 0;
+        int pollOk = 1;
+        int multiSubsystem = 0;
+        int alarmLampLit = 0, runLampLit = 1, networkLampLit = 0;
+    };
+
+    static constexpr int kFirstTickMs = 1000;
+    static constexpr int kTickMs = 500;
+
+    DispQM8APanel(CMainFrame& frame, DispQM8AHost& host);
+    ~DispQM8APanel();
+    DispQM8APanel(const DispQM8APanel&) = delete;
+    DispQM8APanel& operator=(const DispQM8APanel&) = delete;
+
+    // The texts the panel holds, and those on the controls.
+    Display& display() { return m_display; }
+    const Display& shown() const { return m_shown; }
+    State& state() { return m_state; }
+    bool closing() const { return m_closing; }
+    // The QM8A and QM8C show the alarm on the address line, the others on their lamps.
+    bool hasLamps() const;
+
+    void Start();
+    void OnTimer();
+    // Restarts the idle countdown, as every action on the view does.
+    void UserAction();
+    void Destroyed();
+
+    void OnShift();
+    void OnShiftLit();
+    void OnDisp();
+    void OnUp();
+    void OnDown();
+    void OnLeft();
+    void OnRight();
+
+    // The function address a typed text stands for, by its length; `currentSubsystem`
+    // follows the text where the table says so.
+    static QString CompleteTypedAddress(const QString& typed, const QString& version,
+                                        bool wholeSystem, const QString& totCnf,
+                                        int groupEntryCount, int* currentSubsystem);
+    // A subsystem name in quotes, on the 20-character field.
+    static QString QuotedName(const QString& name);
+    // The address on a display line: ten characters after two digits, else eight.
+    static QString AddressOn(const QString& line);
+
+    DispQM8AMenuInput MenuInput() const;
+
+private:
+    class HandlerScope;
+
+    bool from(const char* version) const;
+    void TakeDisplay() { m_display = m_shown; }
+    void Show();
+    void ShiftRelease();
+    bool Read(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol = 0,
+              bool onSubsystem = false);
+    bool ReadFunction(quint8 fieldMask, unsigned* messageId);
+    // False when the carrier has gone (told, and the panel closes or will).
+    bool CheckCarrier(bool inTick);
+    void Close();
+    void HandlerReturned();
+    void CarrierLost();
+    void Blink();
+    void LoadNames();
+    void PlainDisp();
+    void TrendPages();
+    void ShowStepped();
+    void StepNumber(int step);
+    void StepSideways(int direction);
+    void TurnMenuPage(int direction);
+    void ArrowFailed(unsigned messageId);
+
+    CMainFrame& m_frame;
+    DispQM8AHost& m_host;
+    setup* m_settings;
+    Logfile* m_log;
+    int* m_linkState;
+    datastore::Orvelix_db* m_installation;
+    int* m_panelCount;
+    int* m_idleCountdown;
+    std::array<const QString*, DispQM8AMenus::kSubsystems> m_subsystemConfig{};
+
+    ModemCarrierCheck m_carrier;
+    Display m_display;
+    Display m_shown;
+    State m_state;
+    FunctionRecord m_request;
+
+    QString m_groupKL, m_groupAI, m_groupSE, m_groupAL;
+    QString m_alarmWord, m_alarmMarker, m_exitLabel;
+
+    int m_handlerDepth = 0;
+    bool m_closePending = false;
+    bool m_carrierLostPending = false;
+    bool m_closing = false;
+    bool m_destroyed = false;
+};

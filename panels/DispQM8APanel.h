@@ -88,6 +88,8 @@ public:
     const Display& shown() const { return m_shown; }
     State& state() { return m_state; }
     bool closing() const { return m_closing; }
+    // Puts the texts the panel holds on the controls.
+    void ShowTexts() { Show(); }
     // The QM8A and QM8C show the alarm on the address line, the others on their lamps.
     bool hasLamps() const;
 

@@ -626,8 +626,12 @@ void TestConsole::trendPages()
     unsigned id = 99;
     QCOMPARE(l->transact(quint8(command), 3, &r, &id), 1);
     QCOMPARE(l->lines(), QList<QByteArray>{line});
-    QCOMPARE(r.INV_3, QString(("0" + line).leftJustified(73, '.')));
-    QCOMPARE(r.INV_4, QString(("1" + line).leftJustified(20, '.')));
+    // Both halves of the page: time, date, logger, then eight channels.
+    QCOMPARE(r.INV_3.size(), 73);
+    QCOMPARE(r.INV_4.size(), 73);
+    QCOMPARE(r.INV_3.mid(15, 2), version == "5.00" ? QString("03") : QString("00"));
+    QCOMPARE(r.INV_3.mid(17), QString("   20.0   22.0   24.0   26.0   28.0   30.0   32.0   34.0"));
+    QVERIFY(r.INV_4.endsWith("   50.0"));
 }
 
 void TestConsole::controlCharactersRefused_data()

@@ -1,7 +1,11 @@
 #include "simulator/ConsoleController.h"
 
+#include "platform/Clock.h"
 #include "platform/Win1252.h"
 #include "simulator/ControllerSim.h"
+
+#include <QDateTime>
+#include <algorithm>
 
 namespace sim {
 namespace {
@@ -160,9 +164,21 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
                platform::toWin1252(controller.model() + QLatin1Char(' ') + controller.firmware()) +
                '\r';
     if (line.startsWith("R:")) {
-        // A trend page: two display lines, the first 73 characters long.
-        return ("0" + line).leftJustified(73, '.') + "\r" + ("1" + line).leftJustified(20, '.') +
-               '\r';
+        // A trend page: two lines of 73 characters, channels 1 to 8 and 9 to 16, each after
+        // the time, the date and the logger: "hh:mm dd-mm-yy NN" and " %6.1f" per channel.
+        const QDateTime now = platform::Clock::now().toLocalTime();
+        const QByteArray head = now.toString(QStringLiteral("HH:mm dd-MM-yy ")).toLatin1() +
+                                QByteArray::number(std::clamp(line.split(':').value(2).toInt(), 0, 99))
+                                    .rightJustified(2, '0');
+        QByteArray out;
+        for (int half = 0; half < 2; ++half) {
+            QByteArray page = head;
+            for (int k = 0; k < 8; ++k)
+                page += ' ' + QByteArray::number(double(o.trendValues[std::size_t(8 * half + k)]), 'f', 1)
+                                  .rightJustified(6, ' ');
+            out += page + '\r';
+        }
+        return out;
     }
     if (line.startsWith("PW ")) {
         const bool right = platform::fromWin1252(line.mid(3)) == o.password;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace sim {
 
@@ -15,6 +16,8 @@ struct ConsoleOptions
     QString password = QStringLiteral("1234");
     QString configText = QStringLiteral("KL01ZO02BO01");
     bool copRefused = false;
+    // The newest values of the trend page ("R:"), channels 1 to 16.
+    std::array<float, 16> trendValues{20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50};
 };
 
 } // namespace sim

@@ -188,6 +188,16 @@ QString SiteController::configurationOf(const SiteDescription::Subsystem& subsys
         if (index >= 0)
             present[index] << g.code.mid(3, 2).toInt();
     }
+    if (subsystem.countForm) {
+        // The number of subgroups of each group; they run from the group's first number.
+        QList<int> counts;
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            while (counts.size() <= it.key())
+                counts << 0;
+            counts[it.key()] = int(it.value().size());
+        }
+        return ConfigurationController::countConfiguration(counts, 1, SiteDescription::isQM5(model));
+    }
     return ConfigurationController::bitRecordConfiguration(present, 3,
                                                            SiteDescription::isQM5(model));
 }
@@ -236,6 +246,8 @@ void SiteController::fill(FunctionStore& store) const
             }
             for (auto it = g.failingReads.cbegin(); it != g.failingReads.cend(); ++it)
                 store.failReads(prefix + g.code + QLatin1Char(':') + it.key(), it.value());
+            for (int number : g.refused)
+                store.failReads(prefix + g.code + QString::asprintf(":%02d", number), -1, 54);
         }
     }
 }
@@ -296,6 +308,9 @@ void SiteController::install(ControllerSim& controller)
     m_alarms.setOwnSubsystem(m_connected);
     for (const QString& address : store.addresses()) {
         const auto f = store.get(address);
+        // The alarm function itself closes the list; its "Alarm" is the panels' alarm state.
+        if (address.endsWith(QLatin1String("AL:00:00")))
+            continue;
         if (f && (f->value3.contains(QLatin1String("Alarm")) || f->value4.contains(QLatin1String("Alarm"))))
             m_alarms.add(address);
     }

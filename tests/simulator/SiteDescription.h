@@ -37,6 +37,8 @@ struct SiteDescription
         // Functions whose first reads fail: function number ("01") to the number of reads
         // (-1: every read).
         QMap<QString, int> failingReads;
+        // Functions the controller refuses to show (status 54, Ovelt's 63054).
+        QList<int> refused;
         int line = 0;
     };
 
@@ -73,6 +75,7 @@ struct SiteDescription
         QString lanRole;
         bool active = true;
         std::optional<QString> configuration; // the text of request 29; none: from the subgroups
+        bool countForm = false; // made from the subgroups: counts instead of bit records
         QList<Subgroup> subgroups;
         QList<HistoryEntry> history;
         QList<DirectAlarm> alarms;

@@ -273,6 +273,10 @@ bool Reader::subsystemKey(const QString& key, const QString& value, QString* err
             return fail(error, QStringLiteral("active is yes or no"));
     } else if (key == QLatin1String("configuration")) {
         s.configuration = value;
+    } else if (key == QLatin1String("configform")) {
+        if (value != QLatin1String("bits") && value != QLatin1String("counts"))
+            return fail(error, QStringLiteral("configform is bits or counts"));
+        s.countForm = value == QLatin1String("counts");
     } else if (key == QLatin1String("history")) {
         const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         SiteDescription::HistoryEntry h;
@@ -333,6 +337,11 @@ bool Reader::subgroupKey(const QString& key, const QString& value, QString* erro
             return fail(error, QStringLiteral("fails is a two-digit function number and how many "
                                               "reads fail (1 to 100000, or always): fails = 01 3"));
         g.failingReads.insert(words[0], times);
+    } else if (key == QLatin1String("refused")) {
+        int number = 0;
+        if (value.size() != 2 || !wholeNumber(value, 0, 99, &number))
+            return fail(error, QStringLiteral("refused is a two-digit function number: refused = 04"));
+        g.refused << number;
     } else {
         return fail(error, QStringLiteral("unknown subgroup key \"%1\"").arg(key));
     }

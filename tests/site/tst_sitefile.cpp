@@ -146,6 +146,7 @@ private Q_SLOTS:
     void trendLogger();
     void failingReads_data();
     void failingReads();
+    void refusedFunctionAndCountForm();
     void laterScreensRequests_data();
     void laterScreensRequests();
 };
@@ -292,6 +293,12 @@ void TestSiteFile::badText_data()
     QTest::newRow("trend of no records")
         << c + "[subsystem 1]\n[subgroup RP:00]\ntrend = 0 15\n"
         << "site.txt:4: trend is a number of records (1 to 10000)";
+    QTest::newRow("refused without a number")
+        << g + "refused = 5\n"
+        << "site.txt:4: refused is a two-digit function number";
+    QTest::newRow("unknown configuration form")
+        << c + "[subsystem 1]\nconfigform = bitmap\n"
+        << "site.txt:3: configform is bits or counts";
     QTest::newRow("connected to a missing subsystem")
         << "\n[controller Ketel]\nconnected = 4\n[subsystem 1]\n"
         << "site.txt:2: controller \"Ketel\" is connected to subsystem 4";
@@ -345,19 +352,30 @@ void TestSiteFile::readsAFile()
              qPrintable(error));
 }
 
-// The shipped example: a large-family LAN of three subsystems and a small-family controller.
+// The shipped example: a large-family LAN of three subsystems, a large-family controller below
+// firmware 5.00 and a small-family controller.
 void TestSiteFile::exampleSite()
 {
     SiteDescription site;
     QString error;
     QVERIFY2(SiteFile::read(QStringLiteral(EXAMPLE_SITE), &site, &error, platform::Clock::now()),
              qPrintable(error));
-    QCOMPARE(site.controllers.size(), 2);
+    QCOMPARE(site.controllers.size(), 3);
     const SiteDescription::Controller& large = site.controllers.at(0);
     QCOMPARE(large.model, QStringLiteral("QM8A"));
     QCOMPARE(large.subsystems.size(), 3);
     QCOMPARE(large.tcpPort.value_or(0), quint16(5020));
-    const SiteDescription::Controller& small = site.controllers.at(1);
+    // Subsystem 3 tells its configuration in counts.
+    QVERIFY(large.subsystem(3)->countForm);
+    QVERIFY(!large.subsystem(1)->countForm);
+    // The large family below 5.00, with lamps, an alarm and a function it refuses.
+    const SiteDescription::Controller& lamps = site.controllers.at(1);
+    QCOMPARE(lamps.model, QStringLiteral("QM9B"));
+    QCOMPARE(lamps.firmware, QStringLiteral("4.40"));
+    QCOMPARE(lamps.subsystems.size(), 2);
+    QCOMPARE(lamps.tcpPort.value_or(0), quint16(5022));
+    QCOMPARE(lamps.subsystem(1)->subgroups.at(3).refused, QList<int>{5});
+    const SiteDescription::Controller& small = site.controllers.at(2);
     QCOMPARE(small.model, QStringLiteral("QM7B"));
     QCOMPARE(small.subsystems.size(), 1);
     QCOMPARE(small.tcpPort.value_or(0), quint16(5021));
@@ -380,6 +398,29 @@ void TestSiteFile::exampleSite()
         QVERIFY(c.accessCodes.contains(10));
         QVERIFY(c.accessCodes.contains(c.keyLevel));
     }
+}
+
+// A function the controller refuses to show, a subsystem that tells its subgroups in counts,
+// and an alarm function that says "Alarm" without standing in the alarm list.
+void TestSiteFile::refusedFunctionAndCountForm()
+{
+    auto l = Line::open(QStringLiteral("[controller Ketel]\nmodel = QM8A\nfirmware = 5.00\n"
+                                       "[subsystem 1]\nconfigform = counts\n"
+                                       "[subgroup AL:00]\n00 | ALARM | Alarm\n"
+                                       "[subgroup ZO:01]\nrefused = 02\n01 | A | 1\n02 | B | 2\n"
+                                       "[subgroup ZO:02]\n01 | C | 3\n"));
+    unsigned id = 0;
+    QCOMPARE(l->read(QStringLiteral("ZO:01:01"), &id), QStringLiteral("1|"));
+    l->read(QStringLiteral("ZO:01:02"), &id);
+    QCOMPARE(id, 63054u);
+    FunctionRecord r;
+    QCOMPARE(l->request(LEES_CNF_M_RET, 1, &r), 1u);
+    // Status 01, then a count per group: AL (index 4) one, ZO (index 1) two.
+    QCOMPARE(r.TEKST.mid(2, 2), QStringLiteral("01"));
+    QCOMPARE(r.TEKST.mid(4, 10), QStringLiteral("0002000001"));
+    FunctionRecord alarm;
+    QCOMPARE(l->request(DISP_AL_M_RET, 0, &alarm), 1u);
+    QVERIFY2(alarm.TEKST.startsWith(QStringLiteral("00AL:00:00")), qPrintable(alarm.TEKST));
 }
 
 void TestSiteFile::valuesMoveOverTime()

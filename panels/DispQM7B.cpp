@@ -10,17 +10,13 @@
 #include "shell/COrvelixApp.h"
 #include "shell/database.h"
 
-#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMenu>
 
 namespace {
 
-constexpr unsigned kTimerId = 1;
 constexpr unsigned kConnectedTo = 63343;
-constexpr unsigned kCloseCommand = 32875;
 
 enum Control : int {
     kDisp = 1045, kShift = 1085, kShiftLit = 1089, kUp = 1047, kDown = 1062, kLeft = 1048,
@@ -102,18 +98,10 @@ constexpr QPoint kDisplayB{25, 40};
 DispQM7B::DispQM7B() : DispQM7B(thePanelFormId == kFormQM7B ? kFormQM7B : kFormOther) {}
 
 DispQM7B::DispQM7B(int formId)
-    : m_formId(formId == kFormQM7B ? kFormQM7B : kFormOther),
-      m_timers([this](unsigned id) {
-          if (id == kTimerId && m_panel)
-              m_panel->OnTimer();
-      })
+    : m_formId(formId == kFormQM7B ? kFormQM7B : kFormOther)
 {
     if (COrvelixApp* app = GetApp(); app && app->GetMainFrame())
         m_panel = std::make_unique<DispQM7BPanel>(*app->GetMainFrame(), *this);
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    setPalette(grey);
     setFixedSize(m_formId == kFormQM7B ? kSizeA : kSizeB);
     BuildDisplay();
     BuildKeys();
@@ -122,7 +110,7 @@ DispQM7B::DispQM7B(int formId)
 
 DispQM7B::~DispQM7B()
 {
-    m_timers.KillAll();
+    KillTimers();
 }
 
 QWidget* DispQM7B::control(int controlId) const
@@ -243,7 +231,7 @@ void DispQM7B::OnInitialUpdate()
 
 void DispQM7B::OnDestroy()
 {
-    m_timers.KillAll();
+    KillTimers();
     if (m_panel)
         m_panel->Destroyed();
 }
@@ -271,54 +259,14 @@ void DispQM7B::ShowShift(bool lit)
     m_keys.value(kShift)->setVisible(!lit);
 }
 
-void DispQM7B::ArmTimer(int milliseconds)
+void DispQM7B::OnPanelTimer()
 {
-    m_timers.SetTimer(kTimerId, milliseconds);
+    if (m_panel)
+        m_panel->OnTimer();
 }
 
-void DispQM7B::KillTimer()
-{
-    m_timers.KillTimer(kTimerId);
-}
-
-void DispQM7B::CloseFrame()
-{
-    if (platform::CMDIChildWnd* frame = GetParentFrame()) {
-        frame->DestroyWindow();
-    } else {
-        destroyView();
-        deleteLater();
-    }
-}
-
-void DispQM7B::OnCloseCommand()
+void DispQM7B::OnPanelAction()
 {
     if (m_panel)
         m_panel->UserAction();
-    CloseFrame();
-}
-
-void DispQM7B::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (m_panel)
-        m_panel->UserAction();
-    QMenu menu;
-    QAction* close = menu.addAction(QStringLiteral("Afsluiten"));
-    close->setData(kCloseCommand);
-    if (menu.exec(event->globalPos()) == close)
-        OnCloseCommand();
-}
-
-void DispQM7B::resizeEvent(QResizeEvent* event)
-{
-    if (m_panel)
-        m_panel->UserAction();
-    CView::resizeEvent(event);
-}
-
-void DispQM7B::mousePressEvent(QMouseEvent* event)
-{
-    if (m_panel)
-        m_panel->UserAction();
-    CView::mousePressEvent(event);
 }

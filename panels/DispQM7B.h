@@ -1,8 +1,7 @@
 #pragma once
 
 #include "panels/DispQM7BPanel.h"
-#include "platform/CView.h"
-#include "platform/WindowTimers.h"
+#include "panels/PanelView.h"
 
 #include <QHash>
 #include <array>
@@ -15,7 +14,7 @@ class QLabel;
 // The replica of the small family's keyboard/display panel: form 273 for the QM7B, form 274
 // for the QM7A, C, D and E. A thin window over DispQM7BPanel, which holds its rules: the keys
 // and pictures at the places of the form, the two display rows, and the panel's timer.
-class DispQM7B : public platform::CView, public DispQM7BHost
+class DispQM7B : public PanelView, public DispQM7BHost
 {
     Q_OBJECT
 
@@ -40,24 +39,18 @@ public:
     // DispQM7BHost
     void ShowDisplay() override;
     void ShowShift(bool lit) override;
-    void ArmTimer(int milliseconds) override;
-    void KillTimer() override;
-    void CloseFrame() override;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void OnPanelTimer() override;
+    void OnPanelAction() override;
 
 private:
     void BuildKeys();
     void BuildDisplay();
     void BuildPictures();
-    void OnCloseCommand();
 
     int m_formId;
     std::unique_ptr<DispQM7BPanel> m_panel;
-    platform::WindowTimers m_timers;
     QHash<int, DispQM7BKey*> m_keys;
     QHash<int, QWidget*> m_controls;
     // The spare line key, VELD3 and VELD4 under the display.

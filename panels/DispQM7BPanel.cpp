@@ -32,8 +32,6 @@ constexpr unsigned kGroupDO = 63268;
 constexpr unsigned kAlarmWord = 63330;
 constexpr unsigned kAlarmBanner = 63249;
 constexpr unsigned kRefusedWithSlash = 63054;
-constexpr unsigned kCarrierLostLog = 63358;
-constexpr unsigned kCarrierLostBox = 63357;
 constexpr unsigned kLogLine = 63324;
 constexpr unsigned kCopied = 63325;
 constexpr unsigned kChanged = 63326;
@@ -49,28 +47,9 @@ const QString kAlarmFunction = QStringLiteral("AL:00:00");
 const QString kCursor = QStringLiteral("_");
 } // namespace
 
-// Counts a key handler while it runs, so that a tick behind one of its boxes leaves closing
-// to the handler's return.
-class DispQM7BPanel::HandlerScope
-{
-public:
-    explicit HandlerScope(DispQM7BPanel& panel) : m_panel(panel) { ++m_panel.m_handlerDepth; }
-    ~HandlerScope()
-    {
-        if (--m_panel.m_handlerDepth == 0)
-            m_panel.HandlerReturned();
-    }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-private:
-    DispQM7BPanel& m_panel;
-};
-
 DispQM7BPanel::DispQM7BPanel(CMainFrame& frame, DispQM7BHost& host)
-    : m_frame(frame), m_host(host), m_settings(frame.GetSetup()), m_log(frame.GetLogfile()),
-      m_linkState(frame.GetLinkState()), m_installation(frame.GetInstallation()),
-      m_panelCount(frame.GetPanelCount()), m_idleCountdown(frame.GetIdleCountdown())
+    : m_host(host), m_life(frame, host, kTickMs), m_settings(frame.GetSetup()),
+      m_log(frame.GetLogfile()), m_installation(frame.GetInstallation())
 {
 }
 
@@ -78,7 +57,7 @@ DispQM7BPanel::~DispQM7BPanel() = default;
 
 void DispQM7BPanel::UserAction()
 {
-    m_settings->RestartIdleCountdown(m_idleCountdown);
+    m_life.UserAction();
 }
 
 void DispQM7BPanel::Start()
@@ -103,18 +82,7 @@ void DispQM7BPanel::Start()
 
 void DispQM7BPanel::Destroyed()
 {
-    if (m_destroyed)
-        return;
-    m_destroyed = true;
-    m_closing = true;
-    m_host.KillTimer();
-    // A panel that goes with the main window finds the window's members gone already.
-    const COrvelixApp* app = GetApp();
-    if (!app || app->GetMainFrame() != &m_frame)
-        return;
-    UserAction();
-    if (*m_panelCount > 0)
-        --*m_panelCount;
+    m_life.Destroyed();
 }
 
 bool DispQM7BPanel::Read(quint8 command, quint8 fieldMask, unsigned* messageId)
@@ -126,66 +94,10 @@ bool DispQM7BPanel::Read(quint8 command, quint8 fieldMask, unsigned* messageId)
            == 1;
 }
 
-void DispQM7BPanel::Close()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_host.KillTimer();
-    m_host.CloseFrame();
-}
-
-void DispQM7BPanel::HandlerReturned()
-{
-    if (!m_closePending || m_closing)
-        return;
-    m_closePending = false;
-    if (m_carrierLostPending) {
-        m_carrierLostPending = false;
-        QString text;
-        m_log->WriteLog(-1, -1, QString(), QString(), &text, QString(), kCarrierLostLog);
-        platform::MessageBox(LoadString(kCarrierLostBox), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    }
-    Close();
-}
-
-bool DispQM7BPanel::CheckCarrier()
-{
-    if (m_carrier.Present(*m_installation, *m_log))
-        return true;
-    if (m_handlerDepth > 0) {
-        // A key's box is up: its handler still runs on this view.
-        m_closePending = true;
-        m_carrierLostPending = true;
-        m_host.ArmTimer(kTickMs);
-        return false;
-    }
-    QString text;
-    m_log->WriteLog(-1, -1, QString(), QString(), &text, QString(), kCarrierLostLog);
-    m_host.KillTimer();
-    platform::MessageBox(LoadString(kCarrierLostBox), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    Close();
-    return false;
-}
-
 void DispQM7BPanel::OnTimer()
 {
-    m_host.KillTimer();
-    if (m_closing)
+    if (!m_life.TickMayRun())
         return;
-    if (m_closePending) {
-        m_host.ArmTimer(kTickMs);
-        return;
-    }
-    if (*m_linkState == 0) {
-        if (m_handlerDepth > 0) {
-            m_closePending = true;
-            m_host.ArmTimer(kTickMs);
-        } else {
-            Close();
-        }
-        return;
-    }
     Display& d = m_display;
     if (m_tickCount % 2 == 1) {
         if (m_alarmPending && !d.bannerLine.contains(m_alarmWord))
@@ -204,7 +116,7 @@ void DispQM7BPanel::OnTimer()
             } else {
                 m_request.FUNCTIE = kHomeAddress;
             }
-            if (!CheckCarrier())
+            if (!m_life.CarrierInTick())
                 return;
             unsigned id = 0;
             if (Read(OUTP_M_RET, FieldMask::Omsch | FieldMask::Inv3 | FieldMask::Inv4, &id))
@@ -218,7 +130,7 @@ void DispQM7BPanel::OnTimer()
         m_host.ShowDisplay();
     }
     if (m_tickCount >= 8) {
-        if (!CheckCarrier())
+        if (!m_life.CarrierInTick())
             return;
         m_request.FUNCTIE = kAlarmFunction;
         unsigned id = 0;
@@ -229,7 +141,7 @@ void DispQM7BPanel::OnTimer()
         m_tickCount = 0;
     }
     ++m_tickCount;
-    if (!m_closing)
+    if (!m_life.closing())
         m_host.ArmTimer(kTickMs);
 }
 
@@ -274,7 +186,7 @@ void DispQM7BPanel::ShowFailure(unsigned messageId, const QString& address)
 bool DispQM7BPanel::KeyMayAct()
 {
     UserAction();
-    return !m_closing && m_holdCount > 2;
+    return !m_life.closing() && m_holdCount > 2;
 }
 
 void DispQM7BPanel::ShiftOff()
@@ -454,7 +366,7 @@ void DispQM7BPanel::OnDisp()
 {
     if (!KeyMayAct())
         return;
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     if (m_entryActive) {
         QString address;
         if (!CompleteEntryAddress(SelectedLine(), &address)) {
@@ -484,7 +396,7 @@ void DispQM7BPanel::Step(int subgroupStep, int numberStep)
 {
     if (!KeyMayAct())
         return;
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     const QString& shown = m_display.addressLine;
     if (shown.isEmpty()) {
         ShiftOff();
@@ -524,7 +436,7 @@ void DispQM7BPanel::OnAlarm()
 {
     if (!KeyMayAct())
         return;
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     m_request.FUNCTIE = kAlarmFunction;
     unsigned id = 0;
     if (Read(OUTP_M_RET, FieldMask::Omsch | FieldMask::Inv3 | FieldMask::Inv4, &id)) {
@@ -541,7 +453,7 @@ void DispQM7BPanel::OnPijldown()
 {
     if (!KeyMayAct())
         return;
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     m_request.FUNCTIE.clear();
     unsigned id = 0;
     if (Read(DISP_AL_M_RET, 0, &id)) {
@@ -560,7 +472,7 @@ void DispQM7BPanel::OnPijldown()
 
 void DispQM7BPanel::Identification()
 {
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     m_request.FUNCTIE.clear();
     m_request.TEKST.clear();
     unsigned id = 0;
@@ -615,7 +527,7 @@ void DispQM7BPanel::OnEnter()
 {
     if (!KeyMayAct())
         return;
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     if (!m_entryActive) {
         ShiftOff();
         return;
@@ -669,7 +581,7 @@ void DispQM7BPanel::Block(bool block)
 {
     if (!KeyMayAct())
         return;
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     const QString address = m_display.addressLine.left(8);
     const bool line4 = !Line3Selected();
     m_request.FUNCTIE = address;

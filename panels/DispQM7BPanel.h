@@ -1,7 +1,8 @@
 #pragma once
 
 #include "link/FunctionRecord.h"
-#include "shell/ModemCarrierCheck.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelLife.h"
 
 #include <QString>
 
@@ -13,18 +14,13 @@ class Orvelix_db;
 }
 
 // What the small-family panel asks of the window it sits in.
-class DispQM7BHost
+class DispQM7BHost : public virtual PanelHost
 {
 public:
-    virtual ~DispQM7BHost() = default;
     // The display texts or the cursor changed.
     virtual void ShowDisplay() = 0;
     // The lit SHIFT key in place of the plain one, or back.
     virtual void ShowShift(bool lit) = 0;
-    virtual void ArmTimer(int milliseconds) = 0;
-    virtual void KillTimer() = 0;
-    // Closes the panel's frame; the view goes once the events that are running have returned.
-    virtual void CloseFrame() = 0;
 };
 
 // The rules of the small family's two-line panel (QM7A to QM7E): the display texts, the poll of
@@ -59,7 +55,7 @@ public:
     int holdCount() const { return m_holdCount; }
     int tickCount() const { return m_tickCount; }
     bool alarmPending() const { return m_alarmPending != 0; }
-    bool closing() const { return m_closing; }
+    bool closing() const { return m_life.closing(); }
 
     // Start-up: the cursor under value 3, the texts loaded, the timer armed with 1 ms.
     void Start();
@@ -112,16 +108,10 @@ public:
     static QString LineNotation(const QString& address, bool line4);
 
 private:
-    class HandlerScope;
-
     // A key acts only outside the hold-off and while the panel is open.
     bool KeyMayAct();
     void ShiftOff();
     void ShowFunctionReply(bool keepEntry);
-    // False when the tick must stop (the panel closes, or will once its key handler returns).
-    bool CheckCarrier();
-    void Close();
-    void HandlerReturned();
     bool Read(quint8 command, quint8 fieldMask, unsigned* messageId);
     void ShowFailure(unsigned messageId, const QString& address);
     void WriteActionLog(const QString& action);
@@ -136,16 +126,11 @@ private:
     void Identification();
     void Block(bool block);
 
-    CMainFrame& m_frame;
     DispQM7BHost& m_host;
+    PanelLife m_life;
     setup* m_settings;
     Logfile* m_log;
-    int* m_linkState;
     datastore::Orvelix_db* m_installation;
-    int* m_panelCount;
-    int* m_idleCountdown;
-
-    ModemCarrierCheck m_carrier;
     Display m_display;
     FunctionRecord m_request;
     QString m_savedAddress;
@@ -158,11 +143,4 @@ private:
     QString m_groupKL, m_groupCR, m_groupBO, m_groupKE, m_groupDI, m_groupDO, m_groupAI, m_groupSE;
     QString m_alarmWord;
     QString m_alarmBanner;
-
-    // Key handlers running now; a tick meanwhile leaves closing to the last one's return.
-    int m_handlerDepth = 0;
-    bool m_closePending = false;
-    bool m_carrierLostPending = false;
-    bool m_closing = false;
-    bool m_destroyed = false;
 };

@@ -11,18 +11,14 @@
 #include "shell/COrvelixApp.h"
 #include "shell/database.h"
 
-#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QMenu>
 #include <cmath>
 
 namespace {
 
-constexpr unsigned kTimerId = 1;
 constexpr unsigned kBrixor = 63207;
 constexpr unsigned kConnectedTo = 63343;
-constexpr unsigned kCloseCommand = 32875;
 
 enum Control : int {
     kDisp = 1045, kShift = 1085, kShiftLit = 1089, kUp = 1047, kDown = 1062, kLeft = 1048,
@@ -151,18 +147,10 @@ DisplayPlaces displayOf(int form)
 DispQM8A::DispQM8A() : DispQM8A(thePanelFormId) {}
 
 DispQM8A::DispQM8A(int formId)
-    : m_formId(formId == kForm9A || formId == kForm9B ? formId : kForm8A),
-      m_timers([this](unsigned id) {
-          if (id == kTimerId && m_panel)
-              m_panel->OnTimer();
-      })
+    : m_formId(formId == kForm9A || formId == kForm9B ? formId : kForm8A)
 {
     if (COrvelixApp* app = GetApp(); app && app->GetMainFrame())
         m_panel = std::make_unique<DispQM8APanel>(*app->GetMainFrame(), *this);
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    setPalette(grey);
     BuildDisplay();
     BuildKeys();
     BuildPictures();
@@ -175,7 +163,7 @@ DispQM8A::DispQM8A(int formId)
 
 DispQM8A::~DispQM8A()
 {
-    m_timers.KillAll();
+    KillTimers();
 }
 
 QWidget* DispQM8A::control(int controlId) const
@@ -305,7 +293,7 @@ void DispQM8A::OnInitialUpdate()
 
 void DispQM8A::OnDestroy()
 {
-    m_timers.KillAll();
+    KillTimers();
     if (m_panel)
         m_panel->Destroyed();
 }
@@ -355,54 +343,14 @@ void DispQM8A::ShowLamp(int lamp, bool lit)
         label->setPixmap(DispQM8AArt::Lamp(picture));
 }
 
-void DispQM8A::ArmTimer(int milliseconds)
+void DispQM8A::OnPanelTimer()
 {
-    m_timers.SetTimer(kTimerId, milliseconds);
+    if (m_panel)
+        m_panel->OnTimer();
 }
 
-void DispQM8A::KillTimer()
-{
-    m_timers.KillTimer(kTimerId);
-}
-
-void DispQM8A::CloseFrame()
-{
-    if (platform::CMDIChildWnd* frame = GetParentFrame()) {
-        frame->DestroyWindow();
-    } else {
-        destroyView();
-        deleteLater();
-    }
-}
-
-void DispQM8A::OnCloseCommand()
+void DispQM8A::OnPanelAction()
 {
     if (m_panel)
         m_panel->UserAction();
-    CloseFrame();
-}
-
-void DispQM8A::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (m_panel)
-        m_panel->UserAction();
-    QMenu menu;
-    QAction* close = menu.addAction(QStringLiteral("Afsluiten"));
-    close->setData(kCloseCommand);
-    if (menu.exec(event->globalPos()) == close)
-        OnCloseCommand();
-}
-
-void DispQM8A::resizeEvent(QResizeEvent* event)
-{
-    if (m_panel)
-        m_panel->UserAction();
-    CView::resizeEvent(event);
-}
-
-void DispQM8A::mousePressEvent(QMouseEvent* event)
-{
-    if (m_panel)
-        m_panel->UserAction();
-    CView::mousePressEvent(event);
 }

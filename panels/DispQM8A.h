@@ -1,8 +1,7 @@
 #pragma once
 
 #include "panels/DispQM8APanel.h"
-#include "platform/CView.h"
-#include "platform/WindowTimers.h"
+#include "panels/PanelView.h"
 
 #include <QHash>
 #include <memory>
@@ -12,7 +11,7 @@ class DispQM7BKey;
 // The replica of the large family's keyboard/display panel: form 272 (QM8A, QM8C), 226
 // (QM9A) or 227 (QM9B, QM5A, QM5B). A thin window over DispQM8APanel, which holds its rules:
 // the keys, display fields, lamps and plates at the places of the form, and the panel's timer.
-class DispQM8A : public platform::CView, public DispQM8AHost
+class DispQM8A : public PanelView, public DispQM8AHost
 {
     Q_OBJECT
 
@@ -41,24 +40,18 @@ public:
     void ShowDisplay() override;
     void ShowShift(bool lit) override;
     void ShowLamp(int lamp, bool lit) override;
-    void ArmTimer(int milliseconds) override;
-    void KillTimer() override;
-    void CloseFrame() override;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void OnPanelTimer() override;
+    void OnPanelAction() override;
 
 private:
     void BuildDisplay();
     void BuildKeys();
     void BuildPictures();
-    void OnCloseCommand();
 
     int m_formId;
     std::unique_ptr<DispQM8APanel> m_panel;
-    platform::WindowTimers m_timers;
     QHash<int, DispQM7BKey*> m_keys;
     QHash<int, QWidget*> m_controls;
     QHash<int, int> m_lampPictures;

@@ -34,8 +34,6 @@ constexpr unsigned kK1K8 = 63214;
 constexpr unsigned kTrendData = 63215;
 constexpr unsigned kTrendTitle1 = 63312;
 constexpr unsigned kTrendTitle2 = 63313;
-constexpr unsigned kCarrierLostLog = 63358;
-constexpr unsigned kCarrierLostBox = 63357;
 constexpr unsigned kRefusedWithSlash = 63054;
 constexpr unsigned kNoSuchFunction = 60990;
 
@@ -65,28 +63,9 @@ QString plainAddress(const QString& address)
 
 } // namespace
 
-// Counts a key handler while it runs, so that a tick behind one of its boxes leaves closing
-// to the handler's return.
-class DispQM8APanel::HandlerScope
-{
-public:
-    explicit HandlerScope(DispQM8APanel& panel) : m_panel(panel) { ++m_panel.m_handlerDepth; }
-    ~HandlerScope()
-    {
-        if (--m_panel.m_handlerDepth == 0)
-            m_panel.HandlerReturned();
-    }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-private:
-    DispQM8APanel& m_panel;
-};
-
 DispQM8APanel::DispQM8APanel(CMainFrame& frame, DispQM8AHost& host)
-    : m_frame(frame), m_host(host), m_settings(frame.GetSetup()), m_log(frame.GetLogfile()),
-      m_linkState(frame.GetLinkState()), m_installation(frame.GetInstallation()),
-      m_panelCount(frame.GetPanelCount()), m_idleCountdown(frame.GetIdleCountdown())
+    : m_host(host), m_life(frame, host, kTickMs), m_settings(frame.GetSetup()),
+      m_log(frame.GetLogfile()), m_installation(frame.GetInstallation())
 {
 }
 
@@ -105,7 +84,7 @@ bool DispQM8APanel::hasLamps() const
 
 void DispQM8APanel::UserAction()
 {
-    m_settings->RestartIdleCountdown(m_idleCountdown);
+    m_life.UserAction();
 }
 
 QString DispQM8APanel::AddressOn(const QString& line)
@@ -184,7 +163,7 @@ void DispQM8APanel::Start()
     if (newer) {
         int present = 0;
         for (int i = 0; i < DispQM8AMenus::kSubsystems; ++i) {
-            m_subsystemConfig[std::size_t(i)] = m_frame.GetSubsystemConfig(i);
+            m_subsystemConfig[std::size_t(i)] = m_life.frame().GetSubsystemConfig(i);
             if (!m_subsystemConfig[std::size_t(i)]->isEmpty() && ++present == 2)
                 m_state.multiSubsystem = 1;
         }
@@ -208,11 +187,11 @@ void DispQM8APanel::Start()
                                                  &m_state.groupList);
     }
     {
-        HandlerScope scope(*this);
+        PanelLife::HandlerScope scope(m_life);
         PlainDisp();
     }
     Show();
-    if (!m_closing)
+    if (!m_life.closing())
         m_host.ArmTimer(kFirstTickMs);
 }
 
@@ -237,67 +216,7 @@ void DispQM8APanel::LoadNames()
 
 void DispQM8APanel::Destroyed()
 {
-    if (m_destroyed)
-        return;
-    m_destroyed = true;
-    m_closing = true;
-    m_host.KillTimer();
-    // A panel that goes with the main window finds the window's members gone already.
-    const COrvelixApp* app = GetApp();
-    if (!app || app->GetMainFrame() != &m_frame)
-        return;
-    UserAction();
-    if (*m_panelCount > 0)
-        --*m_panelCount;
-}
-
-void DispQM8APanel::Close()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_host.KillTimer();
-    m_host.CloseFrame();
-}
-
-void DispQM8APanel::CarrierLost()
-{
-    QString text;
-    m_log->WriteLog(-1, -1, QString(), QString(), &text, QString(), kCarrierLostLog);
-    platform::MessageBox(LoadString(kCarrierLostBox), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-}
-
-void DispQM8APanel::HandlerReturned()
-{
-    if (!m_closePending || m_closing)
-        return;
-    m_closePending = false;
-    if (m_carrierLostPending) {
-        m_carrierLostPending = false;
-        CarrierLost();
-    }
-    Close();
-}
-
-bool DispQM8APanel::CheckCarrier(bool inTick)
-{
-    if (m_carrier.Present(*m_installation, *m_log))
-        return true;
-    if (!inTick) {
-        CarrierLost();
-        return false;
-    }
-    if (m_handlerDepth > 0) {
-        // A key's box is up: its handler still runs on this view.
-        m_closePending = true;
-        m_carrierLostPending = true;
-        m_host.ArmTimer(kTickMs);
-        return false;
-    }
-    m_host.KillTimer();
-    CarrierLost();
-    Close();
-    return false;
+    m_life.Destroyed();
 }
 
 void DispQM8APanel::Blink()
@@ -339,29 +258,15 @@ void DispQM8APanel::Blink()
 
 void DispQM8APanel::OnTimer()
 {
-    m_host.KillTimer();
-    if (m_closing)
+    if (!m_life.TickMayRun())
         return;
-    if (m_closePending) {
-        m_host.ArmTimer(kTickMs);
-        return;
-    }
     TakeDisplay();
-    if (*m_linkState == 0) {
-        if (m_handlerDepth > 0) {
-            m_closePending = true;
-            m_host.ArmTimer(kTickMs);
-        } else {
-            Close();
-        }
-        return;
-    }
     Blink();
     State& s = m_state;
     const PanelScreen screen = s.screen;
     if (screen == FunctionScreen || screen == KeyCodeScreen || screen == BlockChoiceScreen
         || screen == SubsystemScreen) {
-        if (!CheckCarrier(true))
+        if (!m_life.CarrierInTick())
             return;
         QString& line = m_display.addressLine;
         if (line.isEmpty())
@@ -378,7 +283,7 @@ void DispQM8APanel::OnTimer()
         Show();
     }
     if (s.tickCount >= 8) {
-        if (!CheckCarrier(true))
+        if (!m_life.CarrierInTick())
             return;
         m_request.FUNCTIE = kAlarmFunction;
         unsigned id = 0;
@@ -387,7 +292,7 @@ void DispQM8APanel::OnTimer()
         s.tickCount = 0;
     }
     ++s.tickCount;
-    if (!m_closing)
+    if (!m_life.closing())
         m_host.ArmTimer(kTickMs);
 }
 
@@ -513,7 +418,7 @@ void DispQM8APanel::OnDisp()
         Beep();
         return;
     }
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     if (m_state.shiftArmed) {
         ShiftRelease();
         if (from("2.00")) {
@@ -604,7 +509,7 @@ void DispQM8APanel::PlainDisp()
     s.groupPagePos = 0;
     if (newer && s.currentSubsystem == m_installation->m_Connect_to_sys_nr)
         s.currentSubsystem = 0;
-    if (!CheckCarrier(false))
+    if (!m_life.CarrierForKey())
         return;
     // An address without a subsystem is one of the chosen subsystem.
     if (!twoDigits(address) && s.currentSubsystem > 0)
@@ -701,7 +606,7 @@ void DispQM8APanel::StepNumber(int step)
         Beep();
         return;
     }
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     TakeDisplay();
     if (m_display.addressLine.isEmpty()) {
         Beep();
@@ -740,7 +645,7 @@ void DispQM8APanel::StepSideways(int direction)
         Beep();
         return;
     }
-    HandlerScope scope(*this);
+    PanelLife::HandlerScope scope(m_life);
     TakeDisplay();
     if (s.menuActive || s.screen == AlarmHistoryScreen) {
         TurnMenuPage(direction);

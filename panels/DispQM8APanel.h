@@ -2,8 +2,9 @@
 
 #include "link/FunctionRecord.h"
 #include "panels/DispQM8AMenus.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelLife.h"
 #include "panels/PanelScreen.h"
-#include "shell/ModemCarrierCheck.h"
 
 #include <QString>
 #include <array>
@@ -16,23 +17,18 @@ class Orvelix_db;
 }
 
 // What the large-family panel asks of the window it sits in.
-class DispQM8AHost
+class DispQM8AHost : public virtual PanelHost
 {
 public:
     static constexpr int kRunLamp = 1112;
     static constexpr int kAlarmLamp = 1113;
     static constexpr int kNetworkLamp = 1114;
 
-    virtual ~DispQM8AHost() = default;
     // The display texts on the controls changed (DispQM8APanel::shown()).
     virtual void ShowDisplay() = 0;
     // The lit SHIFT key in place of the plain one, or back.
     virtual void ShowShift(bool lit) = 0;
     virtual void ShowLamp(int lamp, bool lit) = 0;
-    virtual void ArmTimer(int milliseconds) = 0;
-    virtual void KillTimer() = 0;
-    // Closes the panel's frame; the view goes once the events that are running have returned.
-    virtual void CloseFrame() = 0;
 };
 
 // The rules of the large-family panel (QM8A, QM8C, QM9A, QM9B, QM5A, QM5B): the four display
@@ -87,7 +83,7 @@ public:
     Display& display() { return m_display; }
     const Display& shown() const { return m_shown; }
     State& state() { return m_state; }
-    bool closing() const { return m_closing; }
+    bool closing() const { return m_life.closing(); }
     // Puts the texts the panel holds on the controls.
     void ShowTexts() { Show(); }
     // The QM8A and QM8C show the alarm on the address line, the others on their lamps.
@@ -120,8 +116,6 @@ public:
     DispQM8AMenuInput MenuInput() const;
 
 private:
-    class HandlerScope;
-
     bool from(const char* version) const;
     void TakeDisplay() { m_display = m_shown; }
     void Show();
@@ -129,11 +123,6 @@ private:
     bool Read(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol = 0,
               bool onSubsystem = false);
     bool ReadFunction(quint8 fieldMask, unsigned* messageId);
-    // False when the carrier has gone (told, and the panel closes or will).
-    bool CheckCarrier(bool inTick);
-    void Close();
-    void HandlerReturned();
-    void CarrierLost();
     void Blink();
     void LoadNames();
     void PlainDisp();
@@ -144,17 +133,12 @@ private:
     void TurnMenuPage(int direction);
     void ArrowFailed(unsigned messageId);
 
-    CMainFrame& m_frame;
     DispQM8AHost& m_host;
+    PanelLife m_life;
     setup* m_settings;
     Logfile* m_log;
-    int* m_linkState;
     datastore::Orvelix_db* m_installation;
-    int* m_panelCount;
-    int* m_idleCountdown;
     std::array<const QString*, DispQM8AMenus::kSubsystems> m_subsystemConfig{};
-
-    ModemCarrierCheck m_carrier;
     Display m_display;
     Display m_shown;
     State m_state;
@@ -162,10 +146,4 @@ private:
 
     QString m_groupKL, m_groupAI, m_groupSE, m_groupAL;
     QString m_alarmWord, m_alarmMarker, m_exitLabel;
-
-    int m_handlerDepth = 0;
-    bool m_closePending = false;
-    bool m_carrierLostPending = false;
-    bool m_closing = false;
-    bool m_destroyed = false;
 };

@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("QM9B") << "QM9B" << 227 << "QM9A" << QRect(225, 159, 75, 34)
                               << QRect(715, 85, 34, 34) << QRect(602, 159, 72, 34)
                               << QRect(82, 32, 180, 17) << QRect(640, 1, 145, 30) << true;
+        QTest::newRow("QM5A") << "QM5A" << 227 << "QM9A" << QRect(225, 159, 75, 34)
+                              << QRect(715, 85, 34, 34) << QRect(602, 159, 72, 34)
+                              << QRect(82, 32, 180, 17) << QRect(640, 1, 145, 30) << true;
     }
     void forms()
     {

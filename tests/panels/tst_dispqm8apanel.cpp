@@ -513,9 +513,8 @@ private slots:
         unsigned ignored = 0;
         theLink.CloseTcp(&ignored);
         p.panel->OnDown();
-        QCOMPARE(p.rig.boxes.texts().size(), 1);
-        QVERIFY2(p.rig.boxes.texts().first().startsWith("Schrijven naar"), qPrintable(p.rig.boxes.texts().first()));
-        QVERIFY(!p.rig.boxes.texts().first().contains("%s"));
+        QCOMPARE(p.rig.boxes.texts(), QStringList{"Schrijven naar internet poort mislukt."});
+        QVERIFY(!p.rig.log().contains("Schrijven naar"));
     }
 
     void menuPaging()
@@ -541,6 +540,29 @@ private slots:
         QCOMPARE(p.rig.takeBeeps(), 1);
         QVERIFY(p.requests->take().isEmpty());
         QCOMPARE(p.s().menuActive, 1);
+    }
+
+    void modemCarrierLost()
+    {
+        // A modem installation on a line whose carrier has gone (the modem was never dialled).
+        Panel p;
+        QVERIFY2(p.rig.start("QM9A", sim::Simulator::Transport::Pty, QString(), true), qPrintable(p.rig.error));
+        p.rig.frame()->GetInstallation()->m_Versie = "5.00";
+        p.requests = std::make_unique<Requests>(p.rig);
+        p.open();
+        // DISP at start-up: told and logged, nothing sent, the panel stays.
+        const QString lost = "Modemverbinding is weggevallen.\nVerbreek de verbinding en probeer "
+                             "opnieuw verbinding te maken.";
+        QCOMPARE(p.rig.boxes.texts(), QStringList{lost});
+        QVERIFY(p.rig.log().contains("Modemverbinding is weggevallen."));
+        QCOMPARE(p.host.closes, 0);
+        QCOMPARE(p.host.armed, QList<int>{1000});
+        // The tick closes it.
+        p.panel->OnTimer();
+        QCOMPARE(p.rig.boxes.texts(), (QStringList{lost, lost}));
+        QCOMPARE(p.host.closes, 1);
+        QVERIFY(p.requests->take().isEmpty());
+        QVERIFY(p.rig.simulator->received().isEmpty());
     }
 
     void droppedBehindAKeysBox()

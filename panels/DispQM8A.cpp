@@ -73,6 +73,7 @@ struct PadKey
 {
     int id;
     const char* stem;
+    KeyHandler handler;
     int column;
     int row;
 };
@@ -98,13 +99,23 @@ const std::vector<KeyRow>& keyRows()
             {kVeld4, "VELD4", nullptr, {401, 121, 35, 35}, {378, 113, 35, 35}, units(145, 48, 17, 17)},
         };
         const PadKey keypad[] = {
-            {kEen, "EEN", 0, 0},   {kTwee, "TWEE", 1, 0}, {kDrie, "DRIE", 2, 0},   {kCorr, "CORR", 3, 0},
-            {kVier, "VIER", 0, 1}, {kVijf, "VIJF", 1, 1}, {kZes, "ZES", 2, 1},     {kBs, "BS", 3, 1},
-            {kZeven, "ZEVEN", 0, 2}, {kAcht, "ACHT", 1, 2}, {kNegen, "NEGEN", 2, 2}, {kMin, "MIN", 3, 2},
-            {kNul, "NUL", 0, 3},   {kDubpunt, "DUBPUNT", 1, 3},
+            {kEen, "EEN", &DispQM8APanel::OnEen, 0, 0},
+            {kTwee, "TWEE", &DispQM8APanel::OnTwee, 1, 0},
+            {kDrie, "DRIE", &DispQM8APanel::OnDrie, 2, 0},
+            {kCorr, "CORR", &DispQM8APanel::OnCorr, 3, 0},
+            {kVier, "VIER", &DispQM8APanel::OnVier, 0, 1},
+            {kVijf, "VIJF", &DispQM8APanel::OnVijf, 1, 1},
+            {kZes, "ZES", &DispQM8APanel::OnZes, 2, 1},
+            {kBs, "BS", &DispQM8APanel::OnBs, 3, 1},
+            {kZeven, "ZEVEN", &DispQM8APanel::OnZeven, 0, 2},
+            {kAcht, "ACHT", &DispQM8APanel::OnAcht, 1, 2},
+            {kNegen, "NEGEN", &DispQM8APanel::OnNegen, 2, 2},
+            {kMin, "MIN", &DispQM8APanel::OnMin, 3, 2},
+            {kNul, "NUL", &DispQM8APanel::OnNul, 0, 3},
+            {kDubpunt, "DUBPUNT", &DispQM8APanel::OnDubpunt, 1, 3},
         };
         for (const PadKey& k : keypad)
-            r.push_back({k.id, k.stem, nullptr, pad(226, k.column, k.row), pad(227, k.column, k.row),
+            r.push_back({k.id, k.stem, k.handler, pad(226, k.column, k.row), pad(227, k.column, k.row),
                          pad(272, k.column, k.row)});
         r.push_back({kEnter, "ENTER", nullptr, {189, 289, 72, 34}, {602, 159, 72, 34}, key75(599, 193)});
         return r;

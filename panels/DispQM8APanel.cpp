@@ -34,6 +34,7 @@ constexpr unsigned kK1K8 = 63214;
 constexpr unsigned kTrendData = 63215;
 constexpr unsigned kTrendTitle1 = 63312;
 constexpr unsigned kTrendTitle2 = 63313;
+constexpr unsigned kNetworkStatus = 63320;
 constexpr unsigned kRefusedWithSlash = 63054;
 constexpr unsigned kNoSuchFunction = 60990;
 
@@ -268,10 +269,9 @@ void DispQM8APanel::OnTimer()
         || screen == SubsystemScreen) {
         if (!m_life.CarrierInTick())
             return;
-        QString& line = m_display.addressLine;
-        if (line.isEmpty())
-            line = kHomeAddress;
-        m_request.FUNCTIE = twoDigits(line) ? line.left(10) : numbered(s.currentSubsystem) + line.left(8);
+        if (m_display.addressLine.isEmpty())
+            m_display.addressLine = kHomeAddress;
+        m_request.FUNCTIE = RequestAddress();
         unsigned id = 0;
         if (ReadFunction(kMaskValues, &id)) {
             m_display.value3Line = m_request.INV_3;
@@ -530,10 +530,8 @@ void DispQM8APanel::PlainDisp()
     d.value3Line = m_request.INV_3;
     d.value4Line = m_request.INV_4;
     d.veld[s.selectedLine == 3 ? 2 : 3] = kCursorMark;
-    if (newer) {
-        const QString name = s.subsystemNames[std::size_t(std::clamp(s.currentSubsystem, 0, 95))];
-        d.inputFunctionLine = s.wholeSystem ? name : QuotedName(name);
-    }
+    if (newer)
+        d.inputFunctionLine = SubsystemNameText();
     Show();
 }
 
@@ -552,10 +550,8 @@ void DispQM8APanel::ShowStepped()
     const bool inputs = s.screen == InputFunctionScreen;
     d.value3Line = inputs ? m_request.ING_3 : m_request.INV_3;
     d.value4Line = inputs ? m_request.ING_4 : m_request.INV_4;
-    if (newer) {
-        const QString name = s.subsystemNames[std::size_t(std::clamp(s.currentSubsystem, 0, 95))];
-        d.inputFunctionLine = s.wholeSystem ? name : QuotedName(name);
-    }
+    if (newer)
+        d.inputFunctionLine = SubsystemNameText();
     Show();
 }
 
@@ -724,4 +720,239 @@ void DispQM8APanel::TurnMenuPage(int direction)
         Show();
     else if (filled == 0)
         Beep();
+}
+
+// --- Digit and edit keys
+
+QString DispQM8APanel::RequestAddress() const
+{
+    const QString& line = m_display.addressLine;
+    return twoDigits(line) ? line.left(10) : numbered(m_state.currentSubsystem) + line.left(8);
+}
+
+QString DispQM8APanel::SubsystemNameText() const
+{
+    if (!from("5.00"))
+        return QString();
+    const State& s = m_state;
+    const QString name = s.subsystemNames[std::size_t(std::clamp(s.currentSubsystem, 0, 95))].left(20);
+    return s.wholeSystem ? name : QuotedName(name);
+}
+
+bool DispQM8APanel::TypingRefused() const
+{
+    switch (m_state.screen) {
+    case TrendPageScreen:
+    case AlarmHistoryScreen:
+    case CurrentAlarmScreen:
+    case SystemInfoScreen:
+    case BlockChoiceScreen:
+    case NetworkStatusScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DispQM8APanel::MenuShown() const
+{
+    return m_display.inputFunctionLine.isEmpty() && !m_display.veld[1].isEmpty()
+           && (m_state.screen == InputFunctionScreen || m_state.menuActive);
+}
+
+void DispQM8APanel::PutCursorMark()
+{
+    if (m_state.selectedLine == 3) {
+        m_display.veld[2] = kCursorMark;
+        m_display.cursor3Line.clear();
+    } else {
+        m_display.veld[3] = kCursorMark;
+        m_display.cursor4Line.clear();
+    }
+}
+
+bool DispQM8APanel::EditKeyMayAct()
+{
+    UserAction();
+    if (TypingRefused()) {
+        ShiftRelease();
+        Beep();
+        return false;
+    }
+    TakeDisplay();
+    return true;
+}
+
+void DispQM8APanel::TypeKey(const QString& text, int digit)
+{
+    State& s = m_state;
+    Display& d = m_display;
+    if (!EditKeyMayAct())
+        return;
+    if (s.shiftArmed && digit == 1) {
+        ShiftRelease();
+        s.screen = DefCommandScreen;
+        d.veld[0] = QStringLiteral("DEF -");
+        Show();
+        return;
+    }
+    if (s.shiftArmed && digit == 0 && from("5.00")) {
+        ShiftRelease();
+        NetworkStatus();
+        return;
+    }
+    ShiftRelease();
+    if (MenuShown()) {
+        Beep();
+        return;
+    }
+    if (!from("5.00") && !d.inputFunctionLine.isEmpty() && !d.veld[0].isEmpty()) {
+        // A group chosen from the menu: the subgroup and number follow it on row 3.
+        if (digit == 0 && d.inputFunctionLine.size() >= 10) {
+            Beep();
+            return;
+        }
+        d.inputFunctionLine += text;
+    } else if (s.screen == KeyCodeScreen) {
+        if (d.veld[0].size() >= 15) {
+            Beep();
+            return;
+        }
+        d.veld[0] += QLatin1Char('*');
+        s.keyCode += text;
+    } else {
+        if (d.veld[0].size() >= 10) {
+            Beep();
+            return;
+        }
+        d.veld[0] += text;
+    }
+    Show();
+}
+
+void DispQM8APanel::NetworkStatus()
+{
+    PanelLife::HandlerScope scope(m_life);
+    State& s = m_state;
+    Display& d = m_display;
+    s.savedAddress = AddressOn(d.addressLine);
+    m_request.FUNCTIE.clear();
+    m_request.TEKST.clear();
+    unsigned id = 0;
+    if (!Read(LEES_NETSTAT, 0, &id)) {
+        Beep();
+        return;
+    }
+    s.screen = NetworkStatusScreen;
+    d.descriptionLine = m_request.TEKST.mid(0, 20);
+    d.value3Line = m_request.TEKST.mid(20, 4);
+    d.addressLine = LoadString(kNetworkStatus);
+    d.headerLeft.clear();
+    d.headerRight.clear();
+    d.value4Line.clear();
+    d.inputFunctionLine.clear();
+    d.cursor3Line.clear();
+    d.cursor4Line.clear();
+    d.veld = {m_exitLabel, QString(), QString(), QString()};
+    Show();
+}
+
+void DispQM8APanel::OnNul() { TypeKey(QStringLiteral("0"), 0); }
+void DispQM8APanel::OnEen() { TypeKey(QStringLiteral("1"), 1); }
+void DispQM8APanel::OnTwee() { TypeKey(QStringLiteral("2"), 2); }
+void DispQM8APanel::OnDrie() { TypeKey(QStringLiteral("3"), 3); }
+void DispQM8APanel::OnVier() { TypeKey(QStringLiteral("4"), 4); }
+void DispQM8APanel::OnVijf() { TypeKey(QStringLiteral("5"), 5); }
+void DispQM8APanel::OnZes() { TypeKey(QStringLiteral("6"), 6); }
+void DispQM8APanel::OnZeven() { TypeKey(QStringLiteral("7"), 7); }
+void DispQM8APanel::OnAcht() { TypeKey(QStringLiteral("8"), 8); }
+void DispQM8APanel::OnNegen() { TypeKey(QStringLiteral("9"), 9); }
+void DispQM8APanel::OnDubpunt() { TypeKey(QStringLiteral(":"), -1); }
+void DispQM8APanel::OnMin() { TypeKey(QStringLiteral("-"), -1); }
+
+void DispQM8APanel::OnBs()
+{
+    State& s = m_state;
+    Display& d = m_display;
+    if (!EditKeyMayAct())
+        return;
+    ShiftRelease();
+    if (MenuShown()) {
+        Beep();
+        return;
+    }
+    PanelLife::HandlerScope scope(m_life);
+    const bool newer = from("5.00");
+    QString& text = !newer && !d.inputFunctionLine.isEmpty() && !d.veld[0].isEmpty() ? d.inputFunctionLine
+                                                                                     : d.veld[0];
+    if (!text.isEmpty()) {
+        const QChar removed = text.back();
+        text.chop(1);
+        if (s.screen == KeyCodeScreen && removed == QLatin1Char('*') && !s.keyCode.isEmpty())
+            s.keyCode.chop(1);
+    }
+    if (text.isEmpty() && s.menuActive) {
+        d.veld = {};
+        if (!newer)
+            d.inputFunctionLine.clear();
+        s.menuActive = 0;
+        if (s.screen == InputFunctionScreen) {
+            s.screen = FunctionScreen;
+            m_request.FUNCTIE = RequestAddress();
+            unsigned id = 0;
+            if (ReadFunction(kMaskValues, &id)) {
+                d.value3Line = m_request.INV_3;
+                d.value4Line = m_request.INV_4;
+                d.inputFunctionLine = SubsystemNameText();
+            }
+        }
+        PutCursorMark();
+        s.groupPagePos = 0;
+    }
+    Show();
+}
+
+void DispQM8APanel::OnCorr()
+{
+    UserAction();
+    State& s = m_state;
+    Display& d = m_display;
+    if (s.screen != FunctionScreen && s.screen != InputFunctionScreen && s.screen != KeyCodeScreen
+        && s.screen != DefCommandScreen) {
+        ShiftRelease();
+        Beep();
+        return;
+    }
+    PanelLife::HandlerScope scope(m_life);
+    TakeDisplay();
+    const bool newer = from("5.00");
+    s.subsystemPagePos = 0;
+    if (!newer)
+        s.currentSubsystem = 0;
+    d.veld = {};
+    if (!newer)
+        d.inputFunctionLine.clear();
+    s.keyCode.clear();
+    if (s.screen == InputFunctionScreen) {
+        s.screen = FunctionScreen;
+        m_request.FUNCTIE = RequestAddress();
+        unsigned id = 0;
+        if (ReadFunction(kMaskFunction, &id)) {
+            const QString read = plainAddress(m_request.FUNCTIE);
+            d.addressLine = s.currentSubsystem > 0 ? numbered(s.currentSubsystem) + read : read;
+            d.headerLeft = m_request.KOP_L;
+            d.headerRight = m_request.KOP_R;
+            d.descriptionLine = m_request.OMSCH;
+            d.value3Line = m_request.INV_3;
+            d.value4Line = m_request.INV_4;
+            d.inputFunctionLine = SubsystemNameText();
+        }
+    }
+    PutCursorMark();
+    if (s.screen == KeyCodeScreen || s.screen == DefCommandScreen)
+        s.screen = FunctionScreen;
+    s.menuActive = 0;
+    s.groupPagePos = 0;
+    ShiftRelease();
+    Show();
 }

@@ -102,6 +102,20 @@ public:
     void OnDown();
     void OnLeft();
     void OnRight();
+    void OnNul();
+    void OnEen();
+    void OnTwee();
+    void OnDrie();
+    void OnVier();
+    void OnVijf();
+    void OnZes();
+    void OnZeven();
+    void OnAcht();
+    void OnNegen();
+    void OnDubpunt();
+    void OnMin();
+    void OnBs();
+    void OnCorr();
 
     // The function address a typed text stands for, by its length; `currentSubsystem`
     // follows the text where the table says so.
@@ -132,6 +146,20 @@ private:
     void StepSideways(int direction);
     void TurnMenuPage(int direction);
     void ArrowFailed(unsigned messageId);
+    // The address the tick and the edit keys read: the shown ten characters, else the chosen
+    // subsystem in front of the shown eight.
+    QString RequestAddress() const;
+    // What row 3 shows of the chosen subsystem from firmware "5.00".
+    QString SubsystemNameText() const;
+    bool TypingRefused() const;
+    // The start of the digit keys and backspace: false (beeped, SHIFT released) on the
+    // screens that refuse them.
+    bool EditKeyMayAct();
+    // The line-key fields show a menu page and nothing is being typed.
+    bool MenuShown() const;
+    void TypeKey(const QString& text, int digit);
+    void NetworkStatus();
+    void PutCursorMark();
 
     DispQM8AHost& m_host;
     PanelLife m_life;

@@ -565,6 +565,146 @@ private slots:
         QVERIFY(p.rig.simulator->received().isEmpty());
     }
 
+    void typing()
+    {
+        Panel p;
+        QVERIFY2(p.start(), qPrintable(p.rig.error));
+        p.s().shiftArmed = 1;
+        for (int i = 0; i < 10; ++i)
+            p.panel->OnVier();
+        QCOMPARE(p.s().shiftArmed, 0);
+        QCOMPARE(p.shown().veld[0], QString("4444444444"));
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        p.panel->OnDubpunt();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        p.panel->OnBs();
+        p.panel->OnMin();
+        QCOMPARE(p.shown().veld[0], QString("444444444-"));
+        // CORR empties the fields and puts the cursor mark back.
+        p.panel->OnCorr();
+        QCOMPARE(p.shown().veld, (MenuLines{"", "", "_         ", ""}));
+        // Typed and shown with DISP.
+        p.rig.set("KL:00:01", "DATUM", "27:12");
+        p.panel->display() = p.shown();
+        p.panel->display().veld = {"KL:00:0", "", "", ""};
+        p.s().menuActive = 1;
+        p.panel->ShowTexts();
+        p.panel->OnEen();
+        QCOMPARE(p.shown().veld[0], QString("KL:00:01"));
+        p.panel->OnDisp();
+        QCOMPARE(p.shown().addressLine, QString("KL:00:01"));
+        // The refused screens; CORR beeps on the subsystem screen.
+        p.s().screen = CurrentAlarmScreen;
+        p.s().shiftArmed = 1;
+        p.panel->OnZes();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        QCOMPARE(p.s().shiftArmed, 0);
+        p.s().screen = SubsystemScreen;
+        p.panel->OnCorr();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+    }
+
+    void keyCodeAndDefEntry()
+    {
+        Panel p;
+        QVERIFY2(p.start(), qPrintable(p.rig.error));
+        p.s().screen = KeyCodeScreen;
+        p.panel->display() = p.shown();
+        p.panel->display().veld[0] = "Code:";
+        p.panel->ShowTexts();
+        for (auto key : {&DispQM8APanel::OnEen, &DispQM8APanel::OnTwee, &DispQM8APanel::OnDrie,
+                         &DispQM8APanel::OnVier, &DispQM8APanel::OnVijf, &DispQM8APanel::OnZes,
+                         &DispQM8APanel::OnZeven, &DispQM8APanel::OnAcht, &DispQM8APanel::OnNegen,
+                         &DispQM8APanel::OnNul})
+            (p.panel.get()->*key)();
+        QCOMPARE(p.shown().veld[0], QString("Code:**********"));
+        QCOMPARE(p.s().keyCode, QString("1234567890"));
+        p.panel->OnEen();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        p.panel->OnBs();
+        QCOMPARE(p.shown().veld[0], QString("Code:*********"));
+        QCOMPARE(p.s().keyCode, QString("123456789"));
+        p.panel->OnCorr();
+        QCOMPARE(p.s().screen, FunctionScreen);
+        QVERIFY(p.s().keyCode.isEmpty());
+        // SHIFT, 1, 5: the DEF command entry.
+        p.panel->OnShift();
+        p.panel->OnEen();
+        p.panel->OnVijf();
+        QCOMPARE(p.s().screen, DefCommandScreen);
+        QCOMPARE(p.shown().veld[0], QString("DEF -5"));
+        p.panel->OnCorr();
+        QCOMPARE(p.s().screen, FunctionScreen);
+        QCOMPARE(p.shown().veld[0], QString());
+    }
+
+    void shiftZero_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("4.40") << "4.40";
+        QTest::newRow("5.00") << "5.00";
+    }
+    void shiftZero()
+    {
+        QFETCH(QString, version);
+        Panel p;
+        QVERIFY2(p.start("QM8A", version), qPrintable(p.rig.error));
+        p.rig.simulator->withController([](sim::ControllerSim& c) {
+            c.onFrame(30, [](const QByteArray&, sim::ControllerSim&) {
+                return sim::FrameAnswer::reply(QByteArray("Netwerk in orde     0003") + '\0');
+            });
+        });
+        p.panel->OnShift();
+        p.panel->OnNul();
+        QCOMPARE(p.s().shiftArmed, 0);
+        if (version == "4.40") {
+            QCOMPARE(p.shown().veld[0], QString("0"));
+            QCOMPARE(p.s().screen, FunctionScreen);
+            return;
+        }
+        QCOMPARE(p.s().screen, NetworkStatusScreen);
+        QCOMPARE(p.shown().addressLine, QString("Netwerkstatus:"));
+        QCOMPARE(p.shown().descriptionLine, QString("Netwerk in orde     "));
+        QCOMPARE(p.shown().value3Line, QString("0003"));
+        QCOMPARE(p.shown().veld, (MenuLines{"Einde", "", "", ""}));
+        QCOMPARE(p.s().savedAddress, QString("KL:00:00"));
+    }
+
+    void typingOnMenus()
+    {
+        Panel p;
+        QVERIFY2(p.start("QM8A", "4.40"), qPrintable(p.rig.error));
+        // A group page and nothing typed: the keys beep.
+        p.panel->display() = p.shown();
+        p.panel->display().veld = {"  Escape  ", "    KL    ", "    ZO    ", "    BO   >"};
+        p.panel->display().inputFunctionLine.clear();
+        p.s().menuActive = 1;
+        p.panel->ShowTexts();
+        p.panel->OnDrie();
+        p.panel->OnBs();
+        QCOMPARE(p.rig.takeBeeps(), 2);
+        // KL chosen from the menu: the rest is typed on row 3.
+        p.panel->display() = p.shown();
+        p.panel->display().inputFunctionLine = "KL:";
+        p.panel->display().veld = {"  KL:00   ", "  KL:01   ", "", ""};
+        p.panel->ShowTexts();
+        for (auto key : {&DispQM8APanel::OnNul, &DispQM8APanel::OnDrie, &DispQM8APanel::OnDubpunt,
+                         &DispQM8APanel::OnNul, &DispQM8APanel::OnVijf})
+            (p.panel.get()->*key)();
+        QCOMPARE(p.shown().inputFunctionLine, QString("KL:03:05"));
+        // Backspace on a typed KL:03: shortens it; emptied, the menu is left.
+        p.panel->display() = p.shown();
+        p.panel->display().inputFunctionLine.clear();
+        p.panel->display().veld = {"KL:03:", "", "", ""};
+        p.panel->ShowTexts();
+        p.panel->OnBs();
+        QCOMPARE(p.shown().veld[0], QString("KL:03"));
+        for (int i = 0; i < 5; ++i)
+            p.panel->OnBs();
+        QCOMPARE(p.s().menuActive, 0);
+        QCOMPARE(p.shown().veld, (MenuLines{"", "", "_         ", ""}));
+    }
+
     void droppedBehindAKeysBox()
     {
         Panel p;

@@ -89,7 +89,7 @@ const std::vector<KeyRow>& keyRows()
             {kLeft, "LEFT", &DispQM8APanel::OnLeft, key34(427, 218), key34(677, 123), key34(375, 157)},
             {kRight, "RIGHT", &DispQM8APanel::OnRight, key34(503, 218), key34(753, 123), key34(453, 157)},
             {kDown, "DOWN", &DispQM8APanel::OnDown, key34(465, 256), key34(715, 161), key34(414, 196)},
-            {kMenu, "MENU", nullptr, key75(310, 180), key75(450, 15), key34(410, 32)},
+            {kMenu, "MENU", &DispQM8APanel::OnMenu, key75(310, 180), key75(450, 15), key34(410, 32)},
             {kIng, "ING", nullptr, key75(310, 217), key75(450, 51), key34(448, 32)},
             {kHelpp, "HELPP", nullptr, key75(15, 253), key75(450, 123), key34(524, 32)},
             {kAlarm, "ALARM", nullptr, key75(480, 57), key75(0, 15), key34(562, 32)},

@@ -35,6 +35,7 @@ constexpr unsigned kTrendData = 63215;
 constexpr unsigned kTrendTitle1 = 63312;
 constexpr unsigned kTrendTitle2 = 63313;
 constexpr unsigned kNetworkStatus = 63320;
+constexpr unsigned kCode = 63217;
 constexpr unsigned kRefusedWithSlash = 63054;
 constexpr unsigned kNoSuchFunction = 60990;
 
@@ -954,5 +955,41 @@ void DispQM8APanel::OnCorr()
     s.menuActive = 0;
     s.groupPagePos = 0;
     ShiftRelease();
+    Show();
+}
+
+// --- MENU
+
+void DispQM8APanel::OnMenu()
+{
+    UserAction();
+    State& s = m_state;
+    Display& d = m_display;
+    if (s.screen != FunctionScreen) {
+        ShiftRelease();
+        Beep();
+        return;
+    }
+    TakeDisplay();
+    s.subsystemPagePos = 0;
+    if (!from("5.00"))
+        s.currentSubsystem = 0;
+    if (s.shiftArmed) {
+        // The key-code entry: the digits collect the code.
+        ShiftRelease();
+        s.screen = KeyCodeScreen;
+        d.veld[0] = LoadString(kCode);
+        Show();
+        return;
+    }
+    const bool again = s.menuActive || s.groupPagePos != 0;
+    s.groupPagePos = 0;
+    if (!DispQM8AMenus(MenuInput()).BuildGroupPage(d.veld, &s.groupPagePos, 1, s.screen)) {
+        if (!again)
+            Beep();
+        return;
+    }
+    d.inputFunctionLine.clear();
+    s.menuActive = 1;
     Show();
 }

@@ -102,6 +102,7 @@ public:
     void OnDown();
     void OnLeft();
     void OnRight();
+    void OnMenu();
     void OnNul();
     void OnEen();
     void OnTwee();

@@ -705,6 +705,48 @@ private slots:
         QCOMPARE(p.shown().veld, (MenuLines{"", "", "_         ", ""}));
     }
 
+    void menuKey_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("4.40") << "4.40" << "    KL    ";
+        QTest::newRow("5.00, two subsystems") << "5.00" << "Subsysteem";
+    }
+    void menuKey()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, second);
+        Panel p;
+        QVERIFY2(p.prepare("QM8A", version, 2), qPrintable(p.rig.error));
+        p.rig.frame()->GetInstallation()->m_Tot_cnf = "KL01ZO02BO01KE01";
+        *p.rig.frame()->GetSubsystemConfig(0) = bits({{0, {0}}, {1, {1}}});
+        *p.rig.frame()->GetSubsystemConfig(1) = bits({{2, {1}}, {3, {1}}});
+        p.open();
+        p.panel->OnMenu();
+        QCOMPARE(p.s().menuActive, 1);
+        QCOMPARE(p.shown().veld[1], second);
+        QVERIFY(p.shown().veld[3].endsWith(">"));
+        // The next page, then MENU again shows the first one.
+        p.panel->OnRight();
+        QVERIFY(p.shown().veld[0].startsWith("<"));
+        p.panel->OnMenu();
+        QCOMPARE(p.shown().veld[1], second);
+        // DISP closes the menu; SHIFT, MENU asks for the key code.
+        p.panel->display() = p.shown();
+        p.panel->display().veld = {};
+        p.panel->ShowTexts();
+        p.panel->OnDisp();
+        QCOMPARE(p.s().menuActive, 0);
+        p.panel->OnShift();
+        p.panel->OnMenu();
+        QCOMPARE(p.s().screen, KeyCodeScreen);
+        QCOMPARE(p.shown().veld[0], QString("Code:"));
+        QCOMPARE(p.s().shiftArmed, 0);
+        // Outside the function display it refuses.
+        p.panel->OnMenu();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+    }
+
     void droppedBehindAKeysBox()
     {
         Panel p;

@@ -102,17 +102,7 @@ void MonSubgrpn::OnInitialUpdate()
 void MonSubgrpn::OnDestroy()
 {
     Disarm();
-    m_Closing = true;
-    if (m_Grid) {
-        // An editor that closes with the window writes nothing.
-        m_Grid->disconnect(this);
-        m_Grid->removeEventFilter(this);
-    }
-    // The main window's members are written only while the main window is still whole.
-    COrvelixApp* app = GetApp();
-    if (app && app->GetMainFrame() && m_pMonitorCount && *m_pMonitorCount > 0)
-        --*m_pMonitorCount;
-    m_pMonitorCount = nullptr;
+    ReleaseOnClose();
 }
 
 void MonSubgrpn::RegisterCommands()
@@ -133,20 +123,6 @@ void MonSubgrpn::RegisterCommands()
     OnUpdateCommand(kGoTo, [this](CCmdUI& ui) { ui.Enable(m_Grid && CanGoTo(m_Grid->GetFocusCell())); });
     OnCommand(kPrintList, [this] { OnPrint(); });
     OnCommand(kPrint, [this] { OnPrint(); });
-}
-
-void MonSubgrpn::RestartIdleCountdown()
-{
-    if (m_pSetup)
-        m_pSetup->RestartIdleCountdown(m_pIdleCountdown);
-}
-
-void MonSubgrpn::SetTitle(const QString& title)
-{
-    if (CDocument* document = GetDocument())
-        document->SetTitle(title);
-    if (CMDIChildWnd* child = GetParentFrame())
-        child->setWindowTitle(title);
 }
 
 void MonSubgrpn::CloseWindow()

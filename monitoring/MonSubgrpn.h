@@ -4,6 +4,7 @@
 #include "common/ColorRef.h"
 #include "link/FunctionRecord.h"
 #include "monitoring/FunctionBlockGrid.h"
+#include "monitoring/FunctionGridView.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
 #include "shell/ModemCarrierCheck.h"
@@ -29,7 +30,7 @@ class Orvelix_db;
 // functions in place (written to the controller at once and logged), blocks and unblocks a
 // value, jumps to the subgroup of an input function, shows all functions or the visible ones,
 // and prints the list.
-class MonSubgrpn : public platform::CView
+class MonSubgrpn : public FunctionGridView
 {
     Q_OBJECT
 
@@ -95,8 +96,6 @@ private:
     void OnTimer(unsigned id);
     void Arm() { m_Timers.SetTimer(kTimerId, kTickMs); }
     void Disarm() { m_Timers.KillTimer(kTimerId); }
-    void RestartIdleCountdown();
-    void SetTitle(const QString& title);
     void CloseWindow();
     // Default colours back, every row gone.
     void ClearList();
@@ -126,10 +125,8 @@ private:
     void KeepShadow(const QString& address, quint8 mask, const QString& text);
     void LogWrite(const QString& address, int col, unsigned actionId, const QString& value);
 
-    CGridCtrl* m_Grid = nullptr;
     QString m_TextBeforeEdit;
     CCellID m_TargetCell;
-    setup* m_pSetup = nullptr;
     Logfile* m_pLogfile = nullptr;
     int* m_pLinkState = nullptr;
     datastore::Orvelix_db* m_pInstallation = nullptr;
@@ -142,14 +139,11 @@ private:
     COLORREF m_DefaultBackground = CLR_DEFAULT;
     COLORREF m_DefaultText = CLR_DEFAULT;
     int m_Subsystem = 0;
-    int* m_pMonitorCount = nullptr;
     QString m_LoMnemonic;
-    int* m_pIdleCountdown = nullptr;
     FunctionBlockGrid::Weights m_Weights{20, 10, 10, 10, 10};
     int m_ShowAll = 0;
     int m_TickCounter = 0;
     int m_KeyLevel = -1;
     QString m_KeyLevelAddress;
     ModemCarrierCheck m_CarrierCheck;
-    bool m_Closing = false;
 };

@@ -122,17 +122,7 @@ void MonVrijFun::OnInitialUpdate()
 void MonVrijFun::OnDestroy()
 {
     Disarm();
-    m_Closing = true;
-    if (m_Grid) {
-        // An editor that closes with the window writes nothing.
-        m_Grid->disconnect(this);
-        m_Grid->removeEventFilter(this);
-    }
-    // The main window's members are written only while the main window is still whole.
-    COrvelixApp* app = GetApp();
-    if (app && app->GetMainFrame() && m_pMonitorCount && *m_pMonitorCount > 0)
-        --*m_pMonitorCount;
-    m_pMonitorCount = nullptr;
+    ReleaseOnClose();
 }
 
 void MonVrijFun::RegisterCommands()
@@ -149,20 +139,6 @@ void MonVrijFun::RegisterCommands()
     OnUpdateCommand(kUnblock, [this](CCmdUI& ui) { ui.Enable(OnUpdateBlock(false)); });
     OnCommand(kPrintList, [this] { OnPrintList(); });
     OnCommand(kClose, [this] { OnCloseView(); });
-}
-
-void MonVrijFun::RestartIdleCountdown()
-{
-    if (m_pSetup)
-        m_pSetup->RestartIdleCountdown(m_pIdleCountdown);
-}
-
-void MonVrijFun::SetTitle(const QString& title)
-{
-    if (CDocument* document = GetDocument())
-        document->SetTitle(title);
-    if (CMDIChildWnd* child = GetParentFrame())
-        child->setWindowTitle(title);
 }
 
 void MonVrijFun::ShowConnection(bool live, const QString& name)

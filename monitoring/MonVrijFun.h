@@ -5,6 +5,7 @@
 #include "link/CChecks.h"
 #include "link/FunctionRecord.h"
 #include "monitoring/FunctionBlockGrid.h"
+#include "monitoring/FunctionGridView.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
 #include "shell/ModemCarrierCheck.h"
@@ -28,7 +29,7 @@ class Orvelix_db;
 // the entries (stored in the overview at once), adds, inserts and deletes entries, types values,
 // descriptions and input functions (written to the controller, or into the shadow file when the
 // connection has gone), blocks and unblocks values and prints the list.
-class MonVrijFun : public platform::CView
+class MonVrijFun : public FunctionGridView
 {
     Q_OBJECT
 
@@ -107,8 +108,6 @@ private:
     void OnTimer(unsigned id);
     void Arm(int ms) { m_Timers.SetTimer(kTimerId, ms); }
     void Disarm() { m_Timers.KillTimer(kTimerId); }
-    void RestartIdleCountdown();
-    void SetTitle(const QString& title);
     void ShowConnection(bool live, const QString& name);
     void ChooseOverview(const Update_param& param);
     bool ReadInstallation();
@@ -142,19 +141,15 @@ private:
     datastore::Orvelix_db* m_pConnected = nullptr; // the main window's connected installation
     std::unique_ptr<datastore::Orvelix_db> m_Installation;
     CChecks m_Checks;
-    CGridCtrl* m_Grid = nullptr;
     QString m_TextBeforeEdit;
     CCellID m_TargetCell{-1, -1};
-    setup* m_pSetup = nullptr;
     Logfile* m_pLogfile = nullptr;
     int* m_pLinkState = nullptr;
     platform::WindowTimers m_Timers;
-    int* m_pIdleCountdown = nullptr;
     FunctionBlockGrid::Weights m_Weights{20, 10, 10, 10, 10};
     COLORREF m_DefaultBackground = CLR_DEFAULT;
     COLORREF m_DefaultText = CLR_DEFAULT;
     long m_VrijeFunNaamID = -1;
-    int* m_pMonitorCount = nullptr;
     int m_InstalNr = -1;
     int m_PollIndex = 0;
     int m_PollState = 0;
@@ -167,5 +162,4 @@ private:
     // Whether the grid shows the overview live (colours and title of a connection).
     bool m_ShownLive = false;
     ModemCarrierCheck m_CarrierCheck;
-    bool m_Closing = false;
 };

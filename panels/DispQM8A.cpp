@@ -90,13 +90,13 @@ const std::vector<KeyRow>& keyRows()
             {kRight, "RIGHT", &DispQM8APanel::OnRight, key34(503, 218), key34(753, 123), key34(453, 157)},
             {kDown, "DOWN", &DispQM8APanel::OnDown, key34(465, 256), key34(715, 161), key34(414, 196)},
             {kMenu, "MENU", &DispQM8APanel::OnMenu, key75(310, 180), key75(450, 15), key34(410, 32)},
-            {kIng, "ING", nullptr, key75(310, 217), key75(450, 51), key34(448, 32)},
-            {kHelpp, "HELPP", nullptr, key75(15, 253), key75(450, 123), key34(524, 32)},
-            {kAlarm, "ALARM", nullptr, key75(480, 57), key75(0, 15), key34(562, 32)},
-            {kVeld1, "VELD1", nullptr, {131, 121, 35, 35}, {108, 113, 35, 35}, units(24, 48, 17, 17)},
-            {kVeld2, "VELD2", nullptr, {221, 121, 35, 35}, {198, 113, 35, 35}, units(65, 47, 17, 17)},
-            {kVeld3, "VELD3", nullptr, {311, 121, 35, 35}, {288, 113, 35, 35}, units(105, 48, 17, 17)},
-            {kVeld4, "VELD4", nullptr, {401, 121, 35, 35}, {378, 113, 35, 35}, units(145, 48, 17, 17)},
+            {kIng, "ING", &DispQM8APanel::OnIng, key75(310, 217), key75(450, 51), key34(448, 32)},
+            {kHelpp, "HELPP", &DispQM8APanel::OnHelpp, key75(15, 253), key75(450, 123), key34(524, 32)},
+            {kAlarm, "ALARM", &DispQM8APanel::OnAlarm, key75(480, 57), key75(0, 15), key34(562, 32)},
+            {kVeld1, "VELD1", &DispQM8APanel::OnVeld1, {131, 121, 35, 35}, {108, 113, 35, 35}, units(24, 48, 17, 17)},
+            {kVeld2, "VELD2", &DispQM8APanel::OnVeld2, {221, 121, 35, 35}, {198, 113, 35, 35}, units(65, 47, 17, 17)},
+            {kVeld3, "VELD3", &DispQM8APanel::OnVeld3, {311, 121, 35, 35}, {288, 113, 35, 35}, units(105, 48, 17, 17)},
+            {kVeld4, "VELD4", &DispQM8APanel::OnVeld4, {401, 121, 35, 35}, {378, 113, 35, 35}, units(145, 48, 17, 17)},
         };
         const PadKey keypad[] = {
             {kEen, "EEN", &DispQM8APanel::OnEen, 0, 0},
@@ -117,7 +117,7 @@ const std::vector<KeyRow>& keyRows()
         for (const PadKey& k : keypad)
             r.push_back({k.id, k.stem, k.handler, pad(226, k.column, k.row), pad(227, k.column, k.row),
                          pad(272, k.column, k.row)});
-        r.push_back({kEnter, "ENTER", nullptr, {189, 289, 72, 34}, {602, 159, 72, 34}, key75(599, 193)});
+        r.push_back({kEnter, "ENTER", &DispQM8APanel::OnEnter, {189, 289, 72, 34}, {602, 159, 72, 34}, key75(599, 193)});
         return r;
     }();
     return rows;

@@ -1,5 +1,7 @@
 #include "panels/DispQM8APanel.h"
 
+#include "panels/DispQM8APanelParts.h"
+
 #include "datastore/Orvelix_db.h"
 #include "datastore/subsys_db.h"
 #include "link/ControllerCommand.h"
@@ -16,6 +18,7 @@
 
 using platform::Beep;
 using platform::LoadString;
+using namespace qm8a;
 
 namespace {
 constexpr unsigned kGroupKL = 63255;
@@ -27,41 +30,13 @@ constexpr unsigned kMarker500 = 63290;
 constexpr unsigned kMarkerOld = 63209;
 constexpr unsigned kExit500 = 63227;
 constexpr unsigned kExitOld = 63210;
-constexpr unsigned kVolgende = 63211;
-constexpr unsigned kVorige = 63212;
-constexpr unsigned kK9K16 = 63213;
-constexpr unsigned kK1K8 = 63214;
-constexpr unsigned kTrendData = 63215;
 constexpr unsigned kTrendTitle1 = 63312;
 constexpr unsigned kTrendTitle2 = 63313;
 constexpr unsigned kNetworkStatus = 63320;
 constexpr unsigned kCode = 63217;
 constexpr unsigned kRefusedWithSlash = 63054;
 constexpr unsigned kNoSuchFunction = 60990;
-
-constexpr quint8 kMaskValues = FieldMask::Inv3 | FieldMask::Inv4;                          // 12
-constexpr quint8 kMaskFunction = FieldMask::Omsch | kMaskValues | FieldMask::KopL | FieldMask::KopR; // 206
-constexpr quint8 kMaskInputs = FieldMask::Omsch | FieldMask::Ing3 | FieldMask::Ing4 | FieldMask::KopL
-                               | FieldMask::KopR; // 242
-constexpr int kConsole = 2;
-
-const QString kHomeAddress = QStringLiteral("KL:00:00");
-const QString kAlarmFunction = QStringLiteral("AL:00:00");
-const QString kCursorMark = QStringLiteral("_         ");
-
-bool twoDigits(const QString& text)
-{
-    return text.size() >= 2 && text.at(0).isDigit() && text.at(1).isDigit()
-           && text.at(0).unicode() < 128 && text.at(1).unicode() < 128;
-}
-
-QString numbered(int subsystem) { return QString::asprintf("%02d", subsystem); }
-
-// The eight-character address of a reply's FUNCTIE.
-QString plainAddress(const QString& address)
-{
-    return address.size() >= 10 && twoDigits(address) ? address.mid(2, 8) : address.left(8);
-}
+constexpr unsigned kInstallationLog = 63324;
 
 } // namespace
 
@@ -523,13 +498,7 @@ void DispQM8APanel::PlainDisp()
         platform::MessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
-    const QString read = plainAddress(m_request.FUNCTIE);
-    d.addressLine = newer && s.currentSubsystem != 0 ? numbered(s.currentSubsystem) + read : read;
-    d.headerLeft = m_request.KOP_L;
-    d.headerRight = m_request.KOP_R;
-    d.descriptionLine = m_request.OMSCH;
-    d.value3Line = m_request.INV_3;
-    d.value4Line = m_request.INV_4;
+    ShowReadLines(newer);
     d.veld[s.selectedLine == 3 ? 2 : 3] = kCursorMark;
     if (newer)
         d.inputFunctionLine = SubsystemNameText();
@@ -540,20 +509,32 @@ void DispQM8APanel::PlainDisp()
 
 void DispQM8APanel::ShowStepped()
 {
-    State& s = m_state;
-    Display& d = m_display;
     const bool newer = from("5.00");
+    ShowReadLines(newer);
+    if (newer)
+        m_display.inputFunctionLine = SubsystemNameText();
+    Show();
+}
+
+void DispQM8APanel::ShowReadLines(bool prefixed)
+{
+    const State& s = m_state;
+    Display& d = m_display;
     const QString read = plainAddress(m_request.FUNCTIE);
-    d.addressLine = newer && s.currentSubsystem > 0 ? numbered(s.currentSubsystem) + read : read;
+    d.addressLine = prefixed && s.currentSubsystem > 0 ? numbered(s.currentSubsystem) + read : read;
     d.headerLeft = m_request.KOP_L;
     d.headerRight = m_request.KOP_R;
     d.descriptionLine = m_request.OMSCH;
     const bool inputs = s.screen == InputFunctionScreen;
     d.value3Line = inputs ? m_request.ING_3 : m_request.INV_3;
     d.value4Line = inputs ? m_request.ING_4 : m_request.INV_4;
-    if (newer)
-        d.inputFunctionLine = SubsystemNameText();
-    Show();
+}
+
+void DispQM8APanel::LogAction(const QString& action)
+{
+    QString out;
+    m_log->WriteLog(-1, m_installation->m_InstalNr, m_installation->m_Naam, action, &out, QString(),
+                    kInstallationLog);
 }
 
 void DispQM8APanel::ArrowFailed(unsigned messageId)
@@ -702,7 +683,7 @@ void DispQM8APanel::TurnMenuPage(int direction)
     field = field.trimmed();
     const bool newer = from("5.00");
     DispQM8AMenus menus(MenuInput());
-    if (field.contains(LoadString(63216))) {
+    if (field.contains(LoadString(kSubsys))) {
         const int filled = newer ? menus.BuildSubsystemPageFromConfig(d.veld, &s.subsystemPagePos, direction)
                                  : menus.BuildSubsystemPage(d.veld, &s.subsystemPagePos, direction);
         if (filled) {
@@ -939,13 +920,7 @@ void DispQM8APanel::OnCorr()
         m_request.FUNCTIE = RequestAddress();
         unsigned id = 0;
         if (ReadFunction(kMaskFunction, &id)) {
-            const QString read = plainAddress(m_request.FUNCTIE);
-            d.addressLine = s.currentSubsystem > 0 ? numbered(s.currentSubsystem) + read : read;
-            d.headerLeft = m_request.KOP_L;
-            d.headerRight = m_request.KOP_R;
-            d.descriptionLine = m_request.OMSCH;
-            d.value3Line = m_request.INV_3;
-            d.value4Line = m_request.INV_4;
+            ShowReadLines(true);
             d.inputFunctionLine = SubsystemNameText();
         }
     }

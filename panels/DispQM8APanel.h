@@ -117,6 +117,14 @@ public:
     void OnMin();
     void OnBs();
     void OnCorr();
+    void OnIng();
+    void OnHelpp();
+    void OnAlarm();
+    void OnVeld1();
+    void OnVeld2();
+    void OnVeld3();
+    void OnVeld4();
+    void OnEnter();
 
     // The function address a typed text stands for, by its length; `currentSubsystem`
     // follows the text where the table says so.
@@ -161,6 +169,38 @@ private:
     void TypeKey(const QString& text, int digit);
     void NetworkStatus();
     void PutCursorMark();
+    // Rows 1 and 2 from the function just read (its input functions on the input-function
+    // screen); the chosen subsystem in front of the address when `prefixed`.
+    void ShowReadLines(bool prefixed);
+    // "In installatie <nr> <naam> <action>" in the program log.
+    void LogAction(const QString& action);
+
+    // Line keys (DispQM8APanelLines.cpp)
+    bool LineKeyRefused(int key) const;
+    void CursorTo(int line);
+    void SubsystemEntry(int key, const QString& field);
+    void BackToLocal();
+    void LeaveScreen();
+    void MenuItem(int key, const QString& text);
+    void WholeSystemGroups();
+    void OfferSubsystems();
+    void BackFromSystemInfo();
+    // The function display again after a list, menu or screen: cursor mark, menu cleared.
+    void ReturnToFunctionDisplay();
+
+    // ING, HELPP, ALARM and the alarm and trend lists (DispQM8APanelLists.cpp)
+    // The history of `subsystem`, 0 being the whole system ("Systeem").
+    void StartAlarmHistory(int subsystem);
+    void OfferHistorySubsystems();
+    void NextAlarm();
+    void BlockListedAlarm(bool block);
+    void ChooseTrendLogger(int logger);
+    void TurnTrendPage(bool next);
+    void OtherTrendHalf();
+
+    // Writes: block choice, clearing an input function, ENTER (DispQM8APanelWrites.cpp)
+    void BlockChoice(bool block);
+    void ClearInputFunction();
 
     DispQM8AHost& m_host;
     PanelLife m_life;

@@ -177,14 +177,18 @@ private:
 
     // Line keys (DispQM8APanelLines.cpp)
     bool LineKeyRefused(int key) const;
+    // Idle reset, SHIFT released by keys 1 and 2, the refusals; false when refused.
+    bool LineKeyStarts(int key);
     void CursorTo(int line);
-    void SubsystemEntry(int key, const QString& field);
+    void SubsystemEntry(const QString& field);
     void BackToLocal();
     void LeaveScreen();
     void MenuItem(int key, const QString& text);
     void WholeSystemGroups();
     void OfferSubsystems();
     void BackFromSystemInfo();
+    // The function saved when a screen was entered, read again (206).
+    bool ReadSavedFunction();
     // The function display again after a list, menu or screen: cursor mark, menu cleared.
     void ReturnToFunctionDisplay();
 

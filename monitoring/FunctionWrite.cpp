@@ -102,6 +102,12 @@ QString FunctionWrite::Log(Logfile& log, const datastore::Orvelix_db& installati
     const QString logged = LoggedAddress(address, col);
     // A block names the address only; the text after it is not used then.
     const QString action = platform::formatMessage(platform::LoadString(actionId), {logged, value});
+    return LogAction(log, installation, action);
+}
+
+QString FunctionWrite::LogAction(Logfile& log, const datastore::Orvelix_db& installation,
+                                 const QString& action)
+{
     QString text;
     log.WriteLog(-1, installation.m_InstalNr, installation.m_Naam, action, &text, QString(),
                  kIdInstallationLog);
@@ -111,11 +117,7 @@ QString FunctionWrite::Log(Logfile& log, const datastore::Orvelix_db& installati
 QString FunctionWrite::LogFailure(Logfile& log, const datastore::Orvelix_db& installation,
                                   unsigned messageId, const QString& address)
 {
-    const QString message = platform::FormatString(messageId, {address});
-    QString text;
-    log.WriteLog(-1, installation.m_InstalNr, installation.m_Naam, message, &text, QString(),
-                 kIdInstallationLog);
-    return text;
+    return LogAction(log, installation, platform::FormatString(messageId, {address}));
 }
 
 void FunctionWrite::KeepShadow(const setup& settings, int instalNr, const ShadowName& name,

@@ -50,6 +50,9 @@ public:
     // for a change, the new text) in the program log; gives the line's text.
     static QString Log(Logfile& log, const datastore::Orvelix_db& installation, unsigned actionId,
                        const QString& address, int col, const QString& value = QString());
+    // "In installatie <nr> <naam> <action>" in the program log; gives the line's text.
+    static QString LogAction(Logfile& log, const datastore::Orvelix_db& installation,
+                             const QString& action);
     // A failure message (its "%s" the address) the same way.
     static QString LogFailure(Logfile& log, const datastore::Orvelix_db& installation,
                               unsigned messageId, const QString& address);

@@ -7,6 +7,7 @@
 #include "link/ControllerCommand.h"
 #include "link/FieldMask.h"
 #include "link/TheLinks.h"
+#include "monitoring/FunctionWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
@@ -32,7 +33,6 @@ constexpr unsigned kGroupDO = 63268;
 constexpr unsigned kAlarmWord = 63330;
 constexpr unsigned kAlarmBanner = 63249;
 constexpr unsigned kRefusedWithSlash = 63054;
-constexpr unsigned kLogLine = 63324;
 constexpr unsigned kCopied = 63325;
 constexpr unsigned kChanged = 63326;
 constexpr unsigned kDefDone = 63327;
@@ -505,22 +505,14 @@ QString DispQM7BPanel::LineNotation(const QString& address, bool line4)
 
 void DispQM7BPanel::WriteActionLog(const QString& action)
 {
-    QString out;
-    m_log->WriteLog(-1, m_installation->m_InstalNr, m_installation->m_Naam, action, &out, QString(),
-                    kLogLine);
+    FunctionWrite::LogAction(*m_log, *m_installation, action);
 }
 
 void DispQM7BPanel::UpdateShadow(const QString& address, bool line4, const QString& text)
 {
-    if (m_settings->m_KeepShadowCurrent != 1)
-        return;
-    FunctionRecord returned;
-    int id = 0;
-    FunctiesQuery shadow;
-    shadow.GetSetShadowFunction(2, m_installation->m_InstalNr, 1, address.left(5),
-                                address.mid(6, 2).toInt(),
-                                line4 ? FunctiesQuery::kInvoer4 : FunctiesQuery::kInvoer3, text, 0,
-                                returned, id);
+    // The small family has one subsystem: its functions are those of subsystem 1.
+    FunctionWrite::KeepShadow(*m_settings, m_installation->m_InstalNr, FunctionWrite::ShadowNameOf(address, 1),
+                              line4 ? FunctiesQuery::kInvoer4 : FunctiesQuery::kInvoer3, text);
 }
 
 void DispQM7BPanel::OnEnter()

@@ -8,6 +8,7 @@
 #include "link/FieldMask.h"
 #include "link/FirmwareVersion.h"
 #include "link/TheLinks.h"
+#include "monitoring/FunctionWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
@@ -36,7 +37,6 @@ constexpr unsigned kNetworkStatus = 63320;
 constexpr unsigned kCode = 63217;
 constexpr unsigned kRefusedWithSlash = 63054;
 constexpr unsigned kNoSuchFunction = 60990;
-constexpr unsigned kInstallationLog = 63324;
 
 } // namespace
 
@@ -532,9 +532,7 @@ void DispQM8APanel::ShowReadLines(bool prefixed)
 
 void DispQM8APanel::LogAction(const QString& action)
 {
-    QString out;
-    m_log->WriteLog(-1, m_installation->m_InstalNr, m_installation->m_Naam, action, &out, QString(),
-                    kInstallationLog);
+    FunctionWrite::LogAction(*m_log, *m_installation, action);
 }
 
 void DispQM8APanel::ArrowFailed(unsigned messageId)

@@ -302,6 +302,59 @@ private slots:
             QCOMPARE(p.shown().descriptionLine, QString("BUITEN"));
     }
 
+    // The same walk on each model and firmware range: a group from the menu (BO, which both the QM8 and the QM5 families have), a subgroup, the
+    // function typed and read, and the exit label back.
+    void menuWalk_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("QM8A 4.40") << "QM8A" << "4.40";
+        QTest::newRow("QM8A 4.50") << "QM8A" << "4.50";
+        QTest::newRow("QM8A 5.00") << "QM8A" << "5.00";
+        QTest::newRow("QM9B 4.40") << "QM9B" << "4.40";
+        QTest::newRow("QM5A 5.00") << "QM5A" << "5.00";
+    }
+    void menuWalk()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, version);
+        Panel p;
+        QVERIFY2(p.prepare(model, version), qPrintable(p.rig.error));
+        p.rig.frame()->GetInstallation()->m_Tot_cnf = "KL06BO02";
+        *p.rig.frame()->GetSubsystemConfig(0) = bits({{0, {0}}, {DispQM8AMenus::GroupIndex("BO"), {1, 2}}});
+        p.rig.set("BO:02:03", "RUIMTE", "21.0");
+        p.open();
+        p.requests->take();
+        p.panel->OnMenu();
+        int bo = 0;
+        for (int i = 0; i < 4; ++i)
+            if (p.shown().veld[std::size_t(i)].trimmed() == "BO")
+                bo = i + 1;
+        QVERIFY2(bo > 0, qPrintable(joined(p.shown().veld)));
+        press(p, bo);
+        int sub = 0;
+        for (int i = 0; i < 4; ++i)
+            if (p.shown().veld[std::size_t(i)].contains("BO:02"))
+                sub = i + 1;
+        QVERIFY2(sub > 0, qPrintable(joined(p.shown().veld)));
+        press(p, sub);
+        QVERIFY2(p.shown().veld[0].endsWith("BO:02:"), qPrintable(p.shown().veld[0]));
+        p.panel->OnNul();
+        p.panel->OnDrie();
+        p.panel->OnDisp();
+        QCOMPARE(p.rig.boxes.texts().join(","), QString());
+        QCOMPARE(p.shown().addressLine, QString("BO:02:03"));
+        QCOMPARE(p.shown().value3Line, QString("21.0"));
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        // The menu again, and its exit label.
+        p.panel->OnMenu();
+        QVERIFY(p.shown().veld[0].contains(version == "5.00" ? "Einde" : "Escape"));
+        press(p, 1);
+        QCOMPARE(p.shown().veld, (MenuLines{"", "", kMark, ""}));
+        QCOMPARE(p.s().menuActive, 0);
+        QCOMPARE(p.shown().addressLine, QString("BO:02:03"));
+    }
+
     void backFromSystemInfo()
     {
         Panel p;

@@ -3,62 +3,38 @@
 #include "alarms/Act_alrm.h"
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
-#include "datastore/Orvelix_db.h"
 #include "link/TheLinks.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CMainFrame.h"
-#include "shell/Logfile.h"
 #include "simulator/HayesModem.h"
-#include "simulator/LinkTo.h"
 
-#include <QFile>
 #include <QTest>
 
-AlarmFixture::AlarmFixture(std::shared_ptr<datastore::DataSource> db)
-    : m_db(std::move(db)), m_previousSource(datastore::DataSource::current()), m_scale(0.05)
-{
-    datastore::DataSource::setCurrent(m_db);
-}
-
-AlarmFixture::~AlarmFixture()
-{
-    m_app.reset();
-    unsigned ignored = 0;
-    theLink.ClosePort(&ignored);
-    theLink.CloseTcp(&ignored);
-    m_simulator.reset();
-    datastore::DataSource::setCurrent(m_previousSource);
-}
+AlarmFixture::AlarmFixture(std::shared_ptr<datastore::DataSource> db) : m_program(std::move(db)) {}
 
 bool AlarmFixture::start(const Options& options)
 {
     m_options = options;
-    m_app = std::make_unique<COrvelixApp>();
-    if (!m_app->InitInstance()) {
-        m_error = QStringLiteral("the program did not start");
+    if (!m_program.startProgram(&m_error))
         return false;
-    }
     sim::Simulator::Options simOptions;
     simOptions.transport = options.transport;
     simOptions.model = options.model;
     simOptions.firmware = options.firmware;
     simOptions.modem = options.modem;
     simOptions.answerFunctions = true;
-    m_simulator = std::make_unique<sim::Simulator>(simOptions);
-    if (!m_simulator->start(&m_error))
+    if (!m_program.startSimulator(simOptions, &m_error))
         return false;
     m_alarms = std::make_shared<sim::CurrentAlarmList>();
     m_alarms->setOwnSubsystem(options.connectedTo);
-    m_simulator->withController([this](sim::ControllerSim& c) { c.addHandler(m_alarms); });
-    unsigned code = 0;
-    if (!sim::openLinkTo(theLink, *m_simulator, &code)) {
-        m_error = QStringLiteral("line: %1").arg(code);
+    simulator().withController([this](sim::ControllerSim& c) { c.addHandler(m_alarms); });
+    if (!m_program.openLink(&m_error))
         return false;
-    }
     if (options.modem) {
-        m_simulator->withModem([](sim::HayesModem& modem) { modem.setDialAnswer(sim::HayesModem::DialAnswer{}); });
+        unsigned code = 0;
+        simulator().withModem([](sim::HayesModem& modem) { modem.setDialAnswer(sim::HayesModem::DialAnswer{}); });
         if (!theLink.ModemNumericMode(&code) || !theLink.ModemInit(QStringLiteral("X4"), &code)
             || !theLink.ModemDial(QStringLiteral("0201234567"), &code)) {
             m_error = QStringLiteral("dial: %1").arg(code);
@@ -75,30 +51,11 @@ bool AlarmFixture::start(const Options& options)
             return false;
         }
     }
-
-    if (!DatabaseFixture::addInstallation(m_db, kInstalNr, QStringLiteral("Ketelhuis"), options.model,
-                                          options.highestLan)) {
-        m_error = QStringLiteral("no installation row");
-        return false;
-    }
-    datastore::Orvelix_db& row = *frame()->GetInstallation();
-    row.m_InstalNr = kInstalNr;
-    row.m_Naam = QStringLiteral("Ketelhuis");
-    row.m_Brix_type = options.model;
-    row.m_Versie = options.firmware;
-    row.m_Connect_to_sys_nr = options.connectedTo;
-    row.m_Hoogste_lan_adress = options.highestLan;
-    row.m_SoortVerbinding = options.modem ? 1 : options.transport == sim::Simulator::Transport::Tcp ? 2 : 0;
-    row.m_Modemnummer = options.modem ? QStringLiteral("0201234567") : QString();
-    *frame()->GetLinkState() = 2;
-    m_boxes.clear();
-    return true;
+    ConnectedProgram::Installation installation = ConnectedProgram::Installation::of(kInstalNr, QStringLiteral("Ketelhuis"), options);
+    installation.modem = options.modem;
+    return m_program.connect(installation, &m_error);
 }
 
-CMainFrame* AlarmFixture::frame() const
-{
-    return m_app ? m_app->GetMainFrame() : nullptr;
-}
 
 void AlarmFixture::addFunction(const QString& address, const QString& description, const QString& value3,
                                const QString& value4)
@@ -108,7 +65,7 @@ void AlarmFixture::addFunction(const QString& address, const QString& descriptio
     f.description = description;
     f.value3 = value3;
     f.value4 = value4;
-    m_simulator->store().set(f);
+    simulator().store().set(f);
 }
 
 void AlarmFixture::raise(const QString& address, const QString& description, const QString& value3,
@@ -120,7 +77,7 @@ void AlarmFixture::raise(const QString& address, const QString& description, con
 
 void AlarmFixture::setValues(const QString& address, const QString& value3, const QString& value4)
 {
-    m_simulator->store().update(address, [&](sim::SimFunction& f) {
+    simulator().store().update(address, [&](sim::SimFunction& f) {
         f.value3 = value3;
         f.value4 = value4;
     });
@@ -129,7 +86,7 @@ void AlarmFixture::setValues(const QString& address, const QString& value3, cons
 Act_alrm* AlarmFixture::open()
 {
     frame()->RouteCommand(32793);
-    platform::CMultiDocTemplate* screen = m_app->m_pCurrentAlarmsTemplate;
+    platform::CMultiDocTemplate* screen = m_program.app().m_pCurrentAlarmsTemplate;
     if (!screen)
         return nullptr;
     const QList<platform::CDocument*> documents = screen->documents();
@@ -146,14 +103,14 @@ bool AlarmFixture::isOpen(const Act_alrm* view)
 QList<QByteArray> AlarmFixture::frames()
 {
     QList<QByteArray> out;
-    m_simulator->withController([&](sim::ControllerSim& c) { out = c.requests(); });
+    simulator().withController([&](sim::ControllerSim& c) { out = c.requests(); });
     return out;
 }
 
 QList<QByteArray> AlarmFixture::consoleLines()
 {
     QList<QByteArray> out;
-    m_simulator->withController([&](sim::ControllerSim& c) { out = c.consoleLines(); });
+    simulator().withController([&](sim::ControllerSim& c) { out = c.consoleLines(); });
     return out;
 }
 
@@ -196,12 +153,4 @@ int AlarmFixture::rowOf(const Act_alrm* view, const QString& key)
         if (grid->GetItemText(row, Act_alrm::ColFunctie) == key)
             return row;
     return -1;
-}
-
-QString AlarmFixture::log() const
-{
-    QFile file(frame()->GetLogfile()->FullPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
 }

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "datastore/DataSource.h"
-#include "platform/MessageBox.h"
-#include "shell/COrvelixApp.h"
-#include "simulator/ClockScale.h"
+#include "support/ConnectedProgram.h"
 #include "simulator/CurrentAlarmList.h"
-#include "simulator/Simulator.h"
 #include "simulator/TestSite.h"
 
 #include <QList>
@@ -37,18 +33,17 @@ public:
     static constexpr int kInstalNr = 7;
 
     explicit AlarmFixture(std::shared_ptr<datastore::DataSource> db);
-    ~AlarmFixture();
     AlarmFixture(const AlarmFixture&) = delete;
     AlarmFixture& operator=(const AlarmFixture&) = delete;
 
     bool start(const Options& options);
     QString error() const { return m_error; }
 
-    CMainFrame* frame() const;
-    platform::MessageBoxScript& boxes() { return m_boxes; }
-    sim::Simulator& simulator() { return *m_simulator; }
+    CMainFrame* frame() const { return m_program.frame(); }
+    platform::MessageBoxScript& boxes() { return m_program.boxes(); }
+    sim::Simulator& simulator() const { return m_program.simulator(); }
     sim::CurrentAlarmList& alarms() { return *m_alarms; }
-    const std::shared_ptr<datastore::DataSource>& db() const { return m_db; }
+    const std::shared_ptr<datastore::DataSource>& db() const { return m_program.db(); }
     sim::TestSite& site() { return m_site; }
 
     // A function of the controller, and an alarm of it in the list.
@@ -74,16 +69,11 @@ public:
     static QList<QStringList> rows(const Act_alrm* view);
     static int rowOf(const Act_alrm* view, const QString& key);
 
-    QString log() const;
+    QString log() const { return m_program.log(); }
 
 private:
-    std::shared_ptr<datastore::DataSource> m_db;
-    std::shared_ptr<datastore::DataSource> m_previousSource;
     sim::TestSite m_site;
-    sim::ClockScale m_scale;
-    platform::MessageBoxScript m_boxes;
-    std::unique_ptr<COrvelixApp> m_app;
-    std::unique_ptr<sim::Simulator> m_simulator;
+    ConnectedProgram m_program;
     std::shared_ptr<sim::CurrentAlarmList> m_alarms;
     Options m_options;
     QString m_error;

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "datastore/DataSource.h"
-#include "platform/MessageBox.h"
-#include "shell/COrvelixApp.h"
-#include "simulator/ClockScale.h"
-#include "simulator/Simulator.h"
+#include "support/ConnectedProgram.h"
 #include "simulator/TestSite.h"
 #include "simulator/TrendLoggers.h"
 
@@ -40,18 +36,17 @@ public:
     static constexpr int kInstalNr = 4;
 
     explicit TrendFetchFixture(std::shared_ptr<datastore::DataSource> db);
-    ~TrendFetchFixture();
     TrendFetchFixture(const TrendFetchFixture&) = delete;
     TrendFetchFixture& operator=(const TrendFetchFixture&) = delete;
 
     bool start(const Options& options);
     QString error() const { return m_error; }
 
-    CMainFrame* frame() const;
-    platform::MessageBoxScript& boxes() { return m_boxes; }
-    sim::Simulator& simulator() { return *m_simulator; }
+    CMainFrame* frame() const { return m_program.frame(); }
+    platform::MessageBoxScript& boxes() { return m_program.boxes(); }
+    sim::Simulator& simulator() const { return m_program.simulator(); }
     sim::TrendLoggers& loggers() { return *m_loggers; }
-    const std::shared_ptr<datastore::DataSource>& db() const { return m_db; }
+    const std::shared_ptr<datastore::DataSource>& db() const { return m_program.db(); }
 
     // Configuration of the installation; a subsystem's configuration text as given.
     long addSubsystem(int subsysNr, const QString& cnf = QString());
@@ -67,18 +62,13 @@ public:
 
     // Rows of [Plots] as SubSysNr, Functie, Tijdstip (text), Waarde, in time and name order.
     QList<QVariantList> plots() const;
-    QString log() const;
+    QString log() const { return m_program.log(); }
     // The requests 13 and 25 the controller answered.
     QStringList trendRequests() const { return m_loggers->requests(); }
 
 private:
-    std::shared_ptr<datastore::DataSource> m_db;
-    std::shared_ptr<datastore::DataSource> m_previousSource;
     sim::TestSite m_site;
-    sim::ClockScale m_scale;
-    platform::MessageBoxScript m_boxes;
-    std::unique_ptr<COrvelixApp> m_app;
-    std::unique_ptr<sim::Simulator> m_simulator;
+    ConnectedProgram m_program;
     std::shared_ptr<sim::TrendLoggers> m_loggers;
     QString m_error;
 };

@@ -2,105 +2,57 @@
 
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
-#include "datastore/Orvelix_db.h"
-#include "link/TheLinks.h"
 #include "monitoring/MonSubgrpKz.h"
 #include "monitoring/MonSubgrpn.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "shell/CMainFrame.h"
-#include "shell/Logfile.h"
-#include "simulator/LinkTo.h"
 #include "simulator/SubgroupFunctions.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
 using platform::CMultiDocTemplate;
 
-MonitorFixture::MonitorFixture(std::shared_ptr<datastore::DataSource> db)
-    : m_db(std::move(db)), m_previousSource(datastore::DataSource::current()), m_scale(0.05)
-{
-    datastore::DataSource::setCurrent(m_db);
-}
-
-MonitorFixture::~MonitorFixture()
-{
-    m_app.reset();
-    unsigned ignored = 0;
-    theLink.ClosePort(&ignored);
-    theLink.CloseTcp(&ignored);
-    m_simulator.reset();
-    datastore::DataSource::setCurrent(m_previousSource);
-}
+MonitorFixture::MonitorFixture(std::shared_ptr<datastore::DataSource> db) : m_program(std::move(db)) {}
 
 bool MonitorFixture::start(const Options& options)
 {
     m_options = options;
-    m_app = std::make_unique<COrvelixApp>();
-    if (!m_app->InitInstance()) {
-        m_error = QStringLiteral("the program did not start");
+    if (!m_program.startProgram(&m_error))
         return false;
-    }
-    if (!m_app->m_pSubgroupMonitorTemplate) {
+    if (!m_program.app().m_pSubgroupMonitorTemplate) {
         m_error = QStringLiteral("no subgroup monitor template");
         return false;
     }
-
     sim::Simulator::Options simOptions;
     simOptions.transport = options.transport;
     simOptions.model = options.model;
     simOptions.firmware = options.firmware;
     simOptions.answerFunctions = true;
-    m_simulator = std::make_unique<sim::Simulator>(simOptions);
-    if (!m_simulator->start(&m_error))
+    if (!m_program.startSimulator(simOptions, &m_error))
         return false;
     m_controller = std::make_shared<sim::SubgroupController>();
-    m_simulator->withController([this, &options](sim::ControllerSim& c) {
+    simulator().withController([this, &options](sim::ControllerSim& c) {
         c.addHandler(m_controller);
         c.setConnectedSubsystem(options.connectedTo);
     });
-    unsigned code = 0;
-    if (!sim::openLinkTo(theLink, *m_simulator, &code)) {
-        m_error = QStringLiteral("line: %1").arg(code);
+    if (!m_program.openLink(&m_error))
         return false;
-    }
-
-    if (!DatabaseFixture::addInstallation(m_db, kInstalNr, QString::fromLatin1(kName), options.model,
-                                          options.highestLan)) {
-        m_error = QStringLiteral("no installation row");
-        return false;
-    }
-    datastore::Orvelix_db& row = *frame()->GetInstallation();
-    row.m_InstalNr = kInstalNr;
-    row.m_Naam = QString::fromLatin1(kName);
-    row.m_Brix_type = options.model;
-    row.m_Versie = options.firmware;
-    row.m_Connect_to_sys_nr = options.connectedTo;
-    row.m_Hoogste_lan_adress = options.highestLan;
-    row.m_SoortVerbinding = options.transport == sim::Simulator::Transport::Tcp ? 2 : 0;
-    row.m_Modemnummer.clear();
-    *frame()->GetLinkState() = 2;
-    m_boxes.clear(); // the start-up's own, such as the missing help file
-    return true;
-}
-
-CMainFrame* MonitorFixture::frame() const
-{
-    return m_app ? m_app->GetMainFrame() : nullptr;
+    ConnectedProgram::Installation installation = ConnectedProgram::Installation::of(kInstalNr, QString::fromLatin1(kName), options);
+    return m_program.connect(installation, &m_error);
 }
 
 long MonitorFixture::addSubsystem(int subsysNr, const QString& name)
 {
-    return DatabaseFixture::addSubsystem(m_db, kInstalNr, subsysNr, name);
+    return DatabaseFixture::addSubsystem(db(), kInstalNr, subsysNr, name);
 }
 
 long MonitorFixture::addSubgroup(long subsysId, const QString& code, const QString& name, int last)
 {
-    return DatabaseFixture::addSubgroup(m_db, subsysId, code, name, QString(), last);
+    return DatabaseFixture::addSubgroup(db(), subsysId, code, name, QString(), last);
 }
 
 long MonitorFixture::addSubsystemWith(int subsysNr, const QStringList& codes)
@@ -114,7 +66,7 @@ long MonitorFixture::addSubsystemWith(int subsysNr, const QStringList& codes)
 bool MonitorFixture::addShadowRow(long subGroepId, int number, const QStringList& texts,
                                   int veranderd)
 {
-    return DatabaseFixture::addFunction(m_db, subGroepId, number,
+    return DatabaseFixture::addFunction(db(), subGroepId, number,
                                         {texts.value(0), texts.value(1), texts.value(2),
                                          texts.value(3), texts.value(4), texts.value(5),
                                          texts.value(6)},
@@ -125,7 +77,7 @@ bool MonitorFixture::addShadowRow(long subGroepId, int number, const QStringList
 QVariantList MonitorFixture::shadowRow(long subGroepId, int number) const
 {
     const QList<QVariantList> rows = DatabaseFixture::rows(
-        m_db,
+        db(),
         QStringLiteral("SELECT Invoer_3, Invoer_4, Veranderd FROM Functies "
                        "WHERE SubGroepID = ? AND FunctieNr = ?"),
         {qlonglong(subGroepId), number});
@@ -134,24 +86,24 @@ QVariantList MonitorFixture::shadowRow(long subGroepId, int number) const
 
 void MonitorFixture::fill(const QString& subgroup, int last)
 {
-    sim::SubgroupFunctions::fill(m_simulator->store(), subgroup, last);
+    sim::SubgroupFunctions::fill(simulator().store(), subgroup, last);
 }
 
 void MonitorFixture::setKeyLevel(const QString& address, int level)
 {
-    sim::SubgroupFunctions::setKeyLevel(m_simulator->store(), address, level);
+    sim::SubgroupFunctions::setKeyLevel(simulator().store(), address, level);
 }
 
 void MonitorFixture::change(const QString& address,
                             const std::function<void(sim::SimFunction&)>& change)
 {
-    m_simulator->store().update(address, change);
+    simulator().store().update(address, change);
 }
 
 MonSubgrpn* MonitorFixture::open()
 {
     frame()->RouteCommand(32810);
-    const QList<platform::CDocument*> documents = m_app->m_pSubgroupMonitorTemplate->documents();
+    const QList<platform::CDocument*> documents = m_program.app().m_pSubgroupMonitorTemplate->documents();
     if (documents.isEmpty())
         return nullptr;
     for (platform::CView* view : documents.last()->views()) {
@@ -207,7 +159,7 @@ QList<MonitorFixture::Request> MonitorFixture::requests() const
             r += QStringLiteral(" @%1").arg(e.selected, 2, 10, QLatin1Char('0'));
         out << r;
     }
-    m_simulator->withController([&](sim::ControllerSim& c) {
+    simulator().withController([&](sim::ControllerSim& c) {
         for (const QByteArray& line : c.consoleLines())
             out << QString::fromLatin1(line);
     });
@@ -271,12 +223,4 @@ QLineEdit* MonitorFixture::typeInto(CGridCtrl* grid, int row, int col, const QSt
     editor->selectAll();
     QTest::keyClicks(editor, text);
     return editor;
-}
-
-QString MonitorFixture::log() const
-{
-    QFile file(frame()->GetLogfile()->FullPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(file.readAll());
 }

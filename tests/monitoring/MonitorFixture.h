@@ -1,12 +1,8 @@
 #pragma once
 
-#include "datastore/DataSource.h"
-#include "platform/MessageBox.h"
-#include "shell/COrvelixApp.h"
-#include "simulator/ClockScale.h"
-#include "simulator/Simulator.h"
 #include "simulator/SubgroupController.h"
 #include "simulator/TestSite.h"
+#include "support/ConnectedProgram.h"
 
 #include <QList>
 #include <QString>
@@ -65,18 +61,17 @@ public:
     static constexpr const char* kName = "Ketelhuis";
 
     explicit MonitorFixture(std::shared_ptr<datastore::DataSource> db);
-    ~MonitorFixture();
     MonitorFixture(const MonitorFixture&) = delete;
     MonitorFixture& operator=(const MonitorFixture&) = delete;
 
     bool start(const Options& options);
     QString error() const { return m_error; }
 
-    CMainFrame* frame() const;
-    platform::MessageBoxScript& boxes() { return m_boxes; }
-    sim::Simulator& simulator() { return *m_simulator; }
+    CMainFrame* frame() const { return m_program.frame(); }
+    platform::MessageBoxScript& boxes() { return m_program.boxes(); }
+    sim::Simulator& simulator() const { return m_program.simulator(); }
     sim::SubgroupController& controller() { return *m_controller; }
-    const std::shared_ptr<datastore::DataSource>& db() const { return m_db; }
+    const std::shared_ptr<datastore::DataSource>& db() const { return m_program.db(); }
 
     // Configuration of the installation.
     long addSubsystem(int subsysNr, const QString& name = QString());
@@ -115,16 +110,11 @@ public:
     // Opens the in-place editor of a cell as a key does and types the text into it; the
     // editor, or null when the grid refused the edit.
     static QLineEdit* typeInto(CGridCtrl* grid, int row, int col, const QString& text);
-    QString log() const;
+    QString log() const { return m_program.log(); }
 
 private:
-    std::shared_ptr<datastore::DataSource> m_db;
-    std::shared_ptr<datastore::DataSource> m_previousSource;
     sim::TestSite m_site;
-    sim::ClockScale m_scale;
-    platform::MessageBoxScript m_boxes;
-    std::unique_ptr<COrvelixApp> m_app;
-    std::unique_ptr<sim::Simulator> m_simulator;
+    ConnectedProgram m_program;
     std::shared_ptr<sim::SubgroupController> m_controller;
     Options m_options;
     QString m_error;

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "datastore/DataSource.h"
-#include "platform/MessageBox.h"
-#include "shell/COrvelixApp.h"
-#include "simulator/ClockScale.h"
-#include "simulator/Simulator.h"
+#include "support/ConnectedProgram.h"
 #include "simulator/SubgroupController.h"
 #include "simulator/TestSite.h"
 
@@ -71,7 +67,6 @@ public:
     static constexpr int kInstalNr = 7;
 
     explicit ShadowFixture(std::shared_ptr<datastore::DataSource> db);
-    ~ShadowFixture();
     ShadowFixture(const ShadowFixture&) = delete;
     ShadowFixture& operator=(const ShadowFixture&) = delete;
 
@@ -79,11 +74,11 @@ public:
     bool start(const Options& options);
     QString error() const { return m_error; }
 
-    CMainFrame* frame() const;
-    platform::MessageBoxScript& boxes() { return m_boxes; }
-    sim::Simulator& simulator() { return *m_simulator; }
+    CMainFrame* frame() const { return m_program.frame(); }
+    platform::MessageBoxScript& boxes() { return m_program.boxes(); }
+    sim::Simulator& simulator() const { return m_program.simulator(); }
     sim::SubgroupController& controller() { return *m_controller; }
-    const std::shared_ptr<datastore::DataSource>& db() const { return m_db; }
+    const std::shared_ptr<datastore::DataSource>& db() const { return m_program.db(); }
 
     // Configuration of the installation.
     long addSubsystem(int subsysNr, const QString& name = QString());
@@ -110,18 +105,13 @@ public:
     static bool run(ShadowTransferView* view, int timeoutMs = 20000);
 
     // The program log so far.
-    QString log() const;
+    QString log() const { return m_program.log(); }
 
 private:
     template <class View> View* open(unsigned command);
 
-    std::shared_ptr<datastore::DataSource> m_db;
-    std::shared_ptr<datastore::DataSource> m_previousSource;
     sim::TestSite m_site;
-    sim::ClockScale m_scale;
-    platform::MessageBoxScript m_boxes;
-    std::unique_ptr<COrvelixApp> m_app;
-    std::unique_ptr<sim::Simulator> m_simulator;
+    ConnectedProgram m_program;
     std::shared_ptr<sim::SubgroupController> m_controller;
     QString m_error;
 };

@@ -112,17 +112,17 @@ void DispQM8APanel::ShiftRelease()
 }
 
 bool DispQM8APanel::Read(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol,
-                         bool onSubsystem)
+                         bool onSubsystem, bool checkAddress)
 {
     *messageId = 0;
     const QString& version = m_installation->m_Versie;
     const QString& model = m_installation->m_Brix_type;
     if (onSubsystem && !from("5.00"))
         return theLink.TransactOnSubsystem(command, fieldMask, &m_request, version, model, protocol,
-                                           m_settings->m_Retries, true, messageId)
+                                           m_settings->m_Retries, checkAddress, messageId)
                == 1;
     return theLink.Transact(command, fieldMask, &m_request, version, model, protocol,
-                            m_settings->m_Retries, true, messageId)
+                            m_settings->m_Retries, checkAddress, messageId)
            == 1;
 }
 

@@ -144,7 +144,7 @@ private:
     void Show();
     void ShiftRelease();
     bool Read(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol = 0,
-              bool onSubsystem = false);
+              bool onSubsystem = false, bool checkAddress = true);
     bool ReadFunction(quint8 fieldMask, unsigned* messageId);
     void Blink();
     void LoadNames();
@@ -205,6 +205,17 @@ private:
     // Writes: block choice, clearing an input function, ENTER (DispQM8APanelWrites.cpp)
     void BlockChoice(bool block);
     void ClearInputFunction();
+    // ENTER on the DEF-command, key-code and function screens: true when the controller took
+    // the write (it is logged then).
+    bool EnterDefCommand();
+    bool EnterKeyCode();
+    bool EnterValue();
+    void EnterInputFunction();
+    // The shown function read again after ENTER with `fieldMask` (its values, or its input
+    // functions on the input-function screen).
+    void ReadBackShown(quint8 fieldMask);
+    // The shadow file's copy of the shown function, in the subsystem the request went to.
+    void KeepShadowOfShown(quint8 fieldMask, const QString& text);
 
     DispQM8AHost& m_host;
     PanelLife m_life;

@@ -133,8 +133,10 @@ FrameAnswer BinaryController::write(const QByteArray& payload, ControllerSim& co
         !address.isEmpty() &&
         controller.store().update(controller.localAddress(address), [&](SimFunction& f) {
             for (int bit = 1; bit <= 5; ++bit) {
-                if ((mask & (1 << bit)) && next < values.size())
-                    fieldOf(f, bit) = platform::fromWin1252(values.at(next++));
+                if ((mask & (1 << bit)) && next < values.size()) {
+                    const QString text = platform::fromWin1252(values.at(next++));
+                    fieldOf(f, bit) = bit >= 4 ? SimFunction::writtenInput(text) : text;
+                }
             }
         });
     return FrameAnswer::statusCode(found ? 1 : kNoSuchFunction);

@@ -7,7 +7,9 @@ namespace sim {
 
 // The controller's side of the framed requests on its functions: read (2, 3, 31) and write
 // (1) of the masked fields, block (4), subsystem selection (15, 16) and the alarm request of
-// the direct alarm reception (24). Every other code gets the controller's default answer.
+// the direct alarm reception (24). Every other code gets the controller's default answer: so
+// the panel's DEF commands (5 to 9, 26, 32 to 35) succeed, and the controller's request list
+// shows them.
 class BinaryController final : public ProtocolHandler
 {
 public:

@@ -246,7 +246,9 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
         });
     } else if (end == QLatin1Char('@')) {
         written = controller.store().update(
-            m_current, [&](SimFunction& f) { (m_cursor == '3' ? f.input3 : f.input4) = value; });
+            m_current, [&](SimFunction& f) {
+                (m_cursor == '3' ? f.input3 : f.input4) = SimFunction::writtenInput(value);
+            });
     } else if (end == QLatin1Char('%')) {
         const QString description = platform::fromWin1252(line.chopped(1));
         written = controller.store().update(m_current,

@@ -30,6 +30,11 @@ struct SimFunction
     // The value of line 3 or 4 as a read returns it, with its status letters.
     QString shown3() const { return value3 + letters(alarm3, blocked3); }
     QString shown4() const { return value4 + letters(alarm4, blocked4); }
+    // An input function as a write leaves it: "?" clears it.
+    static QString writtenInput(const QString& text)
+    {
+        return text == QLatin1String("?") ? QString() : text;
+    }
 
 private:
     static QString letters(bool alarm, bool blocked)

@@ -3,11 +3,13 @@
 // function; the log lines, the shadow file and the request trace they leave.
 #include "LargePanelFixture.h"
 
+#include "platform/Clock.h"
 #include "shell/setup.h"
 #include "simulator/ConfigurationController.h"
 #include "simulator/ConnectController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +73,61 @@ QVariantList shadow(Panel& p, long subgroup, int number)
 QString bits(const QMap<int, QList<int>>& subgroups)
 {
     return sim::ConfigurationController::bitRecordConfiguration(subgroups).chopped(1);
+}
+
+// The block choice as SHIFT, ING leaves it, on `address`, the cursor under `line`.
+void openBlockChoice(Panel& p, const QString& address, int line, const QString& value3,
+                 const QString& value4 = QString())
+{
+    p.s().screen = BlockChoiceScreen;
+    p.s().selectedLine = line;
+    p.panel->display() = p.shown();
+    auto& d = p.panel->display();
+    d.addressLine = address;
+    d.value3Line = value3;
+    d.value4Line = value4;
+    d.veld = {"Einde", "Blokkeer", "Deblokkr", ""};
+    d.cursor3Line = line == 3 ? "_         " : "";
+    d.cursor4Line = line == 4 ? "_         " : "";
+    p.panel->ShowTexts();
+    p.requests->take();
+    p.rig.takeBeeps();
+}
+
+// The input-function screen as ING leaves it: `address` with its input functions, the cursor
+// under `line`, `fields` over the line keys and `row3` on display row 3.
+void openInputFunctions(Panel& p, const QString& address, int line, const MenuLines& fields,
+                        int menu, const QString& row3 = QString())
+{
+    p.s().screen = InputFunctionScreen;
+    p.s().selectedLine = line;
+    p.s().menuActive = menu;
+    p.panel->display() = p.shown();
+    auto& d = p.panel->display();
+    d.addressLine = address;
+    d.value3Line = "KL:00:01";
+    d.value4Line = "KL:00:02";
+    d.inputFunctionLine = row3;
+    d.veld = fields;
+    d.cursor3Line = line == 3 ? "_         " : "";
+    d.cursor4Line = line == 4 ? "_         " : "";
+    p.panel->ShowTexts();
+    p.requests->take();
+    p.rig.takeBeeps();
+}
+
+// KL:00:05 with the input functions KL:00:01 and KL:00:02, in the controller and in the
+// shadow file of subsystem 1 (marked changed there); its SubGroepID.
+long withInputs(Panel& p)
+{
+    sim::SimFunction f;
+    f.address = "KL:00:05";
+    f.description = "GEWENST";
+    f.value3 = "20";
+    f.input3 = "KL:00:01";
+    f.input4 = "KL:00:02";
+    p.rig.simulator->store().set(f);
+    return shadowRow(p, 1, "KL:00", 5, {"", "", "GEWENST", "20", "", "KL:00:01", "KL:00:02"}, 0x30);
 }
 
 QStringList g_trace;
@@ -316,62 +373,59 @@ private slots:
     void shadowOfTheRequestedSubsystem_data()
     {
         QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("connected"); // Connect_to_sys_nr
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("address"); // on the display
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("shownAfter");
-        QTest::addColumn<int>("written"); // the subsystem whose function and row change
-        QTest::newRow("5.00, prefixed") << "5.00" << 3 << "03KL:00:05"
-                                        << QStringList{"1/4 03KL:00:05", "2/206 03KL:00:05"}
-                                        << "03KL:00:05" << 3;
-        QTest::newRow("5.00, chosen subsystem")
-            << "5.00" << 3 << "KL:00:05" << QStringList{"1/4 03KL:00:05", "2/206 03KL:00:05"}
-            << "03KL:00:05" << 3;
-        QTest::newRow("5.00, connected subsystem")
-            << "5.00" << 0 << "KL:00:05" << QStringList{"1/4 00KL:00:05", "2/206 00KL:00:05"}
-            << "KL:00:05" << 1;
+        QTest::addColumn<int>("shadowed"); // the subsystem whose shadow row changes
+        const QStringList on3{"1/4 03KL:00:05", "2/206 03KL:00:05"};
+        const QStringList local{"1/4 00KL:00:05", "2/206 00KL:00:05"};
+        const QStringList selected{"15/3", "1/4 00KL:00:05", "16/0", "15/3", "2/206 00KL:00:05", "16/0"};
+        QTest::newRow("5.00, prefixed") << "5.00" << 1 << 3 << "03KL:00:05" << on3 << "03KL:00:05" << 3;
+        QTest::newRow("5.00, chosen subsystem") << "5.00" << 1 << 3 << "KL:00:05" << on3 << "03KL:00:05" << 3;
+        QTest::newRow("5.00, connected subsystem") << "5.00" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
+        QTest::newRow("5.10, connected subsystem") << "5.10" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
         QTest::newRow("4.40, chosen subsystem through the selection")
-            << "4.40" << 3 << "KL:00:05"
-            << QStringList{"15/3", "1/4 00KL:00:05", "16/0", "15/3", "2/206 00KL:00:05", "16/0"}
-            << "03KL:00:05" << 3;
-        QTest::newRow("4.40, connected subsystem")
-            << "4.40" << 0 << "KL:00:05" << QStringList{"1/4 00KL:00:05", "2/206 00KL:00:05"}
-            << "KL:00:05" << 1;
-        QTest::newRow("4.50, prefixed") << "4.50" << 3 << "03KL:00:05"
-                                        << QStringList{"15/3", "1/4 00KL:00:05", "16/0", "15/3",
-                                                       "2/206 00KL:00:05", "16/0"}
-                                        << "03KL:00:05" << 3;
+            << "4.40" << 1 << 3 << "KL:00:05" << selected << "03KL:00:05" << 3;
+        QTest::newRow("4.40, connected subsystem") << "4.40" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
+        QTest::newRow("4.50, prefixed") << "4.50" << 1 << 3 << "03KL:00:05" << selected << "03KL:00:05" << 3;
     }
     void shadowOfTheRequestedSubsystem()
     {
         QFETCH(QString, version);
+        QFETCH(int, connected);
         QFETCH(int, current);
         QFETCH(QString, address);
         QFETCH(QStringList, requests);
         QFETCH(QString, shownAfter);
-        QFETCH(int, written);
+        QFETCH(int, shadowed);
         Panel p;
         QVERIFY2(p.start("QM8A", version, 3), qPrintable(p.rig.error));
+        p.rig.frame()->GetInstallation()->m_Connect_to_sys_nr = connected;
         p.rig.frame()->GetSetup()->m_KeepShadowCurrent = 1;
-        p.rig.set("KL:00:05", "EEN", "10");
+        p.rig.set("KL:00:05", "LOKAAL", "10");
         p.rig.set("03KL:00:05", "DRIE", "30");
-        // Subsystem 3's row comes first, where "any subsystem" would find it.
-        const long three = shadowRow(p, 3, "KL:00", 5, {"", "", "DRIE", "30", "", "", ""}, 0x04);
-        const long one = shadowRow(p, 1, "KL:00", 5, {"", "", "EEN", "10", "", "", ""}, 0x04);
+        // A row in every subsystem; "any subsystem" would take the first of them.
+        QMap<int, long> rows;
+        for (int n = 1; n <= 3; ++n)
+            rows[n] = shadowRow(p, n, "KL:00", 5, {"", "", "", QString::number(10 * n), "", "", ""}, 0x04);
         p.s().currentSubsystem = current;
         p.showAddress(address);
         type(p, "55");
         p.panel->OnEnter();
         QCOMPARE(p.rig.takeBeeps(), 0);
         QCOMPARE(p.requests->take(), requests);
-        QCOMPARE(p.rig.get("KL:00:05")->value3, QString(written == 1 ? "55" : "10"));
-        QCOMPARE(p.rig.get("03KL:00:05")->value3, QString(written == 3 ? "55" : "30"));
+        const bool onLocal = current == 0;
+        QCOMPARE(p.rig.get("KL:00:05")->value3, QString(onLocal ? "55" : "10"));
+        QCOMPARE(p.rig.get("03KL:00:05")->value3, QString(onLocal ? "30" : "55"));
         QCOMPARE(p.shown().addressLine, shownAfter);
         QCOMPARE(p.shown().value3Line, QString("55"));
-        QCOMPARE(shadow(p, one, 5).value(0).toString(), QString(written == 1 ? "55" : "10"));
-        QCOMPARE(shadow(p, three, 5).value(0).toString(), QString(written == 3 ? "55" : "30"));
-        QCOMPARE(shadow(p, written == 1 ? one : three, 5).value(4).toInt(), 0);
-        QCOMPARE(shadow(p, written == 1 ? three : one, 5).value(4).toInt(), 0x04);
+        for (int n = 1; n <= 3; ++n) {
+            const QVariantList row = shadow(p, rows[n], 5);
+            QCOMPARE(row.value(0).toString(), n == shadowed ? QString("55") : QString::number(10 * n));
+            QCOMPARE(row.value(4).toInt(), n == shadowed ? 0 : 0x04);
+        }
     }
 
     void nothingTyped()
@@ -457,29 +511,10 @@ private slots:
         *p.rig.frame()->GetSubsystemConfig(0) = bits({{0, {0, 3}}, {3, {1}}});
         p.open();
         p.rig.frame()->GetSetup()->m_KeepShadowCurrent = 1;
-        sim::SimFunction f;
-        f.address = "KL:00:05";
-        f.description = "GEWENST";
-        f.value3 = "20";
-        f.input3 = "KL:00:01";
-        f.input4 = "KL:00:02";
-        p.rig.simulator->store().set(f);
+        const long kl = withInputs(p);
         p.rig.set("KL:03:05", "BRON", "7");
-        const long kl = shadowRow(p, 1, "KL:00", 5, {"", "", "GEWENST", "20", "", "KL:00:01", "KL:00:02"}, 0x30);
         // The input-function screen with KL:03:05 chosen from its menu.
-        p.s().screen = InputFunctionScreen;
-        p.s().selectedLine = line;
-        p.s().menuActive = 0;
-        p.panel->display() = p.shown();
-        auto& d = p.panel->display();
-        d.addressLine = "KL:00:05";
-        d.value3Line = "KL:00:01";
-        d.value4Line = "KL:00:02";
-        d.inputFunctionLine.clear();
-        d.veld = {"KL:03:05", "", "", ""};
-        (line == 3 ? d.cursor3Line : d.cursor4Line) = "_         ";
-        p.panel->ShowTexts();
-        p.requests->take();
+        openInputFunctions(p, "KL:00:05", line, {"KL:03:05", "", "", ""}, 0);
         p.panel->OnEnter();
         QCOMPARE(p.rig.takeBeeps(), 0);
         QCOMPARE(p.requests->take(), (QStringList{"1/" + mask + " 00KL:00:05", "2/242 00KL:00:05"}));
@@ -508,14 +543,7 @@ private slots:
         Panel p;
         QVERIFY2(p.start("QM8A", "4.40"), qPrintable(p.rig.error));
         p.rig.set("KL:00:05", "GEWENST", "20");
-        p.s().screen = InputFunctionScreen;
-        p.panel->display() = p.shown();
-        auto& d = p.panel->display();
-        d.addressLine = "KL:00:05";
-        d.inputFunctionLine = "KL:03:05";
-        d.veld = {"KL:01", "KL:03", "", ""};
-        p.panel->ShowTexts();
-        p.requests->take();
+        openInputFunctions(p, "KL:00:05", 3, {"KL:01", "KL:03", "", ""}, 1, "KL:03:05");
         p.panel->OnEnter();
         QCOMPARE(p.requests->take(), (QStringList{"1/16 00KL:00:05", "2/242 00KL:00:05"}));
         QCOMPARE(p.rig.get("KL:00:05")->input3, QString("KL:03:05"));
@@ -528,15 +556,8 @@ private slots:
         QVERIFY2(p.prepare("QM8A", "5.00", 1), qPrintable(p.rig.error));
         *p.rig.frame()->GetSubsystemConfig(0) = bits({{0, {0}}});
         p.open();
-        p.s().screen = InputFunctionScreen;
-        p.panel->display() = p.shown();
-        p.panel->display().addressLine = "KL:00:07"; // the controller has no such function
-        p.panel->display().inputFunctionLine.clear();
         // A menu page and nothing typed: there is nothing to write.
-        p.panel->display().veld = {kExit, "Maak leeg", "KL", ""};
-        p.panel->ShowTexts();
-        p.requests->take();
-        p.rig.takeBeeps();
+        openInputFunctions(p, "KL:00:07", 3, {kExit, "Maak leeg", "KL", ""}, 1); // no such function
         p.panel->OnEnter();
         QCOMPARE(p.rig.takeBeeps(), 1);
         QVERIFY(p.requests->take().isEmpty());
@@ -550,6 +571,185 @@ private slots:
         QCOMPARE(p.s().menuActive, 1);
         QCOMPARE(p.shown().veld[1], QString("Maak leeg"));
         QVERIFY(!p.rig.log().contains("ingangsfunctie"));
+    }
+    void blockChoice_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("line 3") << 3 << "4/4" << "KL:00:05";
+        QTest::newRow("line 4 in the line-4 notation") << 4 << "4/8" << "KL:00-05";
+    }
+    void blockChoice()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, request);
+        QFETCH(QString, logged);
+        Panel p;
+        QVERIFY2(p.start("QM8A", "5.00"), qPrintable(p.rig.error));
+        p.rig.frame()->GetSetup()->m_KeepShadowCurrent = 1;
+        p.rig.set("KL:00:05", "GEWENST", "20", "21");
+        const long kl = shadowRow(p, 1, "KL:00", 5, {"", "", "GEWENST", "20", "21", "", ""}, 0x0C);
+        openBlockChoice(p, "KL:00:05", line, "20", "21");
+        const QString& shownValue = line == 3 ? p.shown().value3Line : p.shown().value4Line;
+        const auto blocked = [&] {
+            const auto f = p.rig.get("KL:00:05");
+            return line == 3 ? f->blocked3 : f->blocked4;
+        };
+        p.panel->OnVeld2();
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QCOMPARE(p.requests->take(), QStringList{request});
+        QVERIFY(blocked());
+        QCOMPARE(shownValue, QString(line == 3 ? "20B" : "21B"));
+        QVERIFY(::logged(p, "functie " + logged + " geblokkeerd."));
+        QVariantList row = shadow(p, kl, 5);
+        QCOMPARE(row.value(line == 3 ? 0 : 1).toString(), QString(line == 3 ? "20B" : "21B"));
+        QCOMPARE(row.value(4).toInt(), line == 3 ? 0x08 : 0x04);
+        // Blocked already: a second press beeps and sends nothing.
+        p.panel->OnVeld2();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        QVERIFY(p.requests->take().isEmpty());
+        // The tick shows the controller's value, with its B.
+        p.panel->OnTimer();
+        QCOMPARE(shownValue, QString(line == 3 ? "20B" : "21B"));
+        p.requests->take();
+        p.panel->OnVeld3();
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QCOMPARE(p.requests->take(), QStringList{request});
+        QVERIFY(!blocked());
+        QCOMPARE(shownValue, QString(line == 3 ? "20" : "21"));
+        QVERIFY(::logged(p, "functie " + logged + " gedeblokkeerd."));
+        row = shadow(p, kl, 5);
+        QCOMPARE(row.value(line == 3 ? 0 : 1).toString(), QString(line == 3 ? "20" : "21"));
+        p.panel->OnVeld3();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        QVERIFY(p.requests->take().isEmpty());
+        QCOMPARE(p.s().screen, BlockChoiceScreen);
+        QCOMPARE(p.shown().veld[1], QString("Blokkeer"));
+    }
+
+    void blockChoiceOnChosenSubsystem_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("4.40, through the selection")
+            << "4.40" << "KL:00:05" << QStringList{"15/3", "4/4", "16/0"};
+        QTest::newRow("5.00, by its address") << "5.00" << "03KL:00:05" << QStringList{"4/4"};
+    }
+    void blockChoiceOnChosenSubsystem()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, address);
+        QFETCH(QStringList, requests);
+        Panel p;
+        QVERIFY2(p.start("QM8A", version, 3), qPrintable(p.rig.error));
+        p.rig.frame()->GetSetup()->m_KeepShadowCurrent = 1;
+        p.rig.set("KL:00:05", "EEN", "10");
+        p.rig.set("03KL:00:05", "DRIE", "30");
+        const long three = shadowRow(p, 3, "KL:00", 5, {"", "", "DRIE", "30", "", "", ""});
+        const long one = shadowRow(p, 1, "KL:00", 5, {"", "", "EEN", "10", "", "", ""});
+        p.s().currentSubsystem = 3;
+        openBlockChoice(p, address, 3, "30");
+        p.panel->OnVeld2();
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QCOMPARE(p.requests->take(), requests);
+        QVERIFY(p.rig.get("03KL:00:05")->blocked3);
+        QVERIFY(!p.rig.get("KL:00:05")->blocked3);
+        QCOMPARE(shadow(p, three, 5).value(0).toString(), QString("30B"));
+        QCOMPARE(shadow(p, one, 5).value(0).toString(), QString("10"));
+        QVERIFY(logged(p, "functie " + address + " geblokkeerd."));
+    }
+
+    void blockChoiceEdges()
+    {
+        Panel p;
+        QVERIFY2(p.start("QM8A", "5.00"), qPrintable(p.rig.error));
+        // A B for another reason counts as the marker: block beeps, unblock drops the last letter.
+        p.rig.set("KL:00:06", "STAND", "Bezet");
+        openBlockChoice(p, "KL:00:06", 3, "Bezet");
+        p.panel->OnVeld2();
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        QVERIFY(p.requests->take().isEmpty());
+        p.panel->OnVeld3();
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QCOMPARE(p.requests->take(), QStringList{"4/4"});
+        QCOMPARE(p.shown().value3Line, QString("Beze"));
+        // A block the controller refuses beeps; nothing is logged.
+        openBlockChoice(p, "KL:00:07", 3, "20"); // the controller has no such function
+        p.panel->OnVeld2();
+        QCOMPARE(p.requests->take(), QStringList{"4/4"});
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        QCOMPARE(p.shown().value3Line, QString("20"));
+        QVERIFY(!p.rig.log().contains(" geblokkeerd."));
+    }
+
+    void clearInputFunction_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("line 4 from 5.00")
+            << "5.00" << 4 << "Maak leeg" << QStringList{"1/32 00KL:00:05", "2/32 00KL:00:05"}
+            << "KL:00-05";
+        QTest::newRow("line 3 below 5.00")
+            << "4.40" << 3 << "  Clear   " << QStringList{"1/16 00KL:00:05", "2/16 00KL:00:05"}
+            << "KL:00:05";
+    }
+    void clearInputFunction()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, line);
+        QFETCH(QString, label);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, logged);
+        Panel p;
+        QVERIFY2(p.start("QM8A", version), qPrintable(p.rig.error));
+        p.rig.frame()->GetSetup()->m_KeepShadowCurrent = 1;
+        const long kl = withInputs(p);
+        openInputFunctions(p, "KL:00:05", line, {kExit, label, "    KL    ", "    KE    "}, 1);
+        // The controller gets half a second before the input function is read back.
+        const double scale = platform::Clock::scale();
+        platform::Clock::setScale(1.0);
+        QElapsedTimer clock;
+        clock.start();
+        p.panel->OnVeld2();
+        const qint64 took = clock.elapsed();
+        platform::Clock::setScale(scale);
+        QVERIFY2(took >= 500, qPrintable(QString::number(took)));
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QCOMPARE(p.requests->take(), requests);
+        const auto after = p.rig.get("KL:00:05");
+        QCOMPARE(line == 3 ? after->input3 : after->input4, QString());
+        QCOMPARE(line == 3 ? after->input4 : after->input3, QString(line == 3 ? "KL:00:02" : "KL:00:01"));
+        QVERIFY(::logged(p, "van functie " + logged + " ingangsfunctie gewist."));
+        QCOMPARE(line == 3 ? p.shown().value3Line : p.shown().value4Line, QString());
+        QCOMPARE(line == 3 ? p.shown().value4Line : p.shown().value3Line, QString(line == 3 ? "KL:00:02" : "KL:00:01"));
+        QCOMPARE(p.s().screen, InputFunctionScreen);
+        const QVariantList row = shadow(p, kl, 5);
+        QCOMPARE(row.value(line == 3 ? 2 : 3).toString(), QString("?"));
+        QCOMPARE(row.value(4).toInt(), line == 3 ? 0x20 : 0x10);
+    }
+
+    void clearInputFunctionEdges()
+    {
+        Panel p;
+        QVERIFY2(p.start("QM8A", "5.00"), qPrintable(p.rig.error));
+        // Nothing shown, nothing to clear.
+        openInputFunctions(p, "", 3, {kExit, "Maak leeg", "    KL    ", ""}, 1);
+        p.panel->OnVeld2();
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QVERIFY(p.requests->take().isEmpty());
+        // A clear the controller refuses beeps and is not logged; the read back still comes.
+        p.panel->display() = p.shown();
+        p.panel->display().addressLine = "KL:00:07"; // the controller has no such function
+        p.panel->ShowTexts();
+        p.panel->OnVeld2();
+        QCOMPARE(p.requests->take(), (QStringList{"1/16 00KL:00:07", "2/16 00KL:00:07"}));
+        QCOMPARE(p.rig.takeBeeps(), 1);
+        QVERIFY(!p.rig.log().contains("gewist"));
     }
 };
 

@@ -60,8 +60,14 @@ quint8 defRequest(int n, bool from500)
 }
 
 // The record's column (FunctionWrite) of a value line and of an input-function line.
-int valueColumn(int line) { return line == 3 ? 1 : 2; }
-int inputColumn(int line) { return line == 3 ? 3 : 4; }
+int valueColumn(int line)
+{
+    return line == 3 ? 1 : 2;
+}
+int inputColumn(int line)
+{
+    return line == 3 ? 3 : 4;
+}
 
 } // namespace
 
@@ -178,8 +184,8 @@ void DispQM8APanel::EnterInputFunction()
     State& s = m_state;
     Display& d = m_display;
     const bool typedOnRow3 = !d.inputFunctionLine.isEmpty();
-    if (d.veld[0].isEmpty()
-        || (!typedOnRow3 && !(d.veld[1].isEmpty() && d.veld[2].isEmpty() && d.veld[3].isEmpty()))) {
+    if (d.veld[0].isEmpty() ||
+        (!typedOnRow3 && !(d.veld[1].isEmpty() && d.veld[2].isEmpty() && d.veld[3].isEmpty()))) {
         Beep();
         return;
     }
@@ -223,9 +229,9 @@ void DispQM8APanel::KeepShadowOfShown(quint8 fieldMask, const QString& text)
     // An address without a subsystem is one of the subsystem the request went to.
     const int subsystem = m_state.currentSubsystem > 0 ? m_state.currentSubsystem
                                                        : m_installation->m_Connect_to_sys_nr;
-    FunctionWrite::KeepShadow(*m_settings, m_installation->m_InstalNr,
-                              FunctionWrite::ShadowNameOf(AddressOn(m_display.addressLine), subsystem),
-                              fieldMask, text);
+    FunctionWrite::KeepShadow(
+        *m_settings, m_installation->m_InstalNr,
+        FunctionWrite::ShadowNameOf(AddressOn(m_display.addressLine), subsystem), fieldMask, text);
 }
 
 void DispQM8APanel::BlockChoice(bool block)

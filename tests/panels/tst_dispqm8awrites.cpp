@@ -24,11 +24,11 @@ const QString kExit = QStringLiteral("  Einde  ");
 void type(Panel& p, const QString& keys)
 {
     using Key = void (DispQM8APanel::*)();
-    static const Key digits[] = {&DispQM8APanel::OnNul,   &DispQM8APanel::OnEen,
-                                 &DispQM8APanel::OnTwee,  &DispQM8APanel::OnDrie,
-                                 &DispQM8APanel::OnVier,  &DispQM8APanel::OnVijf,
-                                 &DispQM8APanel::OnZes,   &DispQM8APanel::OnZeven,
-                                 &DispQM8APanel::OnAcht,  &DispQM8APanel::OnNegen};
+    static const Key digits[] = {&DispQM8APanel::OnNul,  &DispQM8APanel::OnEen,
+                                 &DispQM8APanel::OnTwee, &DispQM8APanel::OnDrie,
+                                 &DispQM8APanel::OnVier, &DispQM8APanel::OnVijf,
+                                 &DispQM8APanel::OnZes,  &DispQM8APanel::OnZeven,
+                                 &DispQM8APanel::OnAcht, &DispQM8APanel::OnNegen};
     for (const QChar c : keys) {
         if (c == QLatin1Char(':'))
             p.panel->OnDubpunt();
@@ -49,10 +49,11 @@ bool logged(Panel& p, const QString& action)
 long shadowRow(Panel& p, int subsystem, const QString& group, int number,
                const DatabaseFixture::FunctionTexts& texts, quint8 changed = 0)
 {
-    long subsys = DatabaseFixture::value(p.rig.db,
-                                         "SELECT SubsysID FROM Subsystems WHERE InstalNr = ? AND SubsysNr = ?",
-                                         {panel_rig::kInstalNr, subsystem})
-                      .toLongLong();
+    long subsys =
+        DatabaseFixture::value(
+            p.rig.db, "SELECT SubsysID FROM Subsystems WHERE InstalNr = ? AND SubsysNr = ?",
+            {panel_rig::kInstalNr, subsystem})
+            .toLongLong();
     if (subsys <= 0)
         subsys = DatabaseFixture::addSubsystem(p.rig.db, panel_rig::kInstalNr, subsystem);
     const long subgroup = DatabaseFixture::addSubgroup(p.rig.db, subsys, group);
@@ -63,10 +64,11 @@ long shadowRow(Panel& p, int subsystem, const QString& group, int number,
 // Invoer_3, Invoer_4, Ingfun_3, Ingfun_4 and Veranderd of a shadow-file row.
 QVariantList shadow(Panel& p, long subgroup, int number)
 {
-    return DatabaseFixture::rows(p.rig.db,
-                                 "SELECT Invoer_3, Invoer_4, Ingfun_3, Ingfun_4, Veranderd FROM Functies "
-                                 "WHERE SubGroepID = ? AND FunctieNr = ?",
-                                 {qlonglong(subgroup), number})
+    return DatabaseFixture::rows(
+               p.rig.db,
+               "SELECT Invoer_3, Invoer_4, Ingfun_3, Ingfun_4, Veranderd FROM Functies "
+               "WHERE SubGroepID = ? AND FunctieNr = ?",
+               {qlonglong(subgroup), number})
         .value(0);
 }
 
@@ -77,7 +79,7 @@ QString bits(const QMap<int, QList<int>>& subgroups)
 
 // The block choice as SHIFT, ING leaves it, on `address`, the cursor under `line`.
 void openBlockChoice(Panel& p, const QString& address, int line, const QString& value3,
-                 const QString& value4 = QString())
+                     const QString& value4 = QString())
 {
     p.s().screen = BlockChoiceScreen;
     p.s().selectedLine = line;
@@ -179,25 +181,44 @@ private slots:
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QStringList>("requests"); // before the read back
         QTest::addColumn<int>("n");                // logged; 0 refused
-        QTest::newRow("5 clears the alarm history") << "5.00" << "5" << QStringList{"26/0"} << 5;
-        QTest::newRow("1 sets the clock") << "4.40" << "1" << QStringList{"5/0"} << 1;
-        QTest::newRow("2") << "5.00" << "2" << QStringList{"6/0"} << 2;
-        QTest::newRow("3") << "5.00" << "3" << QStringList{"7/0"} << 3;
-        QTest::newRow("91") << "4.40" << "91" << QStringList{"8/0"} << 91;
-        QTest::newRow("92") << "5.00" << "92" << QStringList{"9/0"} << 92;
-        QTest::newRow("93 from 5.00") << "5.00" << "93" << QStringList{"32/0"} << 93;
-        QTest::newRow("94 from 5.00") << "5.10" << "94" << QStringList{"33/0"} << 94;
-        QTest::newRow("95 from 5.00") << "5.00" << "95" << QStringList{"34/0"} << 95;
-        QTest::newRow("96, address check off") << "4.40" << "96" << QStringList{"35/0"} << 96;
-        QTest::newRow("96 from 5.00") << "5.00" << "96" << QStringList{"35/0"} << 96;
-        QTest::newRow("4 is none") << "5.00" << "4" << QStringList{} << 0;
-        QTest::newRow("DEF - alone") << "5.00" << "" << QStringList{} << 0;
-        QTest::newRow("93 below 5.00") << "4.40" << "93" << QStringList{} << 0;
-        QTest::newRow("95 below 5.00") << "4.50" << "95" << QStringList{} << 0;
-        QTest::newRow("05 is 5") << "5.00" << "05" << QStringList{"26/0"} << 5;
-        QTest::newRow("a colon is no number") << "5.00" << "5:" << QStringList{} << 0;
-        QTest::newRow("a minus is no command") << "5.00" << "-7" << QStringList{} << 0;
-        QTest::newRow("three digits are too long") << "5.00" << "911" << QStringList{} << 0;
+        QTest::newRow("5 clears the alarm history") << "5.00"
+                                                    << "5" << QStringList{"26/0"} << 5;
+        QTest::newRow("1 sets the clock") << "4.40"
+                                          << "1" << QStringList{"5/0"} << 1;
+        QTest::newRow("2") << "5.00"
+                           << "2" << QStringList{"6/0"} << 2;
+        QTest::newRow("3") << "5.00"
+                           << "3" << QStringList{"7/0"} << 3;
+        QTest::newRow("91") << "4.40"
+                            << "91" << QStringList{"8/0"} << 91;
+        QTest::newRow("92") << "5.00"
+                            << "92" << QStringList{"9/0"} << 92;
+        QTest::newRow("93 from 5.00") << "5.00"
+                                      << "93" << QStringList{"32/0"} << 93;
+        QTest::newRow("94 from 5.00") << "5.10"
+                                      << "94" << QStringList{"33/0"} << 94;
+        QTest::newRow("95 from 5.00") << "5.00"
+                                      << "95" << QStringList{"34/0"} << 95;
+        QTest::newRow("96, address check off") << "4.40"
+                                               << "96" << QStringList{"35/0"} << 96;
+        QTest::newRow("96 from 5.00") << "5.00"
+                                      << "96" << QStringList{"35/0"} << 96;
+        QTest::newRow("4 is none") << "5.00"
+                                   << "4" << QStringList{} << 0;
+        QTest::newRow("DEF - alone") << "5.00"
+                                     << "" << QStringList{} << 0;
+        QTest::newRow("93 below 5.00") << "4.40"
+                                       << "93" << QStringList{} << 0;
+        QTest::newRow("95 below 5.00") << "4.50"
+                                       << "95" << QStringList{} << 0;
+        QTest::newRow("05 is 5") << "5.00"
+                                 << "05" << QStringList{"26/0"} << 5;
+        QTest::newRow("a colon is no number") << "5.00"
+                                              << "5:" << QStringList{} << 0;
+        QTest::newRow("a minus is no command") << "5.00"
+                                               << "-7" << QStringList{} << 0;
+        QTest::newRow("three digits are too long") << "5.00"
+                                                   << "911" << QStringList{} << 0;
     }
     void defCommands()
     {
@@ -237,7 +258,9 @@ private slots:
         QVERIFY2(p.start("QM8A", "5.00"), qPrintable(p.rig.error));
         // A controller that rejects the command with its status: nothing logged or read back.
         p.rig.simulator->withController([](sim::ControllerSim& c) {
-            c.onFrame(26, [](const QByteArray&, sim::ControllerSim&) { return sim::FrameAnswer::statusCode(9); });
+            c.onFrame(26, [](const QByteArray&, sim::ControllerSim&) {
+                return sim::FrameAnswer::statusCode(9);
+            });
         });
         p.requests->take();
         p.panel->OnShift();
@@ -273,7 +296,8 @@ private slots:
         auto controller = std::make_shared<sim::ConnectController>(o);
         p.rig.simulator->withController([&](sim::ControllerSim& c) { c.addHandler(controller); });
         p.rig.set("SE:00:03", "SLEUTELNIVEAU", "", "1");
-        const long se = shadowRow(p, 1, "SE:00", 3, {"", "", "SLEUTELNIVEAU", "", "1", "", ""}, 0x04);
+        const long se =
+            shadowRow(p, 1, "SE:00", 3, {"", "", "SLEUTELNIVEAU", "", "1", "", ""}, 0x04);
         const QVariantList before = shadow(p, se, 3);
         if (keyCodeScreen) {
             p.requests->take();
@@ -317,11 +341,12 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<QVariantList>("row"); // Invoer_3, Invoer_4, Ingfun_3, Ingfun_4, Veranderd
-        QTest::newRow("line 3") << 3 << true << "4" << "functie KL:00:05 gewijzigd naar waarde 21."
+        QTest::newRow("line 3") << 3 << true << "4"
+                                << "functie KL:00:05 gewijzigd naar waarde 21."
                                 << QVariantList{"21", "off", "", "", 0x08};
-        QTest::newRow("line 4 is logged KL:00-05")
-            << 4 << true << "8" << "functie KL:00-05 gewijzigd naar waarde 21."
-            << QVariantList{"20", "21", "", "", 0x04};
+        QTest::newRow("line 4 is logged KL:00-05") << 4 << true << "8"
+                                                   << "functie KL:00-05 gewijzigd naar waarde 21."
+                                                   << QVariantList{"20", "21", "", "", 0x04};
         QTest::newRow("shadow file not kept") << 4 << false << "8"
                                               << "functie KL:00-05 gewijzigd naar waarde 21."
                                               << QVariantList{"20", "off", "", "", 0x0C};
@@ -343,7 +368,8 @@ private slots:
         type(p, "21");
         p.panel->OnEnter();
         QCOMPARE(p.rig.takeBeeps(), 0);
-        QCOMPARE(p.requests->take(), (QStringList{"1/" + mask + " 00KL:00:05", "2/206 00KL:00:05"}));
+        QCOMPARE(p.requests->take(),
+                 (QStringList{"1/" + mask + " 00KL:00:05", "2/206 00KL:00:05"}));
         const auto f = p.rig.get("KL:00:05");
         QCOMPARE(line == 3 ? f->value3 : f->value4, QString("21"));
         QCOMPARE(line == 3 ? p.shown().value3Line : p.shown().value4Line, QString("21"));
@@ -372,6 +398,7 @@ private slots:
 
     void shadowOfTheRequestedSubsystem_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("version");
         QTest::addColumn<int>("connected"); // Connect_to_sys_nr
         QTest::addColumn<int>("current");
@@ -381,18 +408,41 @@ private slots:
         QTest::addColumn<int>("shadowed"); // the subsystem whose shadow row changes
         const QStringList on3{"1/4 03KL:00:05", "2/206 03KL:00:05"};
         const QStringList local{"1/4 00KL:00:05", "2/206 00KL:00:05"};
-        const QStringList selected{"15/3", "1/4 00KL:00:05", "16/0", "15/3", "2/206 00KL:00:05", "16/0"};
-        QTest::newRow("5.00, prefixed") << "5.00" << 1 << 3 << "03KL:00:05" << on3 << "03KL:00:05" << 3;
-        QTest::newRow("5.00, chosen subsystem") << "5.00" << 1 << 3 << "KL:00:05" << on3 << "03KL:00:05" << 3;
-        QTest::newRow("5.00, connected subsystem") << "5.00" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
-        QTest::newRow("5.10, connected subsystem") << "5.10" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
+        const QStringList selected{"15/3", "1/4 00KL:00:05",   "16/0",
+                                   "15/3", "2/206 00KL:00:05", "16/0"};
+        QTest::newRow("5.00, prefixed")
+            << "QM8A"
+            << "5.00" << 1 << 3 << "03KL:00:05" << on3 << "03KL:00:05" << 3;
+        QTest::newRow("5.00, chosen subsystem")
+            << "QM8A"
+            << "5.00" << 1 << 3 << "KL:00:05" << on3 << "03KL:00:05" << 3;
+        QTest::newRow("5.00, connected subsystem")
+            << "QM8A"
+            << "5.00" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
+        QTest::newRow("5.10, connected subsystem")
+            << "QM8A"
+            << "5.10" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
         QTest::newRow("4.40, chosen subsystem through the selection")
+            << "QM8A"
             << "4.40" << 1 << 3 << "KL:00:05" << selected << "03KL:00:05" << 3;
-        QTest::newRow("4.40, connected subsystem") << "4.40" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
-        QTest::newRow("4.50, prefixed") << "4.50" << 1 << 3 << "03KL:00:05" << selected << "03KL:00:05" << 3;
+        QTest::newRow("4.40, connected subsystem")
+            << "QM8A"
+            << "4.40" << 2 << 0 << "KL:00:05" << local << "KL:00:05" << 2;
+        QTest::newRow("4.50, prefixed")
+            << "QM8A"
+            << "4.50" << 1 << 3 << "03KL:00:05" << selected << "03KL:00:05" << 3;
+        QTest::newRow("QM9B 4.40, through the selection")
+            << "QM9B"
+            << "4.40" << 1 << 3 << "KL:00:05" << selected << "03KL:00:05" << 3;
+        // The QM5 family takes the subsystem in the address at every firmware.
+        QTest::newRow("QM5A 4.40, by its address")
+            << "QM5A"
+            << "4.40" << 1 << 3 << "KL:00:05" << on3 << "03KL:00:05" << 3;
     }
+
     void shadowOfTheRequestedSubsystem()
     {
+        QFETCH(QString, model);
         QFETCH(QString, version);
         QFETCH(int, connected);
         QFETCH(int, current);
@@ -401,7 +451,7 @@ private slots:
         QFETCH(QString, shownAfter);
         QFETCH(int, shadowed);
         Panel p;
-        QVERIFY2(p.start("QM8A", version, 3), qPrintable(p.rig.error));
+        QVERIFY2(p.start(model, version, 3), qPrintable(p.rig.error));
         p.rig.frame()->GetInstallation()->m_Connect_to_sys_nr = connected;
         p.rig.frame()->GetSetup()->m_KeepShadowCurrent = 1;
         p.rig.set("KL:00:05", "LOKAAL", "10");
@@ -409,7 +459,8 @@ private slots:
         // A row in every subsystem; "any subsystem" would take the first of them.
         QMap<int, long> rows;
         for (int n = 1; n <= 3; ++n)
-            rows[n] = shadowRow(p, n, "KL:00", 5, {"", "", "", QString::number(10 * n), "", "", ""}, 0x04);
+            rows[n] = shadowRow(p, n, "KL:00", 5, {"", "", "", QString::number(10 * n), "", "", ""},
+                                0x04);
         p.s().currentSubsystem = current;
         p.showAddress(address);
         type(p, "55");
@@ -423,7 +474,8 @@ private slots:
         QCOMPARE(p.shown().value3Line, QString("55"));
         for (int n = 1; n <= 3; ++n) {
             const QVariantList row = shadow(p, rows[n], 5);
-            QCOMPARE(row.value(0).toString(), n == shadowed ? QString("55") : QString::number(10 * n));
+            QCOMPARE(row.value(0).toString(),
+                     n == shadowed ? QString("55") : QString::number(10 * n));
             QCOMPARE(row.value(4).toInt(), n == shadowed ? 0 : 0x04);
         }
     }
@@ -517,10 +569,12 @@ private slots:
         openInputFunctions(p, "KL:00:05", line, {"KL:03:05", "", "", ""}, 0);
         p.panel->OnEnter();
         QCOMPARE(p.rig.takeBeeps(), 0);
-        QCOMPARE(p.requests->take(), (QStringList{"1/" + mask + " 00KL:00:05", "2/242 00KL:00:05"}));
+        QCOMPARE(p.requests->take(),
+                 (QStringList{"1/" + mask + " 00KL:00:05", "2/242 00KL:00:05"}));
         const auto after = p.rig.get("KL:00:05");
         QCOMPARE(line == 3 ? after->input3 : after->input4, QString("KL:03:05"));
-        QCOMPARE(line == 3 ? after->input4 : after->input3, QString(line == 3 ? "KL:00:02" : "KL:00:01"));
+        QCOMPARE(line == 3 ? after->input4 : after->input3,
+                 QString(line == 3 ? "KL:00:02" : "KL:00:01"));
         QVERIFY(logged(p, logLine));
         // The input functions read back, the group menu again for the next choice.
         QCOMPARE(p.s().screen, InputFunctionScreen);
@@ -533,7 +587,8 @@ private slots:
         QCOMPARE(p.shown().veld[3].trimmed(), QString("KE"));
         const QVariantList row = shadow(p, kl, 5);
         QCOMPARE(row.value(line == 3 ? 2 : 3).toString(), QString("KL:03:05"));
-        QCOMPARE(row.value(line == 3 ? 3 : 2).toString(), QString(line == 3 ? "KL:00:02" : "KL:00:01"));
+        QCOMPARE(row.value(line == 3 ? 3 : 2).toString(),
+                 QString(line == 3 ? "KL:00:02" : "KL:00:01"));
         QCOMPARE(row.value(4).toInt(), line == 3 ? 0x20 : 0x10);
     }
 
@@ -577,8 +632,10 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("line 3") << 3 << "4/4" << "KL:00:05";
-        QTest::newRow("line 4 in the line-4 notation") << 4 << "4/8" << "KL:00-05";
+        QTest::newRow("line 3") << 3 << "4/4"
+                                << "KL:00:05";
+        QTest::newRow("line 4 in the line-4 notation") << 4 << "4/8"
+                                                       << "KL:00-05";
     }
     void blockChoice()
     {
@@ -634,8 +691,10 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("requests");
         QTest::newRow("4.40, through the selection")
-            << "4.40" << "KL:00:05" << QStringList{"15/3", "4/4", "16/0"};
-        QTest::newRow("5.00, by its address") << "5.00" << "03KL:00:05" << QStringList{"4/4"};
+            << "4.40"
+            << "KL:00:05" << QStringList{"15/3", "4/4", "16/0"};
+        QTest::newRow("5.00, by its address") << "5.00"
+                                              << "03KL:00:05" << QStringList{"4/4"};
     }
     void blockChoiceOnChosenSubsystem()
     {
@@ -723,10 +782,12 @@ private slots:
         QCOMPARE(p.requests->take(), requests);
         const auto after = p.rig.get("KL:00:05");
         QCOMPARE(line == 3 ? after->input3 : after->input4, QString());
-        QCOMPARE(line == 3 ? after->input4 : after->input3, QString(line == 3 ? "KL:00:02" : "KL:00:01"));
+        QCOMPARE(line == 3 ? after->input4 : after->input3,
+                 QString(line == 3 ? "KL:00:02" : "KL:00:01"));
         QVERIFY(::logged(p, "van functie " + logged + " ingangsfunctie gewist."));
         QCOMPARE(line == 3 ? p.shown().value3Line : p.shown().value4Line, QString());
-        QCOMPARE(line == 3 ? p.shown().value4Line : p.shown().value3Line, QString(line == 3 ? "KL:00:02" : "KL:00:01"));
+        QCOMPARE(line == 3 ? p.shown().value4Line : p.shown().value3Line,
+                 QString(line == 3 ? "KL:00:02" : "KL:00:01"));
         QCOMPARE(p.s().screen, InputFunctionScreen);
         const QVariantList row = shadow(p, kl, 5);
         QCOMPARE(row.value(line == 3 ? 2 : 3).toString(), QString("?"));

@@ -753,6 +753,10 @@ private slots:
         QTest::newRow("line 4 from 5.00")
             << "5.00" << 4 << "Maak leeg" << QStringList{"1/32 00KL:00:05", "2/32 00KL:00:05"}
             << "KL:00-05";
+        QTest::newRow("line 4 over the console, below 2.00")
+            << "1.90" << 4 << "  Clear   "
+            << QStringList{"KL:00:05#", "C:4", "?@", "KL:00:05#", "F:", "I:", "KL:00:05#"}
+            << "KL:00-05";
         QTest::newRow("line 3 below 5.00")
             << "4.40" << 3 << "  Clear   " << QStringList{"1/16 00KL:00:05", "2/16 00KL:00:05"}
             << "KL:00:05";

@@ -439,16 +439,7 @@ void DispQM8APanel::TrendPages()
         return;
     }
     const QString t = m_request.INV_3;
-    const QString four = QStringLiteral("    ");
-    d.addressLine = LoadString(kTrendData) + QLatin1Char(' ') + t.mid(0, 5);
-    d.headerLeft = t.mid(5, 10);
-    d.headerRight = t.mid(15, 2) + QLatin1Char(' ') + LoadString(kK1K8);
-    d.descriptionLine = four + t.mid(18, 6) + four + t.mid(25, 6);
-    d.value3Line = four + t.mid(32, 6);
-    d.value4Line = four + t.mid(39, 6);
-    d.inputFunctionLine = four + t.mid(46, 6) + four + t.mid(53, 6);
-    d.cursor3Line = four + t.mid(60, 6);
-    d.cursor4Line = four + t.mid(67, 6);
+    ShowTrendPage(t, t, t.mid(15, 2), kK1K8);
     s.trendHalf1 = m_request.INV_3;
     s.trendHalf2 = m_request.INV_4;
     s.screen = TrendPageScreen;

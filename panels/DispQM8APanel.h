@@ -69,6 +69,8 @@ public:
         int pollOk = 1;
         int multiSubsystem = 0;
         int alarmLampLit = 0, runLampLit = 1, networkLampLit = 0;
+        // The subsystem of the current alarm on show (columns 58-59 of its record).
+        int listedAlarmSubsystem = 0;
     };
 
     static constexpr int kFirstTickMs = 1000;
@@ -201,6 +203,19 @@ private:
     void ChooseTrendLogger(int logger);
     void TurnTrendPage(bool next);
     void OtherTrendHalf();
+    void SystemInfoFromIdentity();
+    void SystemInfoOlder();
+    void ShowHistoryRecord(const QString& record);
+    void ShowCurrentAlarm(const QString& record);
+    // "Einde historische alarmlijst" on display line 1, the rest of rows 1 to 3 emptied but
+    // the cursor fields; the line-key labels stay.
+    void ShowListEnd();
+    // A trend page: title and left header from `head`, the eight channels from `values`, the
+    // right header the page part and the half's label.
+    void ShowTrendPage(const QString& head, const QString& values, const QString& pagePart,
+                       unsigned halfLabel);
+    // The name of subsystem `number` as a list shows it.
+    QString ListSubsystemName(int number) const;
 
     // Writes: block choice, clearing an input function, ENTER (DispQM8APanelWrites.cpp)
     void BlockChoice(bool block);

@@ -179,6 +179,7 @@ QString ConfigurationController::identityText(const Identity& identity, bool shi
     put(&text, 4 + d, identity.model + QLatin1Char('-') + identity.project + QLatin1Char('-'), 20);
     put(&text, 24 + d, identity.freeRam, 7);
     put(&text, 31 + d, identity.freeEeprom, 7);
+    put(&text, 38 + d, identity.baudRate, 6);
     if (identity.primary > 0)
         put(&text, 44 + d, QString::asprintf("%02d", identity.primary), 2);
     if (identity.highest > 0)

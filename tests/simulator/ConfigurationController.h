@@ -46,6 +46,7 @@ public:
         int startUps = 0;
         int qm8bUnits = 0;
         QString lanRole; // "S" for a slave, "M" for a master, empty: none reported
+        QString baudRate; // of the controller's own port, empty: none reported
         int primary = 0; // the LAN address the line reaches, 0: none reported
         int highest = 0; // the highest LAN address, 0: none reported
     };

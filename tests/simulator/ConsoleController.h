@@ -3,6 +3,8 @@
 #include "simulator/FunctionStore.h"
 #include "simulator/ProtocolHandler.h"
 
+#include <QMap>
+
 namespace sim {
 
 // The controller's console: command lines ended by CR, answered with the display's text. A
@@ -33,6 +35,8 @@ private:
     char m_cursor = '3';
     bool m_headers = false;
     bool m_inputs = false;
+    // The trend page each logger shows: so many pages back from the newest.
+    QMap<int, int> m_trendPagesBack;
 };
 
 } // namespace sim

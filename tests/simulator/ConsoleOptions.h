@@ -18,6 +18,9 @@ struct ConsoleOptions
     bool copRefused = false;
     // The newest values of the trend page ("R:"), channels 1 to 16.
     std::array<float, 16> trendValues{20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50};
+    // The trend pages a logger keeps, so many minutes apart, the newest now.
+    static constexpr int kTrendPages = 96;
+    int trendPageMinutes = 15;
 };
 
 } // namespace sim

@@ -60,6 +60,7 @@ SiteController::SiteController(const SiteDescription::Controller& controller,
         id.identification = s.identification;
         id.startUps = s.startUps;
         id.lanRole = s.lanRole;
+        id.baudRate = s.baudRate;
         id.primary = m_connected;
         id.highest = m_site.highestSubsystem();
         ConfigurationController::Subsystem answer;

@@ -73,6 +73,7 @@ struct SiteDescription
         QString freeRam = QStringLiteral("12000");
         QString freeEeprom = QStringLiteral("4000");
         QString lanRole;
+        QString baudRate = QStringLiteral("9600");
         bool active = true;
         std::optional<QString> configuration; // the text of request 29; none: from the subgroups
         bool countForm = false; // made from the subgroups: counts instead of bit records

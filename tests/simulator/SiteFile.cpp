@@ -264,6 +264,11 @@ bool Reader::subsystemKey(const QString& key, const QString& value, QString* err
         s.freeRam = value;
     } else if (key == QLatin1String("eeprom")) {
         s.freeEeprom = value;
+    } else if (key == QLatin1String("baudrate")) {
+        bool number = false;
+        if (value.size() > 6 || value.toInt(&number) <= 0 || !number)
+            return fail(error, QStringLiteral("baudrate is a number of up to six digits"));
+        s.baudRate = value;
     } else if (key == QLatin1String("lanrole")) {
         if (value != QLatin1String("M") && value != QLatin1String("S") && !value.isEmpty())
             return fail(error, QStringLiteral("lanrole is M (master) or S (slave)"));

@@ -250,6 +250,8 @@ void TestSiteFile::badText_data()
                                  << "site.txt:2: a subsystem number is 1 to 96";
     QTest::newRow("subsystem twice") << c + "[subsystem 2]\n[subsystem 2]\n"
                                      << "site.txt:3: a second subsystem 2";
+    QTest::newRow("baud rate with letters") << c + "[subsystem 1]\nbaudrate = 96k\n"
+                                            << "site.txt:3: baudrate is a number of up to six digits";
     QTest::newRow("subgroup outside a subsystem")
         << c + "[subgroup KL:00]\n"
         << "site.txt:2: [subgroup] stands outside a [subsystem N]";

@@ -8,6 +8,7 @@
 #include "datastore/Orvelix_db.h"
 #include "link/ControllerCommand.h"
 #include "link/FirmwareVersion.h"
+#include "link/ModelFamily.h"
 #include "link/TextNumber.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -151,6 +152,9 @@ void DispQM8APanel::SystemInfoFromIdentity()
 {
     Display& d = m_display;
     const bool newer = from("5.00");
+    // The QM5 family lays its identification out one column later at every firmware, as the
+    // connect and the configuration fetch read it.
+    const bool shifted = newer || IsQM5Family(m_installation->m_Brix_type);
     m_request.TEKST.clear();
     unsigned id = 0;
     if (!Read(SID_OUT_M_RET, 0, &id)) {
@@ -162,7 +166,7 @@ void DispQM8APanel::SystemInfoFromIdentity()
         return;
     }
     const QString t = m_request.TEKST;
-    const int o = newer ? 1 : 0;
+    const int o = shifted ? 1 : 0;
     const QString version = t.left(o + 4);
     d.addressLine = LoadString(kBrixor) + QStringLiteral(" : ") + t.mid(o + 4, 9);
     d.headerLeft = t.mid(o + 13, 3);

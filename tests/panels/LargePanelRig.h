@@ -44,7 +44,9 @@ public:
         for (const QByteArray& p : frames.mid(m_frames)) {
             const int command = quint8(p.at(0));
             const int mask = p.size() > 1 ? quint8(p.at(1)) & ~1 : 0;
-            QString text = QStringLiteral("%1/%2").arg(command).arg(command == 15 ? quint8(p.at(1)) : mask);
+            // The subsystem selection and the historical alarm list carry a number, not flags.
+            const bool number = command == 15 || command == 10 || command == 11;
+            QString text = QStringLiteral("%1/%2").arg(command).arg(number ? quint8(p.at(1)) : mask);
             if ((command == 1 || command == 2) && p.size() >= 6)
                 text += QLatin1Char(' ') + sim::SimAddress::text(p.mid(2, 4), model);
             out << text;

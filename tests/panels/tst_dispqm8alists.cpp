@@ -7,6 +7,7 @@
 #include "simulator/CurrentAlarmList.h"
 #include "simulator/HistoricalAlarmList.h"
 
+#include <QDateTime>
 #include <QTest>
 
 using large_panel::Panel;
@@ -720,41 +721,54 @@ private slots:
         QVERIFY2(p.shown().addressLine.startsWith(title), qPrintable(p.shown().addressLine));
         QCOMPARE(p.shown().addressLine.size(), 20);
         const QString logger = newer ? "02" : "00";
-        const double offset = newer ? 2 : 0;
         const auto channel = [](double v) { return QString("    ") + QString::number(v, 'f', 1).rightJustified(6); };
         QCOMPARE(p.shown().headerRight, logger + " K1..K8");
-        QCOMPARE(p.shown().value3Line, channel(24 + offset));
+        QCOMPARE(p.shown().value3Line, channel(24));
 
         // The other half without a request.
         p.panel->OnVeld4();
         QVERIFY(p.requests->take().isEmpty());
         QCOMPARE(p.shown().headerRight, logger + " K9..K16");
         QCOMPARE(p.shown().veld[3], QString("K1..K8"));
-        QCOMPARE(p.shown().value3Line, channel(40 + offset));
-        QCOMPARE(p.shown().cursor4Line, channel(50 + offset));
+        QCOMPARE(p.shown().value3Line, channel(40));
+        QCOMPARE(p.shown().cursor4Line, channel(50));
 
-        // "Vorige" steps back (below "5.00" too) and keeps the second half.
+        // "Vorige" steps back (below "5.00" too) to a page 15 minutes older and keeps the
+        // second half.
+        const QString newest = p.shown().addressLine;
+        const QDateTime newestTime =
+            QDateTime::fromString(p.s().trendHalf1.left(14), "HH:mm dd-MM-yy").addYears(100);
+        QVERIFY(newestTime.isValid());
         p.panel->OnVeld3();
         QCOMPARE(p.requests->take(), QStringList{previous});
         QCOMPARE(p.shown().headerRight, logger + " K9..K16");
-        QCOMPARE(p.shown().value3Line, channel(39.5 + offset));
-        QVERIFY(p.s().trendHalf1.contains(" 23.5"));
+        QCOMPARE(p.shown().value3Line, channel(40));
+        const QString older = p.shown().addressLine;
+        QCOMPARE(QDateTime::fromString(p.s().trendHalf2.left(14), "HH:mm dd-MM-yy").addYears(100),
+                 newestTime.addSecs(-15 * 60));
+        QVERIFY2(older.startsWith(title), qPrintable(older));
+        QCOMPARE(older.mid(title.size()), p.s().trendHalf2.left(5));
+        QCOMPARE(p.shown().headerLeft, p.s().trendHalf2.mid(5, 10));
         p.panel->OnVeld3();
-        QCOMPARE(p.shown().value3Line, channel(39 + offset));
+        QVERIFY(p.shown().addressLine != older);
         // "Volgende" steps on, still on the second half.
         p.panel->OnVeld2();
         QCOMPARE(p.requests->take(), (QStringList{previous, next}));
         QCOMPARE(p.shown().headerRight, logger + " K9..K16");
-        QCOMPARE(p.shown().value3Line, channel(39.5 + offset));
-        QVERIFY2(p.shown().addressLine.startsWith(title), qPrintable(p.shown().addressLine));
-        // Back to the first half, then "Volgende" keeps it.
+        QCOMPARE(p.shown().addressLine, older);
+        QCOMPARE(p.shown().value3Line, channel(40));
+        // Back to the first half, then "Volgende" keeps it, up to the newest page.
         p.panel->OnVeld4();
         QCOMPARE(p.shown().headerRight, logger + " K1..K8");
         QCOMPARE(p.shown().veld[3], QString("K9..K16"));
-        QCOMPARE(p.shown().value3Line, channel(23.5 + offset));
+        QCOMPARE(p.shown().value3Line, channel(24));
+        QCOMPARE(p.shown().addressLine, older);
         p.panel->OnVeld2();
         QCOMPARE(p.shown().headerRight, logger + " K1..K8");
-        QCOMPARE(p.shown().value3Line, channel(24 + offset));
+        QCOMPARE(p.shown().value3Line, channel(24));
+        QCOMPARE(p.shown().addressLine, newest);
+        p.panel->OnVeld2();
+        QCOMPARE(p.shown().addressLine, newest);
         QCOMPARE(p.rig.takeBeeps(), 0);
         // The exit label leaves the pages.
         p.panel->OnVeld1();

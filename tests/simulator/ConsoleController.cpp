@@ -167,24 +167,27 @@ QByteArray ConsoleController::brixor(const QByteArray& line, ControllerSim& cont
         // A trend page: two lines of 73 characters, channels 1 to 8 and 9 to 16, each after
         // the time, the date and the logger: "hh:mm dd-mm-yy NN" and " %6.1f" per channel.
         // "R:0" shows the newest page, "R:-1" the one before the page shown, "R:1" the one
-        // after it (the newest stays the newest); each logger keeps its own page.
+        // after it (the newest stays the newest); each logger keeps its own page. The pages
+        // lie so many minutes apart, the newest at the first page asked for.
         const QList<QByteArray> parts = line.split(':');
         const int logger = std::clamp(parts.value(2).toInt(), 0, 99);
         const int step = parts.value(1).toInt();
         int& back = m_trendPagesBack[logger];
         back = step == 0 ? 0 : std::clamp(back - step, 0, ConsoleOptions::kTrendPages - 1);
-        const QDateTime shown =
-            platform::Clock::now().toLocalTime().addSecs(-60LL * o.trendPageMinutes * back);
+        const qint64 period = 60LL * std::max(1, o.trendPageMinutes);
+        if (!m_trendNewest.isValid()) {
+            const QDateTime now = platform::Clock::now();
+            m_trendNewest = now.addSecs(-(now.toSecsSinceEpoch() % period));
+        }
+        const QDateTime shown = m_trendNewest.addSecs(-period * back).toLocalTime();
         const QByteArray head = shown.toString(QStringLiteral("HH:mm dd-MM-yy ")).toLatin1() +
                                 QByteArray::number(logger).rightJustified(2, '0');
         QByteArray out;
         for (int half = 0; half < 2; ++half) {
             QByteArray page = head;
-            for (int k = 0; k < 8; ++k) {
-                // Older pages and other loggers show other values.
-                const double value = double(o.trendValues[std::size_t(8 * half + k)]) + logger - 0.5 * back;
-                page += ' ' + QByteArray::number(value, 'f', 1).rightJustified(6, ' ');
-            }
+            for (int k = 0; k < 8; ++k)
+                page += ' ' + QByteArray::number(double(o.trendValues[std::size_t(8 * half + k)]), 'f', 1)
+                                  .rightJustified(6, ' ');
             out += page + '\r';
         }
         return out;

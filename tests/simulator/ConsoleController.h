@@ -3,6 +3,7 @@
 #include "simulator/FunctionStore.h"
 #include "simulator/ProtocolHandler.h"
 
+#include <QDateTime>
 #include <QMap>
 
 namespace sim {
@@ -37,6 +38,7 @@ private:
     bool m_inputs = false;
     // The trend page each logger shows: so many pages back from the newest.
     QMap<int, int> m_trendPagesBack;
+    QDateTime m_trendNewest;
 };
 
 } // namespace sim

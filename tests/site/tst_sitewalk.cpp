@@ -197,7 +197,7 @@ void TestSiteWalk::readmeWalk_data()
         << "Level3=4003 Level10=4010"
         << QStringList(
                {"1 Ketelhuis QM8A QM8A", "2 Verwarming QM8A QM8A", "3 Warm water QM8A QM8A"})
-        << QStringList({"1 AI:01 3", "1 AL:00 2", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
+        << QStringList({"1 AI:01 3", "1 AL:00 17", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
                         "2 ZO:02 3", "3 BO:01 3"})
         << 4 + 3 + 5 + 4 + 4 + 4 + 4 << "02ZO:07:01"
         << "02ZO:01"

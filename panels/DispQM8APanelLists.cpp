@@ -179,7 +179,8 @@ void DispQM8APanel::SystemInfoFromIdentity()
     d.value3Line = ram.mid(20);
     d.value4Line = QStringLiteral("KD V") + version;
     d.inputFunctionLine = LoadString(kBaudrate) + QStringLiteral(" : ") + t.mid(o + 38, 6);
-    m_request.FUNCTIE = m_groupAL.isEmpty() ? QString() : QStringLiteral("00") + m_groupAL + QStringLiteral(":00:17");
+    // The LAN state, on the connected controller.
+    m_request.FUNCTIE = QStringLiteral("00") + m_groupAL + QStringLiteral(":00:17");
     if (Read(OUTP_M_RET, FieldMask::Inv3, &id)) {
         d.veld[0] = LoadString(kLan) + m_request.INV_3.leftJustified(5, QLatin1Char(' '));
     } else {

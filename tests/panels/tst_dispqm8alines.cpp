@@ -17,11 +17,19 @@ QString bits(const QMap<int, QList<int>>& subgroups)
     return sim::ConfigurationController::bitRecordConfiguration(subgroups).chopped(1);
 }
 
-using LineKey = void (DispQM8APanel::*)();
-const LineKey kLineKeys[] = {&DispQM8APanel::OnVeld1, &DispQM8APanel::OnVeld2, &DispQM8APanel::OnVeld3,
-                             &DispQM8APanel::OnVeld4};
-
-void press(Panel& p, int key) { (p.panel.get()->*kLineKeys[key - 1])(); }
+void press(Panel& p, int key)
+{
+    switch (key) {
+    case 1:
+        return p.panel->OnVeld1();
+    case 2:
+        return p.panel->OnVeld2();
+    case 3:
+        return p.panel->OnVeld3();
+    default:
+        return p.panel->OnVeld4();
+    }
+}
 
 // Puts labels over the line keys (and a screen) as another key would have.
 void label(Panel& p, const MenuLines& fields, PanelScreen screen = FunctionScreen, int menu = 0)

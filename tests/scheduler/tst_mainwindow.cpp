@@ -112,8 +112,14 @@ private slots:
         Clock::setScale(0.01);
         FrameRig rig(db);
         Clock::setOffsetSeconds(3600);
-        const QString later = Clock::now().toString(QStringLiteral("HH:mm"));
-        QTRY_VERIFY(rig.frame->GetStatusBar()->GetPaneText(3).startsWith(later));
+        // The scaled clock runs fast, so the pane shows the hour ahead or a little after it.
+        const QTime later = Clock::now().time();
+        const auto followsClock = [&] {
+            const QTime shown = QTime::fromString(rig.frame->GetStatusBar()->GetPaneText(3), QStringLiteral("HH:mm:ss"));
+            const int ahead = (later.secsTo(shown) + 86400) % 86400;
+            return shown.isValid() && ahead < 1800;
+        };
+        QTRY_VERIFY(followsClock());
         Clock::setOffsetSeconds(0);
     }
 

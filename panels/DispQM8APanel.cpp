@@ -762,6 +762,11 @@ void DispQM8APanel::TypeKey(const QString& text, int digit)
         return;
     if (s.shiftArmed && digit == 1) {
         ShiftRelease();
+        // From the input functions the menu goes, or it would refuse the number and ENTER.
+        if (MenuShown()) {
+            d.veld = {};
+            s.menuActive = 0;
+        }
         s.screen = DefCommandScreen;
         d.veld[0] = QStringLiteral("DEF -");
         Show();

@@ -572,6 +572,23 @@ private slots:
         p.panel->OnCorr();
         QCOMPARE(p.s().screen, FunctionScreen);
         QCOMPARE(p.shown().veld[0], QString());
+        // From the input functions: the menu makes room for the number, ENTER sends it.
+        *p.rig.frame()->GetSubsystemConfig(0) = "000101";
+        p.s().groupList = "KL";
+        p.panel->OnIng();
+        QCOMPARE(p.s().screen, InputFunctionScreen);
+        QCOMPARE(p.s().menuActive, 1);
+        p.panel->OnShift();
+        p.panel->OnEen();
+        p.panel->OnVijf();
+        QCOMPARE(p.s().screen, DefCommandScreen);
+        QCOMPARE(p.shown().veld, (MenuLines{"DEF -5", "", "", ""}));
+        QCOMPARE(p.s().menuActive, 0);
+        p.requests->take();
+        p.panel->OnEnter();
+        QCOMPARE(p.rig.takeBeeps(), 0);
+        QCOMPARE(p.requests->take().value(0), QString("26/0"));
+        QCOMPARE(p.s().screen, FunctionScreen);
     }
 
     void shiftZero_data()

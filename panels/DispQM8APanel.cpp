@@ -111,8 +111,8 @@ void DispQM8APanel::ShiftRelease()
     m_host.ShowShift(false);
 }
 
-bool DispQM8APanel::Read(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol,
-                         bool onSubsystem, bool checkAddress)
+bool DispQM8APanel::Transact(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol,
+                             bool onSubsystem, bool checkAddress)
 {
     *messageId = 0;
     const QString& version = m_installation->m_Versie;
@@ -128,7 +128,7 @@ bool DispQM8APanel::Read(quint8 command, quint8 fieldMask, unsigned* messageId, 
 
 bool DispQM8APanel::ReadFunction(quint8 fieldMask, unsigned* messageId)
 {
-    return Read(OUTP_M_RET, fieldMask, messageId, 0, true);
+    return Transact(OUTP_M_RET, fieldMask, messageId, 0, true);
 }
 
 // --- Start-up, tick and release
@@ -263,7 +263,7 @@ void DispQM8APanel::OnTimer()
             return;
         m_request.FUNCTIE = kAlarmFunction;
         unsigned id = 0;
-        if (Read(OUTP_M_RET, FieldMask::Inv3, &id))
+        if (Transact(OUTP_M_RET, FieldMask::Inv3, &id))
             s.alarmPending = m_request.INV_3.contains(m_alarmWord) ? 1 : 0;
         s.tickCount = 0;
     }
@@ -434,7 +434,7 @@ void DispQM8APanel::TrendPages()
     d.veld[3] = LoadString(kK9K16);
     m_request.FUNCTIE.clear();
     unsigned id = 0;
-    if (!Read(RAMPL_CUR_M_RET, 0, &id, kConsole)) {
+    if (!Transact(RAMPL_CUR_M_RET, 0, &id, kConsole)) {
         PlainDisp();
         return;
     }
@@ -815,7 +815,7 @@ void DispQM8APanel::NetworkStatus()
     m_request.FUNCTIE.clear();
     m_request.TEKST.clear();
     unsigned id = 0;
-    if (!Read(LEES_NETSTAT, 0, &id)) {
+    if (!Transact(LEES_NETSTAT, 0, &id)) {
         Beep();
         return;
     }

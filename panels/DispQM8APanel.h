@@ -145,8 +145,10 @@ private:
     void TakeDisplay() { m_display = m_shown; }
     void Show();
     void ShiftRelease();
-    bool Read(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol = 0,
-              bool onSubsystem = false, bool checkAddress = true);
+    // One request of m_request on the operator's link; `onSubsystem` below firmware "5.00"
+    // selects the subsystem of a ten-character address first.
+    bool Transact(quint8 command, quint8 fieldMask, unsigned* messageId, int protocol = 0,
+                  bool onSubsystem = false, bool checkAddress = true);
     bool ReadFunction(quint8 fieldMask, unsigned* messageId);
     void Blink();
     void LoadNames();

@@ -236,7 +236,7 @@ void DispQM8APanel::BackToLocal()
     s.currentSubsystem = 0;
     unsigned id = 0;
     s.screen = FunctionScreen;
-    if (Read(OUTP_M_RET, kMaskFunction, &id))
+    if (Transact(OUTP_M_RET, kMaskFunction, &id))
         ShowReadLines(false);
     s.subsystemPagePos = 0;
     ReturnToFunctionDisplay();

@@ -138,7 +138,7 @@ void DispQM8APanel::OnHelpp()
     d.cursor3Line = LoadString(kKeyLevel1);
     m_request.FUNCTIE = QStringLiteral("SE:00:03");
     unsigned id = 0;
-    if (Read(OUTP_M_RET, FieldMask::Inv4, &id)) {
+    if (Transact(OUTP_M_RET, FieldMask::Inv4, &id)) {
         d.cursor4Line = LoadString(kKeyLevel2) + QStringLiteral(" : ") + m_request.INV_4;
     } else {
         d.cursor4Line = LoadString(kKeyLevel2) + QStringLiteral(" : ??");
@@ -157,7 +157,7 @@ void DispQM8APanel::SystemInfoFromIdentity()
     const bool shifted = newer || IsQM5Family(m_installation->m_Brix_type);
     m_request.TEKST.clear();
     unsigned id = 0;
-    if (!Read(SID_OUT_M_RET, 0, &id)) {
+    if (!Transact(SID_OUT_M_RET, 0, &id)) {
         Beep();
         for (QString* field : {&d.addressLine, &d.headerLeft, &d.headerRight, &d.descriptionLine,
                                &d.value3Line, &d.value4Line, &d.veld[0], &d.veld[1], &d.cursor3Line,
@@ -181,7 +181,7 @@ void DispQM8APanel::SystemInfoFromIdentity()
     d.inputFunctionLine = LoadString(kBaudrate) + QStringLiteral(" : ") + t.mid(o + 38, 6);
     // The LAN state, on the connected controller.
     m_request.FUNCTIE = QStringLiteral("00") + m_groupAL + QStringLiteral(":00:17");
-    if (Read(OUTP_M_RET, FieldMask::Inv3, &id)) {
+    if (Transact(OUTP_M_RET, FieldMask::Inv3, &id)) {
         d.veld[0] = LoadString(kLan) + m_request.INV_3.leftJustified(5, QLatin1Char(' '));
     } else {
         d.veld[0] = LoadString(kLanUnknown);
@@ -207,7 +207,7 @@ void DispQM8APanel::SystemInfoOlder()
     m_request.FUNCTIE = QStringLiteral("SE:00:28");
     unsigned id = 0;
     QString ram = LoadString(kRamFree);
-    if (Read(OUTP_M_RET, FieldMask::Inv3, &id)) {
+    if (Transact(OUTP_M_RET, FieldMask::Inv3, &id)) {
         ram += QStringLiteral(" : ") + m_request.INV_3 + QLatin1Char(' ') + LoadString(kBytes);
     } else {
         ram += QStringLiteral(" : ?? ") + LoadString(kBytes);
@@ -260,7 +260,7 @@ void DispQM8APanel::OnAlarm()
         }
         s.listSubsystem = 0;
         m_request.TEKST.clear();
-        if (Read(SET_PTR_AL_LIST_M_RET, 0, &id)) {
+        if (Transact(SET_PTR_AL_LIST_M_RET, 0, &id)) {
             ShowHistoryRecord(m_request.TEKST);
         } else {
             ShowListEnd();
@@ -271,12 +271,12 @@ void DispQM8APanel::OnAlarm()
         return;
     }
     m_request.FUNCTIE = kAlarmFunction;
-    if (!Read(OUTP_M_RET, kMaskValues, &id)) {
+    if (!Transact(OUTP_M_RET, kMaskValues, &id)) {
         Beep();
         return;
     }
     m_request.TEKST.clear();
-    if (!Read(DISP_AL_M_RET, 0, &id)) {
+    if (!Transact(DISP_AL_M_RET, 0, &id)) {
         platform::MessageBox(LinkFailureLog::Text(*m_installation, *m_settings, id, QString()),
                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
         Beep();
@@ -367,7 +367,7 @@ void DispQM8APanel::StartAlarmHistory(int subsystem)
     s.listSubsystem = subsystem;
     m_request.TEKST.clear();
     unsigned id = 0;
-    if (Read(SET_PTR_AL_LIST_M_RET, quint8(subsystem), &id)) {
+    if (Transact(SET_PTR_AL_LIST_M_RET, quint8(subsystem), &id)) {
         d.veld = {m_exitLabel, LoadString(kDoorstap), QString(), QString()};
         d.cursor3Line.clear();
         ShowHistoryRecord(m_request.TEKST);
@@ -402,8 +402,8 @@ void DispQM8APanel::NextAlarm()
     const bool history = m_state.screen == AlarmHistoryScreen;
     m_request.TEKST.clear();
     unsigned id = 0;
-    const bool read = history ? Read(PR_AL_LIST_M_RET, quint8(m_state.listSubsystem), &id)
-                              : Read(DISP_AL_M_RET, 0, &id);
+    const bool read = history ? Transact(PR_AL_LIST_M_RET, quint8(m_state.listSubsystem), &id)
+                              : Transact(DISP_AL_M_RET, 0, &id);
     if (read) {
         if (history)
             ShowHistoryRecord(m_request.TEKST);
@@ -437,7 +437,7 @@ void DispQM8APanel::BlockListedAlarm(bool block)
     m_request.INV_4.clear();
     (line4 ? m_request.INV_4 : m_request.INV_3) = block ? QStringLiteral("1") : QStringLiteral("0");
     unsigned id = 0;
-    if (Read(BLOK_M_RET, line4 ? FieldMask::Inv4 : FieldMask::Inv3, &id, 0, true)) {
+    if (Transact(BLOK_M_RET, line4 ? FieldMask::Inv4 : FieldMask::Inv3, &id, 0, true)) {
         if (block)
             shown += QLatin1Char('B');
         else
@@ -476,7 +476,7 @@ void DispQM8APanel::ChooseTrendLogger(int logger)
     d.veld = {m_exitLabel, LoadString(kVolgende), LoadString(kVorige), LoadString(kK9K16)};
     m_request.FUNCTIE.clear();
     unsigned id = 0;
-    if (!Read(RAMPL_CUR_M_RET, quint8(logger), &id, kConsole)) {
+    if (!Transact(RAMPL_CUR_M_RET, quint8(logger), &id, kConsole)) {
         Show();
         Beep();
         return;
@@ -494,7 +494,7 @@ void DispQM8APanel::TurnTrendPage(bool next)
     const quint8 mask = from("5.00") ? quint8(s.listSubsystem) : 0;
     m_request.FUNCTIE.clear();
     unsigned id = 0;
-    if (!Read(next ? RAMPL_NEXT_M_RET : RAMPL_PREV_M_RET, mask, &id, kConsole))
+    if (!Transact(next ? RAMPL_NEXT_M_RET : RAMPL_PREV_M_RET, mask, &id, kConsole))
         return;
     s.trendHalf1 = m_request.INV_3;
     s.trendHalf2 = m_request.INV_4;

@@ -131,7 +131,7 @@ bool DispQM8APanel::EnterDefCommand()
     // The DEF commands are the connected controller's own.
     m_request.FUNCTIE.clear();
     unsigned id = 0;
-    if (!Read(request, 0, &id, 0, false, request != LEES_EEPROM_FIRST_M_RET))
+    if (!Transact(request, 0, &id, 0, false, request != LEES_EEPROM_FIRST_M_RET))
         return false;
     LogAction(platform::FormatString(kDefDone, {QString::number(n)}));
     return true;
@@ -145,7 +145,7 @@ bool DispQM8APanel::EnterKeyCode()
     m_request.INV_3 = s.keyCode;
     s.keyCode.clear();
     unsigned id = 0;
-    const bool done = Read(INP_M_RET, FieldMask::Inv3, &id);
+    const bool done = Transact(INP_M_RET, FieldMask::Inv3, &id);
     // Not even the read back's trace may show the code.
     m_request.INV_3.clear();
     if (!done)
@@ -165,7 +165,7 @@ bool DispQM8APanel::EnterValue()
     m_request.FUNCTIE = RequestAddress();
     FunctionWrite::FieldOfColumn(m_request, col) = value;
     unsigned id = 0;
-    const bool done = Read(INP_M_RET, mask, &id, 0, true);
+    const bool done = Transact(INP_M_RET, mask, &id, 0, true);
     // The record goes on to the read back: what was written (a code, perhaps) is not sent again.
     FunctionWrite::FieldOfColumn(m_request, col).clear();
     if (!done)
@@ -196,7 +196,7 @@ void DispQM8APanel::EnterInputFunction()
     m_request.FUNCTIE = RequestAddress();
     FunctionWrite::FieldOfColumn(m_request, col) = input;
     unsigned id = 0;
-    if (Read(INP_M_RET, mask, &id, 0, true)) {
+    if (Transact(INP_M_RET, mask, &id, 0, true)) {
         FunctionWrite::Log(*m_log, *m_installation, kInputChanged, shown, col, input);
         KeepShadowOfShown(mask, input);
     } else {
@@ -248,7 +248,7 @@ void DispQM8APanel::BlockChoice(bool block)
     m_request.FUNCTIE = RequestAddress();
     const quint8 mask = FunctionWrite::PrepareBlock(m_request, col, block);
     unsigned id = 0;
-    if (Read(BLOK_M_RET, mask, &id, 0, true)) {
+    if (Transact(BLOK_M_RET, mask, &id, 0, true)) {
         const QString before = value;
         if (block)
             value += QLatin1Char('B');
@@ -275,7 +275,7 @@ void DispQM8APanel::ClearInputFunction()
     m_request.FUNCTIE = RequestAddress();
     FunctionWrite::FieldOfColumn(m_request, col) = kNoInput;
     unsigned id = 0;
-    if (Read(INP_M_RET, mask, &id, 0, true)) {
+    if (Transact(INP_M_RET, mask, &id, 0, true)) {
         FunctionWrite::Log(*m_log, *m_installation, kInputCleared, shown, col);
         KeepShadowOfShown(mask, kNoInput);
     } else {

@@ -18,7 +18,7 @@ inline bool startLarge(Rig& rig, const QString& model, const QString& version, i
     row.m_Versie = version;
     row.m_Connect_to_sys_nr = 1;
     row.m_Hoogste_lan_adress = highest;
-    rig.simulator->withController([&](sim::ControllerSim& c) { c.setFirmware(version); });
+    rig.simulator().withController([&](sim::ControllerSim& c) { c.setFirmware(version); });
     rig.set(QStringLiteral("KL:00:00"), QStringLiteral("TIJD"), QStringLiteral("12:30"));
     rig.set(QStringLiteral("AL:00:00"), QStringLiteral("ALARM"), QStringLiteral("Geen"));
     return true;
@@ -35,7 +35,7 @@ public:
         QList<QByteArray> frames;
         QList<QByteArray> lines;
         QString model;
-        m_rig.simulator->withController([&](sim::ControllerSim& c) {
+        m_rig.simulator().withController([&](sim::ControllerSim& c) {
             frames = c.requests();
             lines = c.consoleLines();
             model = c.model();

@@ -2,19 +2,12 @@
 
 // Ovelt's main window with one small-family installation connected to the simulator over a
 // pseudo-terminal or TCP, on a real SQLite database; message boxes and beeps are recorded.
-#include "datastore/DataSource.h"
 #include "datastore/DatabaseFixture.h"
 #include "datastore/Orvelix_db.h"
-#include "link/TheLinks.h"
-#include "platform/MessageBox.h"
 #include "shell/CMainFrame.h"
-#include "shell/COrvelixApp.h"
 #include "shell/Logfile.h"
-#include "simulator/ClockScale.h"
-#include "simulator/LinkTo.h"
-#include "simulator/Simulator.h"
+#include "support/ConnectedProgram.h"
 
-#include <QFile>
 #include <memory>
 
 namespace panel_rig {
@@ -25,24 +18,13 @@ struct Rig
 {
     DatabaseFixture fixture;
     std::shared_ptr<datastore::DataSource> db;
-    std::shared_ptr<datastore::DataSource> previous = datastore::DataSource::current();
-    sim::ClockScale scale{0.05};
-    platform::MessageBoxScript boxes;
-    std::unique_ptr<COrvelixApp> app;
-    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<ConnectedProgram> program;
     QString error;
 
-    ~Rig()
-    {
-        app.reset();
-        unsigned ignored = 0;
-        theLink.ClosePort(&ignored);
-        theLink.CloseTcp(&ignored);
-        simulator.reset();
-        datastore::DataSource::setCurrent(previous);
-    }
-
-    CMainFrame* frame() const { return app->GetMainFrame(); }
+    CMainFrame* frame() const { return program->frame(); }
+    COrvelixApp& app() { return program->app(); }
+    sim::Simulator& simulator() const { return program->simulator(); }
+    platform::MessageBoxScript& boxes() { return program->boxes(); }
 
     bool start(const QString& model, sim::Simulator::Transport transport,
                const QString& subtype = QString(), bool modem = false)
@@ -52,41 +34,27 @@ struct Rig
             error = fixture.error();
             return false;
         }
-        datastore::DataSource::setCurrent(db);
-        app = std::make_unique<COrvelixApp>();
-        if (!app->InitInstance()) {
-            error = QStringLiteral("the program did not start");
+        program = std::make_unique<ConnectedProgram>(db);
+        if (!program->startProgram(&error))
             return false;
-        }
         sim::Simulator::Options o;
         o.transport = transport;
         o.model = model;
         o.firmware = QStringLiteral("4.40");
         o.answerFunctions = true;
         o.modem = modem; // not dialled: no carrier
-        simulator = std::make_unique<sim::Simulator>(o);
-        if (!simulator->start(&error))
+        if (!program->startSimulator(o, &error) || !program->openLink(&error))
             return false;
-        unsigned code = 0;
-        if (!sim::openLinkTo(theLink, *simulator, &code)) {
-            error = QStringLiteral("line: %1").arg(code);
+        ConnectedProgram::Installation installation;
+        installation.instalNr = kInstalNr;
+        installation.name = QStringLiteral("Woonhuis");
+        installation.model = model;
+        installation.firmware = o.firmware;
+        installation.transport = transport;
+        installation.modem = modem;
+        if (!program->connect(installation, &error))
             return false;
-        }
-        if (!DatabaseFixture::addInstallation(db, kInstalNr, QStringLiteral("Woonhuis"), model)) {
-            error = QStringLiteral("no installation row");
-            return false;
-        }
-        datastore::Orvelix_db& row = *frame()->GetInstallation();
-        row.m_InstalNr = kInstalNr;
-        row.m_Naam = QStringLiteral("Woonhuis");
-        row.m_Brix_type = model;
-        row.m_Versie = QStringLiteral("4.40");
-        row.m_SubTypeQM7B = subtype;
-        row.m_Hoogste_lan_adress = 1;
-        row.m_SoortVerbinding = modem ? 1 : transport == sim::Simulator::Transport::Tcp ? 2 : 0;
-        row.m_Modemnummer = modem ? QStringLiteral("0201234567") : QString();
-        *frame()->GetLinkState() = 2;
-        boxes.clear();
+        frame()->GetInstallation()->m_SubTypeQM7B = subtype;
         return true;
     }
 
@@ -98,17 +66,17 @@ struct Rig
         f.description = description;
         f.value3 = value3;
         f.value4 = value4;
-        simulator->store().set(f);
+        simulator().store().set(f);
     }
     std::optional<sim::SimFunction> get(const QString& address) const
     {
-        return simulator->store().get(address);
+        return simulator().store().get(address);
     }
 
     QList<QByteArray> lines()
     {
         QList<QByteArray> out;
-        simulator->withController([&](sim::ControllerSim& c) { out = c.consoleLines(); });
+        simulator().withController([&](sim::ControllerSim& c) { out = c.consoleLines(); });
         return out;
     }
     // The console lines since the last call.
@@ -120,19 +88,13 @@ struct Rig
         return out;
     }
 
-    QString log() const
-    {
-        QFile file(frame()->GetLogfile()->FullPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromLatin1(file.readAll());
-    }
+    QString log() const { return program->log(); }
 
     // The beeps since the last call.
     int takeBeeps()
     {
-        const int n = boxes.beeps() - m_beepsSeen;
-        m_beepsSeen = boxes.beeps();
+        const int n = boxes().beeps() - m_beepsSeen;
+        m_beepsSeen = boxes().beeps();
         return n;
     }
 

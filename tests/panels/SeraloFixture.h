@@ -6,22 +6,17 @@
 // template. Time runs scaled down.
 #include "common/CGridCtrl.h"
 #include "datastore/DatabaseFixture.h"
-#include "datastore/Orvelix_db.h"
 #include "link/TheLinks.h"
 #include "panels/Seralo_grp.h"
 #include "panels/Seralo_tab1.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
-#include "platform/MessageBox.h"
 #include "shell/CMainFrame.h"
-#include "shell/COrvelixApp.h"
 #include "shell/Logfile.h"
-#include "simulator/ClockScale.h"
-#include "simulator/LinkTo.h"
 #include "simulator/SeraloDevice.h"
-#include "simulator/Simulator.h"
 #include "simulator/TestSite.h"
+#include "support/ConnectedProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,16 +46,10 @@ struct Options
 class Fixture
 {
 public:
-    Fixture() : m_scale(0.05) {}
     ~Fixture()
     {
         closeWindow();
-        m_app.reset();
-        unsigned ignored = 0;
-        theLink.ClosePort(&ignored);
-        theLink.CloseTcp(&ignored);
-        m_simulator.reset();
-        datastore::DataSource::setCurrent(m_previousSource);
+        m_program.reset();
     }
 
     // False with error() when something would not start.
@@ -69,42 +58,35 @@ public:
         m_db = m_databases.fresh(QString::fromLatin1(DatabaseFixture::kSqlite));
         if (!m_db)
             return failed(m_databases.error());
-        m_previousSource = datastore::DataSource::current();
-        datastore::DataSource::setCurrent(m_db);
-        m_app = std::make_unique<COrvelixApp>();
-        if (!m_app->InitInstance() || !m_app->m_pSeraloTableTemplate)
+        m_program = std::make_unique<ConnectedProgram>(m_db);
+        if (!m_program->startProgram(&m_error) || !m_program->app().m_pSeraloTableTemplate)
             return failed(QStringLiteral("the program did not start"));
 
         sim::Simulator::Options so;
         so.transport = o.transport;
         so.modem = o.modem;
         so.model = o.model;
-        m_simulator = std::make_unique<sim::Simulator>(so);
-        QString error;
-        if (!m_simulator->start(&error))
-            return failed(error);
+        if (!m_program->startSimulator(so, &m_error))
+            return false;
         m_seralo = std::make_shared<sim::SeraloDevice>(o.seralo);
-        m_simulator->withController([this](sim::ControllerSim& c) { c.addHandler(m_seralo); });
-        unsigned code = 0;
-        if (!sim::openLinkTo(theLink, *m_simulator, &code))
-            return failed(QStringLiteral("line: %1").arg(code));
+        simulator().withController([this](sim::ControllerSim& c) { c.addHandler(m_seralo); });
+        if (!m_program->openLink(&m_error))
+            return false;
         if (o.modem && !dial())
             return failed(QStringLiteral("no carrier"));
 
-        if (!DatabaseFixture::addInstallation(m_db, kInstalNr, QStringLiteral("Sportpark"), o.model))
-            return failed(QStringLiteral("no installation row"));
-        datastore::Orvelix_db& row = *frame()->GetInstallation();
-        row.m_InstalNr = kInstalNr;
-        row.m_Naam = QStringLiteral("Sportpark");
-        row.m_Brix_type = o.model;
-        row.m_Versie = QStringLiteral("5.00");
-        row.m_TypeModemKiezer = QStringLiteral("Seralo");
-        row.m_SoortVerbinding = o.modem ? 1 : (o.transport == sim::Simulator::Transport::Tcp ? 2 : 0);
-        row.m_Modemnummer = o.modem ? QStringLiteral("0201234567") : QString();
+        ConnectedProgram::Installation installation;
+        installation.instalNr = kInstalNr;
+        installation.name = QStringLiteral("Sportpark");
+        installation.model = o.model;
+        installation.firmware = QStringLiteral("5.00");
+        installation.transport = o.transport;
+        installation.modem = o.modem;
+        if (!m_program->connect(installation, &m_error))
+            return false;
+        frame()->GetInstallation()->m_TypeModemKiezer = QStringLiteral("Seralo");
         *frame()->GetSeraloMode() = o.seraloMode ? 1 : 0;
-        *frame()->GetLinkState() = 2;
         frame()->GetSetup()->m_Retries = 2;
-        m_boxes.clear();
         return true;
     }
 
@@ -124,11 +106,11 @@ public:
     // Sets functions of the Seralo: "MK:00:03", description, value.
     void seraloFunction(const QString& address, const QString& description, const QString& value)
     {
-        m_simulator->withController([&](sim::ControllerSim&) { m_seralo->setFunction(address, description, value); });
+        simulator().withController([&](sim::ControllerSim&) { m_seralo->setFunction(address, description, value); });
     }
     template <class F> void onSeralo(F use)
     {
-        m_simulator->withController([&](sim::ControllerSim&) { use(*m_seralo); });
+        simulator().withController([&](sim::ControllerSim&) { use(*m_seralo); });
     }
     QStringList seraloWrites()
     {
@@ -146,7 +128,7 @@ public:
     QStringList lines()
     {
         QStringList out;
-        m_simulator->withController([&](sim::ControllerSim& c) {
+        simulator().withController([&](sim::ControllerSim& c) {
             for (const QByteArray& l : c.consoleLines())
                 out << QString::fromLatin1(l);
         });
@@ -155,8 +137,8 @@ public:
 
     Seralo_tab1* open()
     {
-        m_app->m_pSeraloTableTemplate->OpenDocumentFile();
-        const QList<platform::CDocument*> documents = m_app->m_pSeraloTableTemplate->documents();
+        m_program->app().m_pSeraloTableTemplate->OpenDocumentFile();
+        const QList<platform::CDocument*> documents = m_program->app().m_pSeraloTableTemplate->documents();
         if (documents.isEmpty() || documents.last()->views().isEmpty())
             return nullptr;
         m_window = dynamic_cast<Seralo_tab1*>(documents.last()->views().first());
@@ -190,18 +172,12 @@ public:
         return QTest::qWaitFor([&] { return !watched || watched->FirstPassDone(); }, ms) && watched;
     }
 
-    QString log() const
-    {
-        QFile file(frame()->GetLogfile()->FullPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromLatin1(file.readAll());
-    }
+    QString log() const { return m_program->log(); }
     void clearLog() const { QFile::remove(frame()->GetLogfile()->FullPath()); }
 
-    CMainFrame* frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
-    platform::MessageBoxScript& boxes() { return m_boxes; }
-    sim::Simulator& simulator() { return *m_simulator; }
+    CMainFrame* frame() const { return m_program ? m_program->frame() : nullptr; }
+    platform::MessageBoxScript& boxes() { return m_program->boxes(); }
+    sim::Simulator& simulator() const { return m_program->simulator(); }
     const std::shared_ptr<datastore::DataSource>& db() const { return m_db; }
     QString sitePath() const { return m_site.path(); }
     QString error() const { return m_error; }
@@ -228,12 +204,8 @@ private:
 
     DatabaseFixture m_databases;
     sim::TestSite m_site;
-    sim::ClockScale m_scale;
-    platform::MessageBoxScript m_boxes;
     std::shared_ptr<datastore::DataSource> m_db;
-    std::shared_ptr<datastore::DataSource> m_previousSource;
-    std::unique_ptr<COrvelixApp> m_app;
-    std::unique_ptr<sim::Simulator> m_simulator;
+    std::unique_ptr<ConnectedProgram> m_program;
     std::shared_ptr<sim::SeraloDevice> m_seralo;
     QPointer<Seralo_tab1> m_window;
     QMap<int, long> m_subgroups;

@@ -20,7 +20,7 @@ namespace {
 QList<DispQM7B*> panels(Rig& rig)
 {
     QList<DispQM7B*> out;
-    for (platform::CDocument* doc : rig.app->m_pPanelQM7BTemplate->documents())
+    for (platform::CDocument* doc : rig.app().m_pPanelQM7BTemplate->documents())
         for (platform::CView* view : doc->views())
             if (auto* panel = dynamic_cast<DispQM7B*>(view))
                 out.append(panel);
@@ -164,7 +164,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(*rig.frame()->GetPanelCount(), 0, 5000);
         for (const QPointer<DispQM7B>& p : open)
             QTRY_VERIFY(p.isNull());
-        QVERIFY(rig.boxes.shown().isEmpty());
+        QVERIFY(rig.boxes().shown().isEmpty());
         // One of four closed by its menu makes room for a fifth.
         *rig.frame()->GetLinkState() = 2;
         for (int i = 0; i < 4; ++i)
@@ -182,7 +182,7 @@ private slots:
         QPointer<DispQM7B> panel = openPanel(rig);
         QVERIFY(panel);
         QTRY_VERIFY_WITH_TIMEOUT(panel.isNull(), 5000);
-        QCOMPARE(rig.boxes.texts(),
+        QCOMPARE(rig.boxes().texts(),
                  QStringList{"Modemverbinding is weggevallen.\nVerbreek de verbinding en probeer "
                              "opnieuw verbinding te maken."});
         QVERIFY(rig.log().contains("Modemverbinding is weggevallen."));
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(panel);
         QTRY_COMPARE_WITH_TIMEOUT(text(panel, 1050), QString("KL:00:00"), 5000);
         QTRY_VERIFY(panel->panel()->holdCount() > 2);
-        rig.boxes.whileShown([&](const platform::MessageBoxScript::Shown&) {
+        rig.boxes().whileShown([&](const platform::MessageBoxScript::Shown&) {
             // While the box is up the connection goes and the timer goes on ticking.
             *rig.frame()->GetLinkState() = 0;
             QTest::qWait(1500);
@@ -207,7 +207,7 @@ private slots:
         });
         panel->key(1118)->click(); // BO: no such function
         panel->key(1045)->click();
-        QCOMPARE(rig.boxes.shown().size(), 1);
+        QCOMPARE(rig.boxes().shown().size(), 1);
         QTRY_VERIFY(panel.isNull());
         QCOMPARE(*rig.frame()->GetPanelCount(), 0);
     }

@@ -141,8 +141,8 @@ private slots:
                                             "KL:00:00#"};
         QCOMPARE(seen, expected);
         QCOMPARE(host.kills, 18);
-        QCOMPARE(rig.boxes.beeps(), 0);
-        QVERIFY(rig.boxes.shown().isEmpty());
+        QCOMPARE(rig.boxes().beeps(), 0);
+        QVERIFY(rig.boxes().shown().isEmpty());
     }
 
     void alarmBannerBlinks()
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(p.d().bannerLine, QString("   <<< ALARM >>>"));
         // The alarm goes; a failed poll in between keeps the banner and still restarts the count.
         p.rig.set("AL:00:00", "ALARM", "Geen");
-        p.rig.simulator->store().remove("AL:00:00");
+        p.rig.simulator().store().remove("AL:00:00");
         while (p.panel->tickCount() != 8)
             p.panel->OnTimer();
         p.panel->OnTimer();
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(*p.rig.frame()->GetPanelCount(), 3);
         p.panel->Destroyed();
         QCOMPARE(*p.rig.frame()->GetPanelCount(), 3);
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
     }
 
     void arrows_data()
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(p.d().addressLine, to);
             QCOMPARE(p.d().descriptionLine, QString("NAAR"));
         }
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
     }
 
     void arrowFailures()
@@ -322,16 +322,16 @@ private slots:
         // The controller refuses an address it lacks with "/": a beep, the old function stays.
         p.panel->OnDown();
         QCOMPARE(p.rig.takeBeeps(), 1);
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
         QCOMPARE(p.d().addressLine, QString("KL:01:05"));
         // Any other failure is boxed.
         p.rig.frame()->GetSetup()->m_Retries = 1;
-        p.rig.simulator->injectFault(sim::Fault::Silence, 10);
+        p.rig.simulator().injectFault(sim::Fault::Silence, 10);
         p.panel->OnDown();
-        QCOMPARE(p.rig.boxes.shown().size(), 1);
+        QCOMPARE(p.rig.boxes().shown().size(), 1);
         QCOMPARE(p.rig.takeBeeps(), 0);
         QCOMPARE(p.d().addressLine, QString("KL:01:05"));
-        p.rig.simulator->clearFaults();
+        p.rig.simulator().clearFaults();
     }
 
     void alarmKeys()
@@ -341,7 +341,7 @@ private slots:
         p.panel->OnAlarm();
         QCOMPARE(p.d().addressLine, QString("AL:00:00"));
         QCOMPARE(p.d().value3Line, QString("Geen"));
-        p.rig.simulator->withController([](sim::ControllerSim& c) {
+        p.rig.simulator().withController([](sim::ControllerSim& c) {
             c.onConsoleLine("A:1", [](const QByteArray&, sim::ControllerSim&) {
                 return QByteArray("03AL:00:01  STORING   Aan       Alarm     \r");
             });
@@ -452,8 +452,8 @@ private slots:
         p.panel->OnCorr();
         p.panel->OnButBO();
         p.panel->OnDisp();
-        QCOMPARE(p.rig.boxes.shown().size(), 1);
-        QVERIFY(p.rig.boxes.shown().first().text.contains("BO:00:00"));
+        QCOMPARE(p.rig.boxes().shown().size(), 1);
+        QVERIFY(p.rig.boxes().shown().first().text.contains("BO:00:00"));
         QCOMPARE(p.d().value3Line, QString("BO:"));
     }
 
@@ -484,7 +484,7 @@ private slots:
         const sim::SimFunction f = *p.rig.get("KL:01:05");
         QCOMPARE(line4 ? f.value4 : f.value3, QString("21"));
         QVERIFY2(p.rig.log().contains("In installatie 7 Woonhuis " + logged), qPrintable(p.rig.log()));
-        QCOMPARE(p.rig.boxes.beeps(), 0);
+        QCOMPARE(p.rig.boxes().beeps(), 0);
     }
 
     void consoleCommands()
@@ -566,7 +566,7 @@ private slots:
         QVERIFY(!p.rig.get("KL:01:05")->blocked4);
         QVERIFY(p.rig.log().contains("functie KL:01-05 gedeblokkeerd."));
         QCOMPARE(shadow().value(0).toString(), QString("50.0"));
-        QCOMPARE(p.rig.boxes.beeps(), 0);
+        QCOMPARE(p.rig.boxes().beeps(), 0);
     }
 
     void dropBehindFailureBox()
@@ -575,7 +575,7 @@ private slots:
         QVERIFY2(p.start(), qPrintable(p.rig.error));
         *p.rig.frame()->GetPanelCount() = 1;
         bool closedInBox = false;
-        p.rig.boxes.whileShown([&](const platform::MessageBoxScript::Shown&) {
+        p.rig.boxes().whileShown([&](const platform::MessageBoxScript::Shown&) {
             // The connection goes while the box is up; the ticks behind it only re-arm.
             *p.rig.frame()->GetLinkState() = 0;
             p.panel->OnTimer();
@@ -585,7 +585,7 @@ private slots:
         p.host.onClose = [&] { p.panel->Destroyed(); };
         p.panel->OnButBO();
         p.panel->OnDisp();
-        QCOMPARE(p.rig.boxes.shown().size(), 1);
+        QCOMPARE(p.rig.boxes().shown().size(), 1);
         QVERIFY(!closedInBox);
         QCOMPARE(p.host.closes, 1);
         QCOMPARE(*p.rig.frame()->GetPanelCount(), 0);

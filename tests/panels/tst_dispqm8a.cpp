@@ -19,7 +19,7 @@ namespace {
 QList<DispQM8A*> panels(Rig& rig)
 {
     QList<DispQM8A*> out;
-    for (platform::CDocument* doc : rig.app->m_pPanelQM8ATemplate->documents())
+    for (platform::CDocument* doc : rig.app().m_pPanelQM8ATemplate->documents())
         for (platform::CView* view : doc->views())
             if (auto* panel = dynamic_cast<DispQM8A*>(view))
                 out.append(panel);
@@ -170,7 +170,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(*rig.frame()->GetPanelCount(), 0, 5000);
         for (const QPointer<DispQM8A>& p : open)
             QTRY_VERIFY(p.isNull());
-        QVERIFY(rig.boxes.shown().isEmpty());
+        QVERIFY(rig.boxes().shown().isEmpty());
     }
 
     void dropBehindDispBox()
@@ -179,7 +179,7 @@ private slots:
         QVERIFY2(panel_rig::startLarge(rig, "QM8A", "5.00"), qPrintable(rig.error));
         QPointer<DispQM8A> panel = openPanel(rig);
         QVERIFY(panel);
-        rig.boxes.whileShown([&](const platform::MessageBoxScript::Shown&) {
+        rig.boxes().whileShown([&](const platform::MessageBoxScript::Shown&) {
             // While the box is up the connection goes and the timer goes on ticking.
             *rig.frame()->GetLinkState() = 0;
             QTest::qWait(300);
@@ -189,7 +189,7 @@ private slots:
         panel->panel()->display().addressLine = "BO:07:07";
         panel->panel()->ShowTexts();
         panel->key(1045)->click();
-        QCOMPARE(rig.boxes.shown().size(), 1);
+        QCOMPARE(rig.boxes().shown().size(), 1);
         QTRY_VERIFY(panel.isNull());
         QCOMPARE(*rig.frame()->GetPanelCount(), 0);
     }

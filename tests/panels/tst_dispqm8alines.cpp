@@ -350,7 +350,7 @@ private slots:
         p.panel->OnNul();
         p.panel->OnDrie();
         p.panel->OnDisp();
-        QCOMPARE(p.rig.boxes.texts().join(","), QString());
+        QCOMPARE(p.rig.boxes().texts().join(","), QString());
         QCOMPARE(p.shown().addressLine, QString("BO:02:03"));
         QCOMPARE(p.shown().value3Line, QString("21.0"));
         QCOMPARE(p.rig.takeBeeps(), 0);
@@ -371,7 +371,7 @@ private slots:
         p.s().savedAddress = "KL:00:04";
         p.s().subsystemNames[0] = "Ketel";
         // A failed read leaves the screen.
-        p.rig.simulator->store().failReads("KL:00:04", 1, 54);
+        p.rig.simulator().store().failReads("KL:00:04", 1, 54);
         label(p, {"LAN : 1", "         P", "01 V01 H01", "Einde"}, SystemInfoScreen);
         press(p, 4);
         QCOMPARE(p.requests->take(), QStringList{"2/206 00KL:00:04"});

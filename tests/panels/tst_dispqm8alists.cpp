@@ -23,7 +23,7 @@ QString bits(const QMap<int, QList<int>>& subgroups)
 // The controller answers command 27 with this identification text.
 void answerIdentity(Panel& p, const QString& text)
 {
-    p.rig.simulator->withController([&](sim::ControllerSim& c) {
+    p.rig.simulator().withController([&](sim::ControllerSim& c) {
         c.onFrame(27, [text](const QByteArray&, sim::ControllerSim&) {
             return sim::FrameAnswer::reply(platform::toWin1252(text) + '\0');
         });
@@ -33,14 +33,14 @@ void answerIdentity(Panel& p, const QString& text)
 std::shared_ptr<sim::CurrentAlarmList> currentAlarms(Panel& p)
 {
     auto list = std::make_shared<sim::CurrentAlarmList>();
-    p.rig.simulator->withController([&](sim::ControllerSim& c) { c.addHandler(list); });
+    p.rig.simulator().withController([&](sim::ControllerSim& c) { c.addHandler(list); });
     return list;
 }
 
 std::shared_ptr<sim::HistoricalAlarmList> history(Panel& p)
 {
     auto list = std::make_shared<sim::HistoricalAlarmList>();
-    p.rig.simulator->withController([&](sim::ControllerSim& c) { c.addHandler(list); });
+    p.rig.simulator().withController([&](sim::ControllerSim& c) { c.addHandler(list); });
     return list;
 }
 
@@ -115,7 +115,7 @@ private slots:
         f.value3 = "12:30";
         f.input3 = "AI:01:01";
         f.input4 = "?";
-        p.rig.simulator->store().set(f);
+        p.rig.simulator().store().set(f);
         p.requests->take();
         QCOMPARE(p.rig.takeBeeps(), 0);
         p.panel->OnIng();
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(p.shown().value3Line, QString("12:30"));
         QCOMPARE(p.shown().veld[0], QString("  Escape  "));
         QCOMPARE(p.rig.takeBeeps(), 0);
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
     }
 
     void shiftIngBlockChoice_data()
@@ -293,7 +293,7 @@ private slots:
         Panel p;
         QVERIFY2(p.start("QM8A", "4.50"), qPrintable(p.rig.error));
         p.rig.set("SE:00:03", "SLEUTELNIVEAU", "", "3");
-        p.rig.simulator->withController([](sim::ControllerSim& c) {
+        p.rig.simulator().withController([](sim::ControllerSim& c) {
             c.onFrame(27, [](const QByteArray&, sim::ControllerSim&) { return sim::FrameAnswer::none(); });
         });
         p.requests->take();
@@ -310,12 +310,12 @@ private slots:
         QCOMPARE(d.veld[2], QString("_         "));
         QCOMPARE(d.veld[3], QString("Einde"));
         QCOMPARE(p.s().screen, SystemInfoScreen);
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
         // DISP goes back; then the identity answers but the LAN state and key level do not.
         p.panel->OnDisp();
         QCOMPARE(p.s().screen, FunctionScreen);
         answerIdentity(p, ConfigurationController::identityText({}, false));
-        QVERIFY(p.rig.simulator->store().remove("SE:00:03"));
+        QVERIFY(p.rig.simulator().store().remove("SE:00:03"));
         p.requests->take();
         p.panel->OnHelpp();
         QCOMPARE(p.rig.takeBeeps(), 2);
@@ -357,7 +357,7 @@ private slots:
         QFETCH(QString, version);
         Panel p;
         QVERIFY2(p.start(model, version), qPrintable(p.rig.error));
-        p.rig.simulator->withController([](sim::ControllerSim& c) {
+        p.rig.simulator().withController([](sim::ControllerSim& c) {
             c.onFrame(12, [](const QByteArray&, sim::ControllerSim&) {
                 return sim::FrameAnswer::statusCode(sim::HistoricalAlarmList::kEndOfList);
             });
@@ -366,7 +366,7 @@ private slots:
         const DispQM8APanel::Display before = p.shown();
         p.panel->OnAlarm();
         QCOMPARE(p.requests->take(), (QStringList{"2/12 00AL:00:00", "12/0"}));
-        QCOMPARE(p.rig.boxes.texts(), QStringList{"Einde alarmlijst !!!."});
+        QCOMPARE(p.rig.boxes().texts(), QStringList{"Einde alarmlijst !!!."});
         QCOMPARE(p.rig.takeBeeps(), 1);
         QCOMPARE(p.shown(), before);
         // The function display stays usable: without the list's labels no key could leave.
@@ -379,13 +379,13 @@ private slots:
     {
         Panel p;
         QVERIFY2(p.start("QM8A", "5.00"), qPrintable(p.rig.error));
-        QVERIFY(p.rig.simulator->store().remove("AL:00:00"));
+        QVERIFY(p.rig.simulator().store().remove("AL:00:00"));
         p.requests->take();
         p.panel->OnAlarm();
         QCOMPARE(p.requests->take(), QStringList{"2/12 00AL:00:00"});
         QCOMPARE(p.rig.takeBeeps(), 1);
         QCOMPARE(p.s().screen, FunctionScreen);
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
         // SHIFT stays armed when ALARM refuses in another screen.
         p.panel->OnShift();
         p.s().screen = InputFunctionScreen;
@@ -491,9 +491,9 @@ private slots:
         Panel p;
         QVERIFY2(startWithSubsystems(p, "QM8A", version, 2), qPrintable(p.rig.error));
         p.rig.set("02KL:00:05", "KETEL STORING", "Aan", "Alarm");
-        p.rig.simulator->store().update("02KL:00:05", [](sim::SimFunction& f) { f.blocked3 = true; });
+        p.rig.simulator().store().update("02KL:00:05", [](sim::SimFunction& f) { f.blocked3 = true; });
         // An alarm of line 4, listed in line-4 notation, its value blocked.
-        p.rig.simulator->withController([](sim::ControllerSim& c) {
+        p.rig.simulator().withController([](sim::ControllerSim& c) {
             c.onFrame(12, [](const QByteArray&, sim::ControllerSim&) {
                 const QString text = QString("02KL:00-05  ") + QString("KETEL STORING").leftJustified(20)
                                      + QString("AlarmB").leftJustified(10) + QString(16, ' ') + "02";
@@ -507,7 +507,7 @@ private slots:
         // Key 3 refuses a blocked one; key 4 unblocks line 4 of KL:00:05 on subsystem 2.
         p.panel->OnVeld3();
         QCOMPARE(p.rig.takeBeeps(), 1);
-        p.rig.simulator->store().update("02KL:00:05", [](sim::SimFunction& f) { f.blocked4 = true; });
+        p.rig.simulator().store().update("02KL:00:05", [](sim::SimFunction& f) { f.blocked4 = true; });
         p.requests->take();
         p.panel->OnVeld4();
         QCOMPARE(p.requests->take().filter("4/").value(0), QString("4/8"));
@@ -539,7 +539,7 @@ private slots:
         QCOMPARE(p.shown().value3Line, QString("KL:00:05"));
         QCOMPARE(p.rig.takeBeeps(), 0);
         QVERIFY(!logSince(p, &mark).contains("geblokkeerd"));
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
     }
 
     // --- SHIFT+ALARM: the historical alarm list
@@ -783,7 +783,7 @@ private slots:
         p.panel->OnShift();
         p.panel->OnDisp();
         // A logger whose page is not answered: a beep, the page labels over the keys.
-        p.rig.simulator->injectFault(sim::Fault::Silence, -1);
+        p.rig.simulator().injectFault(sim::Fault::Silence, -1);
         p.panel->OnVeld2();
         QCOMPARE(p.rig.takeBeeps(), 1);
         QCOMPARE(p.shown().veld, (MenuLines{"Einde", "Volgende", "Vorige", "K9..K16"}));

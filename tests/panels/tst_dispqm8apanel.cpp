@@ -2,6 +2,7 @@
 // without its window: start-up, the tick, SHIFT, DISP and the arrow keys.
 #include "LargePanelFixture.h"
 
+#include "link/TheLinks.h"
 #include "simulator/ConfigurationController.h"
 
 #include <QTest>
@@ -57,7 +58,7 @@ private slots:
         // The names stay empty; the rest of the start-up goes on, so the tick closes the panel.
         QCOMPARE(p.shown().addressLine, QString("KL:00:00"));
         QCOMPARE(p.host.armed, QList<int>{1000});
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
         *p.rig.frame()->GetLinkState() = 0;
         p.panel->OnTimer();
         QCOMPARE(p.host.closes, 1);
@@ -142,7 +143,7 @@ private slots:
         p.ticks(1);
         QCOMPARE(p.host.lamps.value(DispQM8AHost::kAlarmLamp), false);
         // The controller stops answering the shown function: RUN stays as it was.
-        QVERIFY(p.rig.simulator->store().remove("KL:00:00"));
+        QVERIFY(p.rig.simulator().store().remove("KL:00:00"));
         p.ticks(1);
         QCOMPARE(p.s().pollOk, 0);
         const bool run = p.host.lamps.value(DispQM8AHost::kRunLamp);
@@ -259,7 +260,7 @@ private slots:
         p.s().menuActive = 1;
         p.panel->ShowTexts();
         p.panel->OnDisp();
-        QCOMPARE(p.rig.boxes.texts(), QStringList{"Niet bestaande functie (KL:09:09)."});
+        QCOMPARE(p.rig.boxes().texts(), QStringList{"Niet bestaande functie (KL:09:09)."});
         QVERIFY(p.rig.log().contains("Niet bestaande functie (KL:09:09)."));
         QCOMPARE(p.shown().veld, MenuLines{});
         QCOMPARE(p.shown().headerLeft, QString("Gemeten"));
@@ -361,7 +362,7 @@ private slots:
         f.value3 = "27:12";
         f.input3 = "AI:01:01";
         f.input4 = "AI:01:02";
-        p.rig.simulator->store().set(f);
+        p.rig.simulator().store().set(f);
         p.s().screen = InputFunctionScreen;
         p.showAddress("KL:00:00");
         p.panel->OnDown();
@@ -438,18 +439,18 @@ private slots:
         Panel p;
         QVERIFY2(p.start("QM8A", "4.40"), qPrintable(p.rig.error));
         p.rig.set("KL:00:01", "DATUM", "27:12");
-        p.rig.simulator->store().failReads("KL:00:01", -1, 54);
+        p.rig.simulator().store().failReads("KL:00:01", -1, 54);
         p.showAddress("KL:00:00");
         p.panel->OnDown(); // 63054
         p.panel->OnRight(); // 60990: KL:01:00 does not exist
         QCOMPARE(p.rig.takeBeeps(), 2);
-        QVERIFY(p.rig.boxes.shown().isEmpty());
+        QVERIFY(p.rig.boxes().shown().isEmpty());
         QCOMPARE(p.shown().addressLine, QString("KL:00:00"));
         // A line that cannot be written names it.
         unsigned ignored = 0;
         theLink.CloseTcp(&ignored);
         p.panel->OnDown();
-        QCOMPARE(p.rig.boxes.texts(), QStringList{"Schrijven naar internet poort mislukt."});
+        QCOMPARE(p.rig.boxes().texts(), QStringList{"Schrijven naar internet poort mislukt."});
         QVERIFY(!p.rig.log().contains("Schrijven naar"));
     }
 
@@ -489,16 +490,16 @@ private slots:
         // DISP at start-up: told and logged, nothing sent, the panel stays.
         const QString lost = "Modemverbinding is weggevallen.\nVerbreek de verbinding en probeer "
                              "opnieuw verbinding te maken.";
-        QCOMPARE(p.rig.boxes.texts(), QStringList{lost});
+        QCOMPARE(p.rig.boxes().texts(), QStringList{lost});
         QVERIFY(p.rig.log().contains("Modemverbinding is weggevallen."));
         QCOMPARE(p.host.closes, 0);
         QCOMPARE(p.host.armed, QList<int>{1000});
         // The tick closes it.
         p.panel->OnTimer();
-        QCOMPARE(p.rig.boxes.texts(), (QStringList{lost, lost}));
+        QCOMPARE(p.rig.boxes().texts(), (QStringList{lost, lost}));
         QCOMPARE(p.host.closes, 1);
         QVERIFY(p.requests->take().isEmpty());
-        QVERIFY(p.rig.simulator->received().isEmpty());
+        QVERIFY(p.rig.simulator().received().isEmpty());
     }
 
     void typing()
@@ -602,7 +603,7 @@ private slots:
         QFETCH(QString, version);
         Panel p;
         QVERIFY2(p.start("QM8A", version), qPrintable(p.rig.error));
-        p.rig.simulator->withController([](sim::ControllerSim& c) {
+        p.rig.simulator().withController([](sim::ControllerSim& c) {
             c.onFrame(30, [](const QByteArray&, sim::ControllerSim&) {
                 return sim::FrameAnswer::reply(QByteArray("Netwerk in orde     0003") + '\0');
             });
@@ -706,14 +707,14 @@ private slots:
         QVERIFY2(p.start(), qPrintable(p.rig.error));
         p.showAddress("BO:07:07");
         int closesWhileShown = -1;
-        p.rig.boxes.whileShown([&](const platform::MessageBoxScript::Shown&) {
+        p.rig.boxes().whileShown([&](const platform::MessageBoxScript::Shown&) {
             *p.rig.frame()->GetLinkState() = 0;
             p.panel->OnTimer();
             p.panel->OnTimer();
             closesWhileShown = p.host.closes;
         });
         p.panel->OnDisp();
-        QCOMPARE(p.rig.boxes.shown().size(), 1);
+        QCOMPARE(p.rig.boxes().shown().size(), 1);
         QCOMPARE(closesWhileShown, 0);
         QCOMPARE(p.host.closes, 1);
         p.panel->Destroyed();

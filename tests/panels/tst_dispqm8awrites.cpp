@@ -128,7 +128,7 @@ long withInputs(Panel& p)
     f.value3 = "20";
     f.input3 = "KL:00:01";
     f.input4 = "KL:00:02";
-    p.rig.simulator->store().set(f);
+    p.rig.simulator().store().set(f);
     return shadowRow(p, 1, "KL:00", 5, {"", "", "GEWENST", "20", "", "KL:00:01", "KL:00:02"}, 0x30);
 }
 
@@ -257,7 +257,7 @@ private slots:
         Panel p;
         QVERIFY2(p.start("QM8A", "5.00"), qPrintable(p.rig.error));
         // A controller that rejects the command with its status: nothing logged or read back.
-        p.rig.simulator->withController([](sim::ControllerSim& c) {
+        p.rig.simulator().withController([](sim::ControllerSim& c) {
             c.onFrame(26, [](const QByteArray&, sim::ControllerSim&) {
                 return sim::FrameAnswer::statusCode(9);
             });
@@ -294,7 +294,7 @@ private slots:
         sim::ConnectController::Options o;
         o.levelOfCode = {{"4711", 3}};
         auto controller = std::make_shared<sim::ConnectController>(o);
-        p.rig.simulator->withController([&](sim::ControllerSim& c) { c.addHandler(controller); });
+        p.rig.simulator().withController([&](sim::ControllerSim& c) { c.addHandler(controller); });
         p.rig.set("SE:00:03", "SLEUTELNIVEAU", "", "1");
         const long se =
             shadowRow(p, 1, "SE:00", 3, {"", "", "SLEUTELNIVEAU", "", "1", "", ""}, 0x04);
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(p.shown().inputFunctionLine, QString("Ketelhuis"));
         QCOMPARE(p.shown().veld[2], QString("_         "));
         // A read that fails beeps and keeps the display.
-        p.rig.simulator->store().failReads("KL:00:00", 1);
+        p.rig.simulator().store().failReads("KL:00:00", 1);
         p.panel->OnEnter();
         QCOMPARE(p.rig.takeBeeps(), 1);
         QCOMPARE(p.shown().value3Line, QString("12:45"));

@@ -6,6 +6,7 @@
 #include "datastore/Orvelix_db.h"
 #include "shell/CMainFrame.h"
 #include "shell/Logfile.h"
+#include "simulator/TestSite.h"
 #include "support/ConnectedProgram.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ constexpr int kInstalNr = 7;
 
 struct Rig
 {
+    // A folder of its own, so that the log a test reads holds its own lines only.
+    sim::TestSite site;
     DatabaseFixture fixture;
     std::shared_ptr<datastore::DataSource> db;
     std::unique_ptr<ConnectedProgram> program;

@@ -1,6 +1,7 @@
 #include "editor/CConnectorDlg.h"
 
 #include "drawing/ConnectorShape.h"
+#include "editor/ControlId.h"
 #include "editor/DialogButtons.h"
 #include "editor/HPColorButton.h"
 #include "editor/LeadingNumber.h"
@@ -19,25 +20,16 @@
 
 namespace vexdraw {
 
-namespace {
-template <class Widget>
-Widget* named(Widget* widget, unsigned id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-} // namespace
-
 CConnectorDlg::CConnectorDlg(QWidget* parent)
     : QDialog(parent),
-      m_btnColor(named(new HPColorButton(QStringLiteral("Kleur"), this), 1043)),
-      m_editWidth(named(new QLineEdit(this), 1039)),
-      m_editLength(named(new QLineEdit(this), 1040)),
-      m_chkShort(named(new QCheckBox(QStringLiteral("Short"), this), 1042)),
-      m_chkInverted(named(new QCheckBox(QStringLiteral("Geïnverteerd"), this), 1041)),
-      m_chkFill(named(new QCheckBox(QStringLiteral("Vulling"), this), 1010)),
-      m_cbShape(named(new QComboBox(this), 1101)),
-      m_cbConnector(named(new QComboBox(this), 1037))
+      m_btnColor(withControlId(new HPColorButton(QStringLiteral("Kleur"), this), 1043)),
+      m_editWidth(withControlId(new QLineEdit(this), 1039)),
+      m_editLength(withControlId(new QLineEdit(this), 1040)),
+      m_chkShort(withControlId(new QCheckBox(QStringLiteral("Short"), this), 1042)),
+      m_chkInverted(withControlId(new QCheckBox(QStringLiteral("Geïnverteerd"), this), 1041)),
+      m_chkFill(withControlId(new QCheckBox(QStringLiteral("Vulling"), this), 1010)),
+      m_cbShape(withControlId(new QComboBox(this), 1101)),
+      m_cbConnector(withControlId(new QComboBox(this), 1037))
 {
     setWindowTitle(QStringLiteral("Connector "));
     const QStringList shapes{"Geen",        "Rechthoek",     "Diamond",    "Achthoek",      "Ellipse", "Open pijl",

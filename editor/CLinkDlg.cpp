@@ -1,5 +1,6 @@
 #include "editor/CLinkDlg.h"
 
+#include "editor/ControlId.h"
 #include "editor/DialogButtons.h"
 #include "editor/LeadingNumber.h"
 #include "platform/MessageBox.h"
@@ -20,23 +21,17 @@ constexpr int kByHand = 1;
 constexpr int kRevolving = 2;
 constexpr int kRelative = 4;
 
-template <class Widget>
-Widget* named(Widget* widget, unsigned id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 } // namespace
 
 CLinkDlg::CLinkDlg(QWidget* parent)
     : QDialog(parent),
-      m_editY(named(new QLineEdit(this), 1046)),
-      m_editX(named(new QLineEdit(this), 1045)),
-      m_chkAutomatic(named(new QCheckBox(QStringLiteral("Automatisch"), this), 1050)),
-      m_chkRevolving(named(new QCheckBox(QStringLiteral("Revolving"), this), 1051)),
-      m_chkRelative(named(new QCheckBox(QStringLiteral("Relatief ten opzichte van centrum"), this), 1052)),
-      m_cbEnd(named(new QComboBox(this), 1049)),
-      m_cbStyle(named(new QComboBox(this), 1044))
+      m_editY(withControlId(new QLineEdit(this), 1046)),
+      m_editX(withControlId(new QLineEdit(this), 1045)),
+      m_chkAutomatic(withControlId(new QCheckBox(QStringLiteral("Automatisch"), this), 1050)),
+      m_chkRevolving(withControlId(new QCheckBox(QStringLiteral("Revolving"), this), 1051)),
+      m_chkRelative(withControlId(new QCheckBox(QStringLiteral("Relatief ten opzichte van centrum"), this), 1052)),
+      m_cbEnd(withControlId(new QComboBox(this), 1049)),
+      m_cbStyle(withControlId(new QComboBox(this), 1044))
 {
     setWindowTitle(QStringLiteral("Link"));
     m_cbEnd->addItems({QStringLiteral("Begin"), QStringLiteral("Eind")});

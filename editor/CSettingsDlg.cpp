@@ -1,5 +1,6 @@
 #include "editor/CSettingsDlg.h"
 
+#include "editor/ControlId.h"
 #include "editor/DialogButtons.h"
 #include "editor/HPColorButton.h"
 #include "editor/NumberBox.h"
@@ -18,27 +19,18 @@
 
 namespace vexdraw {
 
-namespace {
-template <class Widget>
-Widget* named(Widget* widget, unsigned id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-} // namespace
-
 CSettingsDlg::CSettingsDlg(QWidget* parent)
     : QDialog(parent),
-      m_editPictureFile(named(new QLineEdit(this), 1059)),
-      m_cbPicturePos(named(new QComboBox(this), 1060)),
-      m_btnBrowse(named(new QPushButton(QStringLiteral("..."), this), 1061)),
-      m_btnFigureColor(named(new HPColorButton(QStringLiteral("Figuur"), this), 1063)),
-      m_btnBackColor(named(new HPColorButton(QStringLiteral("Achtergrond"), this), 1062)),
-      m_cbGradient(named(new QComboBox(this), 1064)),
-      m_chkAlignToGrid(named(new QCheckBox(QStringLiteral("Align to grid"), this), 1054)),
-      m_chkFullDrag(named(new QCheckBox(QStringLiteral("Full draw moving"), this), 1052)),
-      m_chkFastRefresh(named(new QCheckBox(QStringLiteral("Snelle scherm refresh"), this), 1010)),
-      m_chkShowGrid(named(new QCheckBox(QStringLiteral("Toon grid"), this), 1053)),
+      m_editPictureFile(withControlId(new QLineEdit(this), 1059)),
+      m_cbPicturePos(withControlId(new QComboBox(this), 1060)),
+      m_btnBrowse(withControlId(new QPushButton(QStringLiteral("..."), this), 1061)),
+      m_btnFigureColor(withControlId(new HPColorButton(QStringLiteral("Figuur"), this), 1063)),
+      m_btnBackColor(withControlId(new HPColorButton(QStringLiteral("Achtergrond"), this), 1062)),
+      m_cbGradient(withControlId(new QComboBox(this), 1064)),
+      m_chkAlignToGrid(withControlId(new QCheckBox(QStringLiteral("Align to grid"), this), 1054)),
+      m_chkFullDrag(withControlId(new QCheckBox(QStringLiteral("Full draw moving"), this), 1052)),
+      m_chkFastRefresh(withControlId(new QCheckBox(QStringLiteral("Snelle scherm refresh"), this), 1010)),
+      m_chkShowGrid(withControlId(new QCheckBox(QStringLiteral("Toon grid"), this), 1053)),
       m_editGridWidth(AddNumberBox(this, 1055, NumberKind::Digits)),
       m_editGridHeight(AddNumberBox(this, 1056, NumberKind::Digits)),
       m_editMarkerSize(AddNumberBox(this, 1057, NumberKind::Decimal))

@@ -324,16 +324,7 @@ void SchedulerEngine::PageFunction()
 
 void SchedulerEngine::PageEnd()
 {
-    if (m_pPageFunctions) {
-        m_pPageFunctions->CloseIfOpen();
-        m_pPageFunctions.reset();
-    }
-    if (m_pPrinter) {
-        if (m_bPrinting)
-            m_pPrinter->EndPrinting(true);
-        m_pPrinter.reset();
-        m_bPrinting = false;
-    }
+    ClosePage();
     ShowStep(WriteLog(kPageFetched, -1, -1, m_strPageName));
     m_nState = DropPage() ? kPageStart : kDispatch;
     ArmTimer(m_nInterval);

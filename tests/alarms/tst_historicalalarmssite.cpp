@@ -6,9 +6,9 @@
 #include "link/ControllerCommand.h"
 #include "link/comm.h"
 #include "platform/Clock.h"
-#include "simulator/LinkTo.h"
 #include "simulator/SiteController.h"
 #include "simulator/SiteFile.h"
+#include "support/SiteLine.h"
 
 #include <QTest>
 
@@ -40,21 +40,10 @@ private slots:
         QVERIFY2(sim::SiteFile::read(QStringLiteral(EXAMPLE_SITE), &site, &error, start), qPrintable(error));
         const sim::SiteDescription::Controller* c = site.controller(QStringLiteral("Ketelhuis"));
         QVERIFY(c);
-        sim::Simulator::Options o;
-        o.transport = sim::Simulator::Transport::Tcp;
-        o.model = c->model;
-        o.firmware = c->firmware;
-        o.answerFunctions = true;
-        sim::Simulator simulator(o);
-        auto controller = std::make_shared<sim::SiteController>(*c, start);
-        simulator.withController([&](sim::ControllerSim& sc) {
-            controller->install(sc);
-            sc.addHandler(controller);
-        });
-        QVERIFY2(simulator.start(&error), qPrintable(error));
-        comm link;
+        SiteLine line;
+        QVERIFY2(line.open(*c, start, &error), qPrintable(error));
+        comm& link = line.link();
         unsigned id = 0;
-        QVERIFY(sim::openLinkTo(link, simulator, &id));
 
         QStringList got;
         QList<qint32> times;

@@ -4,9 +4,9 @@
 #include "link/FieldMask.h"
 #include "link/comm.h"
 #include "platform/Clock.h"
-#include "simulator/LinkTo.h"
 #include "simulator/SiteController.h"
 #include "simulator/SiteFile.h"
+#include "support/SiteLine.h"
 
 #include <QTest>
 
@@ -23,21 +23,10 @@ private slots:
                  qPrintable(error));
         const sim::SiteDescription::Controller* c = site.controller(QStringLiteral("Ketelhuis"));
         QVERIFY(c);
-        sim::Simulator::Options o;
-        o.transport = sim::Simulator::Transport::Tcp;
-        o.model = c->model;
-        o.firmware = c->firmware;
-        o.answerFunctions = true;
-        sim::Simulator simulator(o);
-        auto controller = std::make_shared<sim::SiteController>(*c, platform::Clock::now());
-        simulator.withController([&](sim::ControllerSim& sc) {
-            controller->install(sc);
-            sc.addHandler(controller);
-        });
-        QVERIFY2(simulator.start(&error), qPrintable(error));
-        comm link;
+        SiteLine line;
+        QVERIFY2(line.open(*c, platform::Clock::now(), &error), qPrintable(error));
+        comm& link = line.link();
         unsigned id = 0;
-        QVERIFY(sim::openLinkTo(link, simulator, &id));
 
         const auto next = [&] {
             FunctionRecord r;
@@ -58,7 +47,6 @@ private slots:
         block.INV_3 = QStringLiteral("1");
         QVERIFY(link.Transact(BLOK_M_RET, FieldMask::Inv3, &block, c->firmware, c->model, 0, 3, true, &id));
         QCOMPARE(next().mid(32, 10), QString("AlarmB    "));
-        link.CloseTcp(&id);
     }
 };
 

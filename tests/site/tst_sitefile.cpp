@@ -9,10 +9,10 @@
 #include "platform/Clock.h"
 #include "simulator/ClockScale.h"
 #include "simulator/ControllerSim.h"
-#include "simulator/LinkTo.h"
 #include "simulator/Simulator.h"
 #include "simulator/SiteController.h"
 #include "simulator/SiteFile.h"
+#include "support/SiteLine.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,8 +48,8 @@ QStringList fields(const sim::SimFunction& f)
 // A controller of the site on a TCP line and the program's link to it.
 struct Line
 {
-    std::unique_ptr<sim::Simulator> simulator;
-    comm link;
+    SiteLine line;
+    comm& link = line.link();
     QString model;
     QString firmware;
 
@@ -63,28 +63,9 @@ struct Line
         auto l = std::make_unique<Line>();
         l->model = c.model;
         l->firmware = c.firmware;
-        sim::Simulator::Options o;
-        o.transport = sim::Simulator::Transport::Tcp;
-        o.model = c.model;
-        o.firmware = c.firmware;
-        o.answerFunctions = true;
-        l->simulator = std::make_unique<sim::Simulator>(o);
-        auto controller = std::make_shared<sim::SiteController>(c, platform::Clock::now());
-        l->simulator->withController([&](sim::ControllerSim& sc) {
-            controller->install(sc);
-            sc.addHandler(controller);
-        });
-        if (!l->simulator->start(&error))
+        if (!l->line.open(c, platform::Clock::now(), &error))
             qFatal("simulator: %s", qPrintable(error));
-        unsigned code = 0;
-        if (!sim::openLinkTo(l->link, *l->simulator, &code))
-            qFatal("line: %u", code);
         return l;
-    }
-    ~Line()
-    {
-        unsigned ignored = 0;
-        link.CloseTcp(&ignored);
     }
 
     // A request of the program, the id it ends with; the record as the reply left it.

@@ -264,13 +264,13 @@ void DispQM8APanel::LeaveScreen()
     unsigned id = 0;
     switch (s.screen) {
     case InputFunctionScreen:
-    case BlockChoiceScreen:
-        if (s.screen == InputFunctionScreen && newer) {
-            s.screen = FunctionScreen;
+    case BlockChoiceScreen: {
+        // The groups of the function display, not those the input functions offer.
+        const bool inputs = s.screen == InputFunctionScreen;
+        s.screen = FunctionScreen;
+        if (inputs && newer)
             DispQM8AMenus(MenuInput()).CollectGroups(s.currentSubsystem, m_installation->m_Connect_to_sys_nr,
                                                      &s.groupList);
-        }
-        s.screen = FunctionScreen;
         // The values of the function shown, read where the tick reads them.
         m_request.FUNCTIE = RequestAddress();
         if (ReadFunction(kMaskValues, &id)) {
@@ -278,6 +278,7 @@ void DispQM8APanel::LeaveScreen()
             d.value4Line = m_request.INV_4;
         }
         break;
+    }
     case CurrentAlarmScreen:
     case AlarmHistoryScreen:
     case TrendPageScreen:

@@ -298,8 +298,12 @@ private slots:
         p.rig.set("KL:00:04", "BUITEN", "7.5");
         p.s().savedAddress = "KL:00:04";
         p.showAddress("BO:01:02");
+        *p.rig.frame()->GetSubsystemConfig(0) = bits({{0, {0}}});
         label(p, {"Einde", "Doorstap", "Blokkeer", ""}, screen, screen == InputFunctionScreen ? 1 : 0);
+        p.s().groupList = "ZO"; // as the input functions may have left it
         press(p, 1);
+        // Leaving the input functions gathers the function display's groups again.
+        QCOMPARE(p.s().groupList, QString(screen == InputFunctionScreen ? "KL" : "ZO"));
         QCOMPARE(p.requests->take(), QStringList{read});
         QCOMPARE(p.s().screen, FunctionScreen);
         QCOMPARE(p.shown().veld, (MenuLines{"", "", kMark, ""}));

@@ -18,6 +18,7 @@
 #include "shell/Logfile.h"
 #include "shell/setup.h"
 #include "simulator/Simulator.h"
+#include "support/LogMessages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -409,7 +410,9 @@ void TestGetAlarm::stepsAndTimings()
         QCOMPARE(baud, 9600u);
         QCOMPARE(data, 8);
     }
-    QVERIFY(rig.log().isEmpty() || !rig.log().contains(QStringLiteral("21")));
+    // The poll's "no alarm" answer is not logged.
+    for (const QString& message : logMessages(rig.log()))
+        QVERIFY2(!message.contains(QStringLiteral("21")), qPrintable(message));
 }
 
 void TestGetAlarm::alarmStoredConfirmedAcknowledged()

@@ -21,8 +21,12 @@ function(ovelt_add_test name)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
+    # A temporary folder of the test's own: the programs' single-instance sockets live there, so
+    # a scheduler of the same user, or of a parallel test, never answers this test's probe.
+    set(test_tmp "${CMAKE_BINARY_DIR}/tmp/${name}")
+    file(MAKE_DIRECTORY "${test_tmp}")
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;${OVELT_SANITIZER_ENVIRONMENT}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;TMPDIR=${test_tmp};${OVELT_SANITIZER_ENVIRONMENT}"
         LABELS "${ARG_LABELS}")
 endfunction()
 

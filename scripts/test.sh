@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test with a throwaway PostgreSQL server.
+# Installs what is missing, builds the checked build and the optimised one (so the benchmarks
+# cannot stop building unseen), and runs every test with a throwaway PostgreSQL server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
 scripts/with-postgres.sh ctest --preset dev "$@"

@@ -20,6 +20,8 @@
 using Transport = sim::Simulator::Transport;
 using Rows = QList<QStringList>;
 
+Q_DECLARE_METATYPE(AlarmFixture::Options)
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -386,8 +388,6 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
     }
 };
-
-Q_DECLARE_METATYPE(AlarmFixture::Options)
 
 QTEST_MAIN(TestCurrentAlarms)
 #include "tst_currentalarms.moc"

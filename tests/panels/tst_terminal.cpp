@@ -475,15 +475,6 @@ private Q_SLOTS:
         QVERIFY(v->TypedText().isEmpty());
         QVERIFY(text(v).contains(QStringLiteral("KL:00:01")));
 
-        // Refused texts: the CR goes alone.
-        for (const QString& typed : {QStringLiteral("com1"), QStringLiteral("pars")}) {
-            m_rig->simulator->clearReceived();
-            QTest::keyClicks(v->editor(), typed);
-            QTest::keyClick(v->editor(), Qt::Key_Return);
-            QVERIFY(m_rig->simulator->waitForReceived("\r", 2000));
-            QCOMPARE(m_rig->simulator->received(), QByteArray("\r"));
-            QVERIFY(text(v).contains(QStringLiteral("Commando niet toegestaan binnen terminal.")));
-        }
         // The guarded Home: "@@@@@" with Ctrl+F would switch the link to a Seralo.
         m_rig->simulator->clearReceived();
         QTest::keyClicks(v->editor(), QStringLiteral("@@@@@"));
@@ -516,6 +507,33 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(*m_program->frame->GetTerminalOpen(), 0, 3000);
         QTRY_VERIFY(!window);
 
+    }
+
+    // Every refused text, in any case and inside a longer command: only the CR goes, and the
+    // screen says why.
+    void linkModeRefusedTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const char* typed : {"@@@@@@", "x@@@@@@", "VHY -991", "vhy -991", "COM1", "com1", "Com2", "RS", "pars",
+                                  "DEF -30", "def -30"})
+            QTest::newRow(typed) << QString::fromLatin1(typed);
+    }
+    void linkModeRefusedTexts()
+    {
+        QFETCH(QString, typed);
+        QVERIFY(startProgram({}));
+        QVERIFY(m_program->connect());
+        UlvoView* v = open();
+        QVERIFY(v);
+        const QString refused = QStringLiteral("Commando niet toegestaan binnen terminal.");
+        QVERIFY(!text(v).contains(refused));
+        m_rig->simulator->clearReceived();
+        QTest::keyClicks(v->editor(), typed);
+        QTest::keyClick(v->editor(), Qt::Key_Return);
+        QVERIFY(m_rig->simulator->waitForReceived("\r", 2000));
+        QCOMPARE(m_rig->simulator->received(), QByteArray("\r"));
+        QVERIFY(text(v).contains(refused));
+        v->GetParentFrame()->DestroyWindow();
     }
 
     void linkModeCarrierLost()

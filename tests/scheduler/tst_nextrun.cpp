@@ -2,6 +2,7 @@
 // failure, the calendar rules, the self-learning step, and the steps across a change of daylight
 // saving time (the program runs in Europe/Amsterdam here).
 #include "scheduler/ComputeNextRun.h"
+#include "support/CaseWatchdog.h"
 
 #include <QTest>
 #include <ctime>
@@ -23,11 +24,17 @@ class TestNextRun : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A step that never reaches "now" would loop for good: each case has a few seconds.
+    void init() { m_watchdog.arm(); }
+    void cleanup() { m_watchdog.disarm(); }
     void steps_data();
     void steps();
     void selfLearning_data();
     void selfLearning();
     void farBehindIsComputedDirectly();
+
+private:
+    CaseWatchdog m_watchdog{std::chrono::seconds(10)};
 };
 
 void TestNextRun::steps_data()

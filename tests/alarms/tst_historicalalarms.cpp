@@ -229,6 +229,23 @@ private slots:
             QCOMPARE(m_view->grid()->GetItemBkColour(row, 3), kGrey);
     }
 
+    // An invalid first record still moves the fetch on to the next record: asking for the
+    // first one again would return the same record for good.
+    void invalidFirstRecordMovesOn()
+    {
+        QVERIFY(start(QString::fromLatin1(DatabaseFixture::kSqlite)));
+        m_list->add(rec(1, "KL:00:02", "Ongeldig", "08:16:00", "31-13-2024", true));
+        m_list->add(rec(1, "KL:00:01", "Storing brander", "08:15:00", "01-03-2024", true));
+        QVERIFY(open());
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->boxes().texts().contains(kEndOfList), 10000);
+        QCOMPARE(stored(), 1);
+        QCOMPARE(rows().size(), 1);
+        QCOMPARE(rows()[0][2], QString("KL:00:01"));
+        const QList<QByteArray> requests = listFrames();
+        QCOMPARE(requests.count(QByteArray("\x0b\x00", 2)), 1);
+        QCOMPARE(requests.first(), QByteArray("\x0b\x00", 2));
+    }
+
     // Subsystem 3 chosen: the fetch asks with mask 3 from the first record again; what the
     // controller still returns of other subsystems is stored, not shown.
     void subsystemFilterStoresButHidesOthers()

@@ -3,6 +3,7 @@
 #include "datastore/Orvelix_db.h"
 #include "panels/DispQM7BArt.h"
 #include "panels/DispQM7BKey.h"
+#include "panels/PanelDisplayFont.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/StringTable.h"
@@ -10,8 +11,6 @@
 #include "shell/COrvelixApp.h"
 #include "shell/database.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -122,11 +121,9 @@ QWidget* DispQM7B::control(int controlId) const
 
 void DispQM7B::BuildDisplay()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    const QFontMetrics metrics(font);
-    const int field = metrics.horizontalAdvance(QLatin1Char('0')) * 10;
-    const int row = metrics.height();
+    const QFont font = PanelDisplayFont::font();
+    const int field = PanelDisplayFont::fieldWidth(font, 10);
+    const int row = PanelDisplayFont::lineHeight(font);
     const QPoint origin = m_formId == kFormQM7B ? kDisplayA : kDisplayB;
 
     auto* frame = new QLabel(this);

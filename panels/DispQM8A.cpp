@@ -4,6 +4,7 @@
 #include "panels/DispQM7BArt.h"
 #include "panels/DispQM7BKey.h"
 #include "panels/DispQM8AArt.h"
+#include "panels/PanelDisplayFont.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/StringTable.h"
@@ -11,7 +12,6 @@
 #include "shell/COrvelixApp.h"
 #include "shell/database.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <cmath>
 
@@ -153,6 +153,33 @@ DisplayPlaces displayOf(int form)
             {x(13), x(53), x(93), x(133)}, {w10, w10, w10, w10}};
 }
 
+// The form's places widened where the font needs more room than the form gives 20 or 10
+// characters: each field keeps its place unless the one before it has grown into it, and the
+// frame keeps its margin around them.
+DisplayPlaces fitted(DisplayPlaces d, const QFont& font)
+{
+    const int need20 = PanelDisplayFont::fieldWidth(font, 20);
+    const int need10 = PanelDisplayFont::fieldWidth(font, 10);
+    const int margin = d.frame.x() + d.frame.width() - std::max(d.narrowX[1] + d.narrowW, d.fieldX[3] + d.fieldW[3]);
+    d.wideW = std::max(d.wideW, need20);
+    d.narrowW = std::max(d.narrowW, need10);
+    d.narrowX[0] = std::max(d.narrowX[0], d.wideX + d.wideW);
+    d.narrowX[1] = std::max(d.narrowX[1], d.narrowX[0] + d.narrowW);
+    for (int i = 0; i < 4; ++i) {
+        d.fieldW[i] = std::max(d.fieldW[i], need10);
+        if (i > 0)
+            d.fieldX[i] = std::max(d.fieldX[i], d.fieldX[i - 1] + d.fieldW[i - 1]);
+    }
+    const int right = std::max(d.narrowX[1] + d.narrowW, d.fieldX[3] + d.fieldW[3]) + margin;
+    d.frame.setWidth(std::max(d.frame.width(), right - d.frame.x()));
+    // A taller font grows each line about its middle.
+    const int grow = std::max(0, PanelDisplayFont::lineHeight(font) - d.height);
+    for (int& top : d.rows)
+        top -= grow / 2;
+    d.height += grow;
+    return d;
+}
+
 } // namespace
 
 DispQM8A::DispQM8A() : DispQM8A(thePanelFormId) {}
@@ -186,9 +213,8 @@ QWidget* DispQM8A::control(int controlId) const
 
 void DispQM8A::BuildDisplay()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    const DisplayPlaces d = displayOf(m_formId);
+    const QFont font = PanelDisplayFont::font();
+    const DisplayPlaces d = fitted(displayOf(m_formId), font);
     auto* frame = new QLabel(this);
     frame->setObjectName(QString::number(kFrame));
     frame->setStyleSheet(QStringLiteral("background: #b8c8a0; border: 2px inset black;"));

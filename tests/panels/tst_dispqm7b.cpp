@@ -1,5 +1,6 @@
 // The small-family panel's window on the program's main window, opened by the keyboard/display
 // command, against the simulator.
+#include "DisplayFit.h"
 #include "PanelRig.h"
 
 #include "panels/DispQM7B.h"
@@ -115,6 +116,9 @@ private slots:
         QCOMPARE(panel->GetDocument()->GetTitle(),
                  "Brixor " + model + " - Verbinding met Woonhuis");
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(128, 128, 128));
+        const QString misfit = displayMisfit(panel, {{1122, 20}, {1038, 10}, {1039, 10}, {1050, 10}, {1051, 10},
+                                                     {1052, 10}, {1053, 10}});
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
         // A fresh panel shows KL:00:00 half a second after start-up, the cursor under value 3.
         rig.set("KL:00:00", "TIJD", "12:30");
         QCOMPARE(text(panel, 1123), QString("_"));

@@ -1,5 +1,6 @@
 // The large-family panel's window on the program's main window, opened by the keyboard/display
 // command, against the simulator over TCP.
+#include "DisplayFit.h"
 #include "LargePanelRig.h"
 
 #include "panels/DispQM7BKey.h"
@@ -94,7 +95,10 @@ private slots:
         QCOMPARE(panel->key(1045)->geometry(), disp);
         QCOMPARE(panel->key(1047)->geometry(), up);
         QCOMPARE(panel->key(1068)->geometry(), enter);
-        QCOMPARE(panel->control(1050)->geometry(), address);
+        // The address field stands where the form puts it, as wide as its 20 characters need.
+        QCOMPARE(panel->control(1050)->x(), address.x());
+        QVERIFY(qAbs(panel->control(1050)->geometry().center().y() - address.center().y()) <= 1);
+        QVERIFY(panel->control(1050)->width() >= address.width());
         QCOMPARE(panel->control(1115)->geometry(), plate);
         QCOMPARE(panel->key(1089)->geometry(), panel->key(1085)->geometry());
         QVERIFY(!panel->key(1089)->isVisibleTo(panel));
@@ -120,7 +124,16 @@ private slots:
             QCOMPARE(rig.frame()->windowTitle(), QString("Brixor QM8C"));
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(128, 128, 128));
         QCOMPARE(panel->control(1050)->font().pointSize(), 9);
-        QVERIFY(QFontInfo(panel->control(1050)->font()).fixedPitch());
+        const QString misfit = displayMisfit(panel, {{1050, 20}, {1051, 20}, {1056, 20}, {1038, 10}, {1039, 10},
+                                                     {1052, 10}, {1053, 10}, {1058, 10}, {1059, 10}, {1060, 10},
+                                                     {1061, 10}});
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+        // The fields of one line do not overlap, and the display's frame holds them.
+        for (const QList<int>& line : QList<QList<int>>{{1050, 1038, 1039}, {1051, 1052, 1053}, {1058, 1059, 1060, 1061}})
+            for (qsizetype i = 1; i < line.size(); ++i)
+                QVERIFY(panel->control(line[i - 1])->geometry().right() < panel->control(line[i])->x());
+        for (int id : {1039, 1053, 1061})
+            QVERIFY(panel->control(32776)->geometry().contains(panel->control(id)->geometry()));
         // Start-up has read KL:00:00.
         QCOMPARE(text(panel, 1050), QString("KL:00:00"));
         QCOMPARE(text(panel, 1052), QString("12:30"));

@@ -21,8 +21,12 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
       m_timers([this](unsigned id) {
           OnTimer(id);
           RunUpdatePass();
-      })
+      }),
+      m_updateTrigger([this] { RunUpdatePass(); })
 {
+    // A child window larger than the area (the schematic page) can be scrolled to.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     CMultiDocTemplate::setMdiArea(m_mdiArea);
     setStatusBar(m_statusBar);

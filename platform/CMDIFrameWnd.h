@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CCmdTarget.h"
+#include "platform/UpdatePassTrigger.h"
 #include "platform/WindowTimers.h"
 
 #include <QMainWindow>
@@ -19,7 +20,7 @@ class CView;
 
 // The multi-document main window: MDI area, commands as actions keyed by command id, status
 // bar panes keyed by string id, window timers, and the update pass that runs every update
-// handler after each timer tick, command and menu opening (what idle processing did).
+// handler after each timer tick, command, menu opening and input (what idle processing did).
 class CMDIFrameWnd : public QMainWindow, public CCmdTarget
 {
     Q_OBJECT
@@ -63,6 +64,7 @@ private:
     CStatusBar* m_statusBar;
     std::map<unsigned, QAction*> m_actions;
     WindowTimers m_timers;
+    UpdatePassTrigger m_updateTrigger;
 };
 
 } // namespace platform

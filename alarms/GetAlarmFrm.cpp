@@ -12,15 +12,12 @@ bool GetAlarmFrm::OnCreateClient(platform::CMultiDocTemplate* docTemplate, platf
 {
     if (!CMDIChildWnd::OnCreateClient(docTemplate, document))
         return false;
-    if (QMenu* menu = systemMenu()) {
+    if (QMenu* menu = systemMenu(); menu && systemCloseAction()) {
         const QList<QAction*> actions = menu->actions();
-        for (qsizetype i = 0; i < actions.size(); ++i) {
-            if (actions[i]->shortcut() != QKeySequence(QKeySequence::Close))
-                continue;
-            menu->removeAction(actions[i]);
-            if (i > 0 && actions[i - 1]->isSeparator())
-                menu->removeAction(actions[i - 1]);
-        }
+        const qsizetype i = actions.indexOf(systemCloseAction());
+        menu->removeAction(systemCloseAction());
+        if (i > 0 && actions[i - 1]->isSeparator())
+            menu->removeAction(actions[i - 1]);
     }
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint);

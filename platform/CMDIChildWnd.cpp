@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
 #include <QSplitter>
 #include <memory>
 
@@ -14,6 +16,15 @@ namespace platform {
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The system menu's own keys (Ctrl+W closes) would take keys that our menus and views use:
+    // its items stay, for the mouse.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))
+                m_closeAction = action;
+            action->setShortcuts({});
+        }
+    }
 }
 
 CMDIChildWnd::~CMDIChildWnd()
@@ -86,6 +97,31 @@ CDocument* CMDIChildWnd::GetActiveDocument() const
 {
     CView* view = GetActiveView();
     return view ? view->GetDocument() : nullptr;
+}
+
+void CMDIChildWnd::SizeToContent()
+{
+    QWidget* content = widget();
+    if (content && !testAttribute(Qt::WA_Resized)) {
+        QSize want = content->testAttribute(Qt::WA_Resized) ? content->size() : content->sizeHint();
+        // A view without a size of its own gets a usable share of the main window.
+        if (!want.isValid() || want.width() < kSmallest.width() || want.height() < kSmallest.height()) {
+            const QMdiArea* area = mdiArea();
+            const QSize room = area ? area->viewport()->size() : QSize(800, 600);
+            want = want.expandedTo(QSize(room.width() * 3 / 4, room.height() * 3 / 4)).expandedTo(kSmallest);
+        }
+        want = want.expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize());
+        // The margins hold the frame's edges and title bar once the window is in the area.
+        const QMargins edges = contentsMargins();
+        resize(want + QSize(edges.left() + edges.right(), edges.top() + edges.bottom()));
+    }
+    m_openSize = size();
+}
+
+QSize CMDIChildWnd::sizeHint() const
+{
+    // Cascade and tile size the windows from this: never below the size the window opened at.
+    return QMdiSubWindow::sizeHint().expandedTo(m_openSize);
 }
 
 void CMDIChildWnd::destroyViews()

@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 
+class QAction;
 class QSplitter;
 
 namespace platform {
@@ -37,6 +38,12 @@ public:
 
     // Closes the window: each view's OnDestroy runs, then the window is deleted.
     void DestroyWindow();
+    // The system menu's close item (a frame that may not be closed removes it).
+    QAction* systemCloseAction() const { return m_closeAction; }
+    // The size the window opens at when nothing sized it: what its content needs, and a usable
+    // share of the main window where the content has no size of its own.
+    void SizeToContent();
+    QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +51,9 @@ protected:
 private:
     void destroyViews();
     bool m_destroying = false;
+    QAction* m_closeAction = nullptr;
+    QSize m_openSize;
+    static constexpr QSize kSmallest{200, 100};
 };
 
 } // namespace platform

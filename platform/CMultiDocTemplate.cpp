@@ -73,6 +73,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
 
     if (g_mdiArea)
         g_mdiArea->addSubWindow(frame);
+    frame->SizeToContent();
     frame->show();
     // In the order the panes were made, as the document lists them: a pane may rely on what
     // the one before it set up (the installation form on the tree's count).

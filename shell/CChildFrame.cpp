@@ -68,12 +68,8 @@ bool CChildFrame::OnCreateClient(platform::CMultiDocTemplate* docTemplate,
 
     // No close: neither in the system menu nor as a title-bar button. The title bar draws a
     // close button wherever it has a system menu or other buttons, so it keeps only its title.
-    if (QMenu* menu = systemMenu()) {
-        for (QAction* action : menu->actions()) {
-            if (action->shortcut() == QKeySequence(QKeySequence::Close))
-                menu->removeAction(action);
-        }
-    }
+    if (QMenu* menu = systemMenu(); menu && systemCloseAction())
+        menu->removeAction(systemCloseAction());
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     return true;
 }

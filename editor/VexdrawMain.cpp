@@ -1,4 +1,5 @@
 #include "editor/CPlanyxApp.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ vexdraw::CPlanyxApp theApp;
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    platform::InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vexdraw"));
     QApplication::setOrganizationName(QStringLiteral("Ovelt"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.0"));

@@ -91,6 +91,17 @@ int defaultAnswer(unsigned type)
     return buttons[index];
 }
 
+std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, unsigned type, const QString& caption,
+                                              QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(type), caption, text, QMessageBox::NoButton,
+                                             parent ? parent : QApplication::activeWindow());
+    for (int answer : buttonsOf(type))
+        box->addButton(standardButton(answer));
+    box->setDefaultButton(standardButton(defaultAnswer(type)));
+    return box;
+}
+
 int MessageBox(const QString& text, unsigned type, const QString& caption, QWidget* parent)
 {
     if (g_script)
@@ -101,12 +112,7 @@ int MessageBox(const QString& text, unsigned type, const QString& caption, QWidg
         return defaultAnswer(type);
     }
 
-    QMessageBox box(iconOf(type), title, text, QMessageBox::NoButton,
-                    parent ? parent : QApplication::activeWindow());
-    for (int answer : buttonsOf(type))
-        box.addButton(standardButton(answer));
-    box.setDefaultButton(standardButton(defaultAnswer(type)));
-    const int pressed = box.exec();
+    const int pressed = CreateMessageBox(text, type, title, parent)->exec();
     for (int answer : buttonsOf(type)) {
         if (pressed == standardButton(answer))
             return answer;

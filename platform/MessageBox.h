@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -45,6 +47,10 @@ enum MessageBoxAnswer : int {
 // default button.
 int MessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = QString(),
                QWidget* parent = nullptr);
+
+// The box that MessageBox shows, with the type's standard buttons and default button.
+std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, unsigned type, const QString& caption,
+                                              QWidget* parent);
 
 // True on the platforms that show nothing on a screen (offscreen, minimal): a modal window
 // there would wait for ever.

@@ -1,4 +1,5 @@
 #include "datastore/DataSource.h"
+#include "platform/QtTranslations.h"
 #include "scheduler/CAgendaApp.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    platform::InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vorozi"));
     QApplication::setOrganizationName(QStringLiteral("Ovelt"));
     QApplication::setApplicationVersion(QStringLiteral("2.3.0.0"));

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need; does nothing when
 # they are all present. adwaita-icon-theme gives the tool-bar pictures where the desktop has no
 # icon theme; xdg-utils opens the help file in the desktop's browser and hands e-mail to the
-# desktop's mail program.
+# desktop's mail program; qt6-translations-l10n gives Qt's own buttons and dialogs in Dutch.
 set -euo pipefail
 
 packages=(
@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev qt6-svg-dev
     libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6opengl6-dev libgl1-mesa-dev
     xvfb xauth socat postgresql unixodbc-dev libsqliteodbc poppler-utils fonts-dejavu-core fonts-liberation2
-    adwaita-icon-theme xdg-utils
+    adwaita-icon-theme xdg-utils qt6-translations-l10n
 )
 
 missing=()

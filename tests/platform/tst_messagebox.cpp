@@ -1,6 +1,9 @@
 #include "platform/MessageBox.h"
+#include "platform/QtTranslations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -113,6 +116,35 @@ private Q_SLOTS:
         QCOMPARE(MessageBox("vraag", MB_YESNO), int(IDNO));
         QCOMPARE(script.texts(), QStringList{"vraag"});
         QCOMPARE(err.text(), QString());
+    }
+
+    // The box a person sees speaks Dutch in its standard buttons too, and a click on "Nee"
+    // answers no.
+    void standardButtonsInDutch_data()
+    {
+        QTest::addColumn<unsigned>("type");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("yes/no") << unsigned(MB_YESNO) << QStringList{"Ja", "Nee"};
+        QTest::newRow("yes/no/cancel") << unsigned(MB_YESNOCANCEL) << QStringList{"Annuleren", "Ja", "Nee"};
+        QTest::newRow("ok/cancel") << unsigned(MB_OKCANCEL) << QStringList{"Annuleren", "OK"};
+    }
+    void standardButtonsInDutch()
+    {
+        QFETCH(unsigned, type);
+        QFETCH(QStringList, buttons);
+        QVERIFY(InstallQtTranslations());
+        const std::unique_ptr<QMessageBox> box = CreateMessageBox("Doorgaan?", type | MB_ICONQUESTION, "Convert", nullptr);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QStringList shown;
+        for (QAbstractButton* b : box->buttons())
+            shown << b->text().remove(QLatin1Char('&'));
+        shown.sort();
+        QCOMPARE(shown, buttons);
+        if (QAbstractButton* no = box->button(QMessageBox::No)) {
+            QTest::mouseClick(no, Qt::LeftButton);
+            QCOMPARE(box->clickedButton(), no);
+        }
     }
 };
 

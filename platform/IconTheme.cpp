@@ -27,25 +27,49 @@ void IconTheme::prepare()
             paths.append(icons);
     }
     QIcon::setThemeSearchPaths(paths);
+}
 
-    const QString fallback = QString::fromLatin1(kDefaultTheme);
-    if (QIcon::themeName().isEmpty())
-        QIcon::setThemeName(fallback);
-    if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(fallback);
+void IconTheme::chooseTheme()
+{
+    // An X session without a desktop names "hicolor", the base every theme builds on, which
+    // holds no pictures of commands: that is no theme at all.
+    const QString name = QIcon::themeName();
+    if (name.isEmpty() || name == QLatin1String("hicolor"))
+        QIcon::setThemeName(QString::fromLatin1(kDefaultTheme));
+}
+
+QIcon IconTheme::fromDefaultTheme(const QString& themeName)
+{
+    // The picture is taken while the default theme is chosen and kept as pixmaps: a themed
+    // icon would look in the desktop's theme again at every paint.
+    const QString desktop = QIcon::themeName();
+    QIcon::setThemeName(QString::fromLatin1(kDefaultTheme));
+    QIcon picture;
+    if (QIcon::hasThemeIcon(themeName)) {
+        const QIcon themed = QIcon::fromTheme(themeName);
+        for (int size : {16, 22, 24, 32, 48})
+            picture.addPixmap(themed.pixmap(size, size));
+    }
+    QIcon::setThemeName(desktop);
+    return picture;
 }
 
 bool IconTheme::has(const QString& themeName)
 {
-    prepare();
-    return QIcon::hasThemeIcon(themeName);
+    return !icon(themeName).isNull();
 }
 
 QIcon IconTheme::icon(const QString& themeName, const QString& ownPicture)
 {
     prepare();
-    if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName))
-        return QIcon::fromTheme(themeName);
+    chooseTheme();
+    if (!themeName.isEmpty()) {
+        if (QIcon::hasThemeIcon(themeName))
+            return QIcon::fromTheme(themeName);
+        // A name the desktop's theme lacks comes from the default theme.
+        if (QIcon picture = fromDefaultTheme(themeName); !picture.isNull())
+            return picture;
+    }
     return ownPicture.isEmpty() ? QIcon() : QIcon(ownPicture);
 }
 

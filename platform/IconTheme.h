@@ -6,9 +6,9 @@
 namespace platform {
 
 // The pictures of the programs come from the desktop's icon theme, by their freedesktop names.
-// Where the desktop names no theme (the offscreen platform, a bare window manager) the theme
-// is Adwaita, which the install script installs; a name the desktop's theme lacks is looked up
-// in Adwaita as well.
+// Where the desktop names no theme (the offscreen platform, a bare X session whose theme is
+// only "hicolor") the theme is Adwaita, which the install script installs; a name the desktop's
+// theme lacks is taken from Adwaita as well.
 class IconTheme
 {
 public:
@@ -21,6 +21,8 @@ public:
 
 private:
     static void prepare();
+    static void chooseTheme();
+    static QIcon fromDefaultTheme(const QString& themeName);
 };
 
 } // namespace platform

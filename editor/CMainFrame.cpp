@@ -5,11 +5,13 @@
 #include "editor/CPlanyxDoc.h"
 #include "editor/CStyleBar.h"
 #include "editor/CZoomBar.h"
+#include "editor/ModeBarPictures.h"
 #include "platform/CMDIChildWnd.h"
 #include "platform/CMultiDocTemplate.h"
 #include "platform/CProgressCtrl.h"
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
+#include "platform/IconTheme.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
@@ -18,7 +20,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 
 namespace vexdraw {
 
@@ -131,7 +132,6 @@ QMenu* CMainFrame::drawingMenu(const QString& title)
 bool CMainFrame::Create()
 {
     setWindowTitle(platform::LoadString(IDS_APP_TITLE));
-    QStyle* s = style();
 
     // Menu 128, no drawing open.
     m_menu128.append(fileMenu(false));
@@ -171,19 +171,27 @@ bool CMainFrame::Create()
                                      {platform::CWinApp::ID_FILE_NEW, platform::CWinApp::ID_FILE_OPEN,
                                       CPlanyxDoc::ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                       ID_FILE_PRINT});
-    commandAction(platform::CWinApp::ID_FILE_NEW)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    commandAction(platform::CWinApp::ID_FILE_OPEN)->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    commandAction(CPlanyxDoc::ID_FILE_SAVE)->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    for (unsigned id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PRINT})
-        commandAction(id)->setText(platform::LoadString(id).section(QLatin1Char('\n'), 1, 1));
+    const std::pair<unsigned, const char*> pictures[] = {
+        {platform::CWinApp::ID_FILE_NEW, "document-new"}, {platform::CWinApp::ID_FILE_OPEN, "document-open"},
+        {CPlanyxDoc::ID_FILE_SAVE, "document-save"},      {ID_EDIT_CUT, "edit-cut"},
+        {ID_EDIT_COPY, "edit-copy"},                      {ID_EDIT_PASTE, "edit-paste"},
+        {ID_FILE_PRINT, "document-print"}};
+    for (const auto& [id, name] : pictures) {
+        commandAction(id)->setIcon(platform::IconTheme::icon(QString::fromLatin1(name)));
+        if (commandAction(id)->text().isEmpty())
+            commandAction(id)->setText(platform::LoadString(id).section(QLatin1Char('\n'), 1, 1));
+    }
 
     const QList<unsigned> modes{850, 861, 863, 32773, 32774, 0,   851, 865, 852, 853, 854,
                                 855, 856, 857, 858,   880,   859, 881, 860, 862, 0,   866};
     m_wndEditModeBar = addCommandToolBar(QStringLiteral("Modes"), modes);
     m_wndEditModeBar->setObjectName(QStringLiteral("107"));
     for (unsigned id : modes) {
-        if (id != 0 && commandAction(id)->text().isEmpty())
+        if (id == 0)
+            continue;
+        if (commandAction(id)->text().isEmpty())
             commandAction(id)->setText(platform::LoadString(id).section(QLatin1Char('\n'), 0, 0));
+        commandAction(id)->setIcon(ModeBarPictures::icon(id));
     }
     m_wndStyleBar = new CStyleBar(this);
     addToolBar(Qt::TopToolBarArea, m_wndStyleBar);

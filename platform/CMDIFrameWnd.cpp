@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
+#include <QToolBar>
 
 namespace platform {
 
@@ -174,6 +176,31 @@ void CMDIFrameWnd::SetMessageText(const QString& text)
 }
 
 void CMDIFrameWnd::OnTimer(unsigned) {}
+
+void CMDIFrameWnd::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_barsArranged) {
+        m_barsArranged = true;
+        arrangeToolBarRows();
+    }
+}
+
+void CMDIFrameWnd::arrangeToolBarRows()
+{
+    const int room = isMaximized() && screen() ? screen()->availableGeometry().width() : width();
+    int used = 0;
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (toolBarArea(bar) != Qt::TopToolBarArea || bar->isHidden())
+            continue;
+        const int need = bar->sizeHint().width();
+        if (used > 0 && used + need > room) {
+            insertToolBarBreak(bar);
+            used = 0;
+        }
+        used += need;
+    }
+}
 
 void CMDIFrameWnd::closeEvent(QCloseEvent* event)
 {

@@ -56,15 +56,19 @@ protected:
     // Return false to keep the window open.
     virtual bool OnClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QList<CCmdTarget*> commandRoute() const;
+    // The top tool bars in rows where each one is whole, in the order they were made.
+    void arrangeToolBarRows();
 
     QMdiArea* m_mdiArea;
     CStatusBar* m_statusBar;
     std::map<unsigned, QAction*> m_actions;
     WindowTimers m_timers;
     UpdatePassTrigger m_updateTrigger;
+    bool m_barsArranged = false;
 };
 
 } // namespace platform

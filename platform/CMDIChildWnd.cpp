@@ -99,14 +99,20 @@ CDocument* CMDIChildWnd::GetActiveDocument() const
     return view ? view->GetDocument() : nullptr;
 }
 
-void CMDIChildWnd::SizeToContent()
+void CMDIChildWnd::SizeToContent(bool keepSize)
 {
+    m_keepSize = keepSize;
     QWidget* content = widget();
-    if (content && !testAttribute(Qt::WA_Resized)) {
+    // A window made before the main window shows is sized when the area has its size.
+    const QMdiArea* area = mdiArea();
+    if (area && !area->isVisible()) {
+        m_sizeOnShow = true;
+        return;
+    }
+    if (content && !m_keepSize) {
         QSize want = content->testAttribute(Qt::WA_Resized) ? content->size() : content->sizeHint();
         // A view without a size of its own gets a usable share of the main window.
         if (!want.isValid() || want.width() < kSmallest.width() || want.height() < kSmallest.height()) {
-            const QMdiArea* area = mdiArea();
             const QSize room = area ? area->viewport()->size() : QSize(800, 600);
             want = want.expandedTo(QSize(room.width() * 3 / 4, room.height() * 3 / 4)).expandedTo(kSmallest);
         }
@@ -116,6 +122,15 @@ void CMDIChildWnd::SizeToContent()
         resize(want + QSize(edges.left() + edges.right(), edges.top() + edges.bottom()));
     }
     m_openSize = size();
+}
+
+void CMDIChildWnd::showEvent(QShowEvent* event)
+{
+    if (m_sizeOnShow) {
+        m_sizeOnShow = false;
+        SizeToContent(m_keepSize);
+    }
+    QMdiSubWindow::showEvent(event);
 }
 
 QSize CMDIChildWnd::sizeHint() const

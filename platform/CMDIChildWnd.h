@@ -40,19 +40,23 @@ public:
     void DestroyWindow();
     // The system menu's close item (a frame that may not be closed removes it).
     QAction* systemCloseAction() const { return m_closeAction; }
-    // The size the window opens at when nothing sized it: what its content needs, and a usable
-    // share of the main window where the content has no size of its own.
-    void SizeToContent();
+    // The size the window opens at, unless its own code gave it one (keepSize): what its
+    // content needs, and a usable share of the main window where the content has no size of
+    // its own. Call it once the window is in the area.
+    void SizeToContent(bool keepSize);
     QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void destroyViews();
     bool m_destroying = false;
     QAction* m_closeAction = nullptr;
     QSize m_openSize;
+    bool m_sizeOnShow = false;
+    bool m_keepSize = false;
     static constexpr QSize kSmallest{200, 100};
 };
 

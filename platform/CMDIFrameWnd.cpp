@@ -188,11 +188,21 @@ void CMDIFrameWnd::showEvent(QShowEvent* event)
 
 void CMDIFrameWnd::arrangeToolBarRows()
 {
-    const int room = isMaximized() && screen() ? screen()->availableGeometry().width() : width();
-    int used = 0;
+    QList<QToolBar*> bars;
+    int widest = 0;
     for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (toolBarArea(bar) != Qt::TopToolBarArea || bar->isHidden())
-            continue;
+        if (toolBarArea(bar) == Qt::TopToolBarArea && !bar->isHidden()) {
+            bars << bar;
+            widest = std::max(widest, bar->sizeHint().width());
+        }
+    }
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : width();
+    // A window narrower than its widest bar grows to hold it, as far as the screen allows.
+    if (!isMaximized() && widest > width())
+        resize(std::min(widest, screenWidth), height());
+    const int room = isMaximized() ? screenWidth : width();
+    int used = 0;
+    for (QToolBar* bar : std::as_const(bars)) {
         const int need = bar->sizeHint().width();
         if (used > 0 && used + need > room) {
             insertToolBarBreak(bar);

@@ -71,9 +71,12 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
     }
     frame->setWindowTitle(document->GetTitle());
 
+    // The area sizes a window it takes from the window's hint: whether the frame's own code
+    // sized it is known only before.
+    const bool sizedByFrame = frame->testAttribute(Qt::WA_Resized);
     if (g_mdiArea)
         g_mdiArea->addSubWindow(frame);
-    frame->SizeToContent();
+    frame->SizeToContent(sizedByFrame);
     frame->show();
     // In the order the panes were made, as the document lists them: a pane may rely on what
     // the one before it set up (the installation form on the tree's count).

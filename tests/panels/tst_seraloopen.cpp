@@ -10,8 +10,12 @@
 #include "panels/Seralo_tab1.h"
 #include "simulator/ClockScale.h"
 #include "simulator/SeraloDevice.h"
+#include "platform/CToolBar.h"
+#include "support/RealInput.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QPointer>
 
 using namespace connect_rig;
@@ -65,8 +69,9 @@ private Q_SLOTS:
         QVERIFY(enabled());
 
         {
+            // The tool-bar button, as the operator clicks it.
             DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
-            frame->RouteCommand(32805);
+            QVERIFY(realinput::clickTool(frame->GetToolBar(), frame->commandAction(32805)));
         }
 
         CMultiDocTemplate* screen = program->app->m_pSeraloTableTemplate;
@@ -78,6 +83,17 @@ private Q_SLOTS:
         QVERIFY(!enabled());
         QTRY_VERIFY_WITH_TIMEOUT(window->Page(0)->FirstPassDone(), 20000);
         QCOMPARE(window->Page(0)->Grid()->GetItemText(0, 1), QStringLiteral("Buitentemp"));
+
+        // The window holds the whole form, also after "Venster", "Achter elkaar"; the area
+        // scrolls to what lies beyond it.
+        const QSize form(750, 812);
+        QCOMPARE(window->size(), form);
+        QVERIFY(realinput::chooseMenu(frame, {"Venster", "Achter elkaar"}));
+        QTest::qWait(50);
+        QCOMPARE(window->size(), form);
+        QMdiArea* area = frame->mdiArea();
+        if (window->GetParentFrame()->height() > area->viewport()->height())
+            QVERIFY(area->verticalScrollBar()->isVisible());
 
         window->GetParentFrame()->DestroyWindow();
         QTRY_VERIFY(!window);

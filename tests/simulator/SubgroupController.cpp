@@ -7,10 +7,10 @@
 
 namespace sim {
 
-void SubgroupController::refuse(const QString& address, int status, int times)
+void SubgroupController::refuse(const QString& address, int status, int times, int command)
 {
     QMutexLocker lock(&m_mutex);
-    m_refused.insert(FunctionStore::key(address), Refusal{status, times});
+    m_refused.insert(FunctionStore::key(address), Refusal{status, times, command});
 }
 
 void SubgroupController::refuseSubsystem(int subsystem, int status)
@@ -66,7 +66,8 @@ FrameAnswer SubgroupController::answerFrame(const QByteArray& payload, Controlle
     if (m_refusedSubsystems.contains(subsystem))
         return FrameAnswer::statusCode(m_refusedSubsystems.value(subsystem));
     const auto refusal = m_refused.find(e.function);
-    if (refusal != m_refused.end() && refusal->times != 0) {
+    if (refusal != m_refused.end() && refusal->times != 0 &&
+        (refusal->command == 0 || refusal->command == e.command)) {
         if (refusal->times > 0)
             --refusal->times;
         return FrameAnswer::statusCode(refusal->status);

@@ -39,8 +39,8 @@ public:
     FrameAnswer answerFrame(const QByteArray& payload, ControllerSim& controller) override;
 
     // Requests on this function (its store address) get this status, the next `times` ones
-    // (-1: every one).
-    void refuse(const QString& address, int status, int times = -1);
+    // (-1: every one); with a `command`, only the requests of that command.
+    void refuse(const QString& address, int status, int times = -1, int command = 0);
     // Requests on every function of this subsystem get this status.
     void refuseSubsystem(int subsystem, int status);
     // The line drops at the next request after this many reads and writes.
@@ -56,6 +56,7 @@ private:
     {
         int status;
         int times;
+        int command;
     };
     QMap<QString, Refusal> m_refused;
     QMap<int, int> m_refusedSubsystems;

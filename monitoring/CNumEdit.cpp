@@ -3,7 +3,13 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
-CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent) {}
+CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_Leaving)
+            m_LeftEmpty = false;
+    });
+}
 
 CNumEdit::~CNumEdit() = default;
 
@@ -55,6 +61,11 @@ double CNumEdit::GetValue() const
     return ReadNumber(text());
 }
 
+bool CNumEdit::IsBlank() const
+{
+    return m_LeftEmpty || text().trimmed().isEmpty();
+}
+
 double CNumEdit::ReadNumber(const QString& text)
 {
     static const QRegularExpression number(
@@ -85,6 +96,10 @@ void CNumEdit::focusOutEvent(QFocusEvent* event)
         if (read != 0.0)
             value = Clamped(read);
     }
+    m_Leaving = true;
     setText(Formatted(value));
+    m_Leaving = false;
+    if (current.trimmed().isEmpty())
+        m_LeftEmpty = true;
     QLineEdit::focusOutEvent(event);
 }

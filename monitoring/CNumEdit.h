@@ -26,6 +26,8 @@ public:
     void SetValue(double value);
     // The text read as a number, neither clamped nor checked.
     double GetValue() const;
+    // The operator left no number: the box is empty, or shows the 0 that leaving it empty gave.
+    bool IsBlank() const;
     QString GetText() const { return text(); }
 
     // As the C library reads a number: leading blanks skipped, up to the first character that
@@ -44,4 +46,6 @@ private:
     double m_Maximum = 2147483647.0;
     QString m_Format = QStringLiteral("%.0f");
     int m_Decimals = 0;
+    bool m_LeftEmpty = false;
+    bool m_Leaving = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/LinkFailureLog.h"
 
 #include "datastore/Orvelix_db.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageFormat.h"
 #include "platform/StringTable.h"
 #include "shell/Logfile.h"
@@ -22,6 +23,14 @@ QString LinkFailureLog::Write(Logfile& log, const datastore::Orvelix_db& install
         log.WriteLog(-1, -1, subject, QString(), &text, QString(), messageId);
     else
         log.WriteLog(int(messageId), -1, subject, QString(), &text, QString(), kIdUnknownFailure);
+    return text;
+}
+
+QString LinkFailureLog::Report(Logfile& log, const datastore::Orvelix_db& installation,
+                               const setup& settings, unsigned messageId, const QString& address)
+{
+    const QString text = Write(log, installation, settings, messageId, address);
+    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
     return text;
 }
 

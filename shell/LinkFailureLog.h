@@ -18,6 +18,9 @@ public:
     // Logs the failure and gives the text.
     static QString Write(Logfile& log, const datastore::Orvelix_db& installation,
                          const setup& settings, unsigned messageId, const QString& address);
+    // Logs the failure, shows it in a box and gives the text.
+    static QString Report(Logfile& log, const datastore::Orvelix_db& installation,
+                          const setup& settings, unsigned messageId, const QString& address);
     // The same text, for a failure that is shown but not logged.
     static QString Text(const datastore::Orvelix_db& installation, const setup& settings,
                         unsigned messageId, const QString& address);

@@ -5,6 +5,7 @@
 #include "link/TextNumber.h"
 #include "monitoring/CNumEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/SliderRange.h"
 #include "platform/StringTable.h"
 
 #include <QButtonGroup>
@@ -74,15 +75,14 @@ void SetOn(std::initializer_list<QWidget*> widgets, bool on)
 
 int MakeSetpoint::SpinNumber::value() const
 {
-    const double number = std::clamp(CNumEdit::ReadNumber(edit->text()), double(spin->minimum()),
-                                     double(spin->maximum()));
-    return int(number);
+    return int(std::clamp(CNumEdit::ReadNumber(edit->text()), double(minimum), double(maximum)));
 }
 
 void MakeSetpoint::SpinNumber::setValue(int value)
 {
+    // The spin control may cover less than the number's range; the box shows the number.
     spin->setValue(value);
-    edit->setText(QString::number(spin->value()));
+    edit->setText(QString::number(std::clamp(value, minimum, maximum)));
 }
 
 void MakeSetpoint::SpinNumber::setEnabled(bool on)
@@ -149,6 +149,8 @@ MakeSetpoint::SpinNumber MakeSetpoint::MakeSpin(QWidget* parent, int id, int min
                                                 bool limitEdit)
 {
     SpinNumber s;
+    s.minimum = minimum;
+    s.maximum = maximum;
     s.edit = new CNumEdit(parent);
     s.edit->SetFormat(QStringLiteral("%.0f"));
     if (limitEdit)
@@ -158,8 +160,8 @@ MakeSetpoint::SpinNumber MakeSetpoint::MakeSpin(QWidget* parent, int id, int min
     s.spin->setInvertedAppearance(true);
     s.spin->setInvertedControls(true);
     s.spin->setFixedSize(16, 22);
-    s.spin->setRange(minimum, maximum);
     s.spin->setPageStep(1);
+    SetSliderRange(*s.spin, minimum, maximum);
     s.edit->setText(QString::number(s.spin->value()));
     CNumEdit* edit = s.edit;
     connect(s.spin, &QScrollBar::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });

@@ -37,6 +37,8 @@ public:
     {
         CNumEdit* edit = nullptr;
         QScrollBar* spin = nullptr;
+        int minimum = 0;
+        int maximum = 0;
         int value() const;
         void setValue(int value);
         void setEnabled(bool on);

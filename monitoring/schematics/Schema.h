@@ -142,6 +142,8 @@ private:
     void DestroyEditToolBar();
     void ZoomTo(const QString& target, int subgroup, int subsystem);
     void EnterSetpoint(const ObjectTag::Slots& tag, const FunctionRecord& record, int mask);
+    // A setpoint whose function could not be read: the link's message, logged and shown.
+    void ReportReadFailure(unsigned messageId, const QString& address);
     void WriteSetpointShadow(const QString& address, int mask, const QString& text);
     bool SavePage();
     QString FolderPath() const;

@@ -15,6 +15,7 @@
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
+#include "shell/LinkFailureLog.h"
 #include "shell/Logfile.h"
 #include "shell/setup.h"
 
@@ -109,6 +110,7 @@ void Schema::OnObjectClick(int, int)
     FunctionRecord record;
     int mask = 0;
     bool resolved = true;
+    bool read = true;
     if (!tag[ObjectTag::AddressLine].isEmpty() && fieldType != kFieldZoom) {
         QString address = tag[ObjectTag::AddressLine];
         resolved = ObjectTag::ResolveTagAddress(address, mask, m_Refresh->subsystemParameter(),
@@ -121,10 +123,12 @@ void Schema::OnObjectClick(int, int)
                 mask |= 2;
             if (m_LinkStateAtOpen != 0 && m_pInstallation) {
                 unsigned messageId = 0;
-                // A failed read opens the dialog with an empty value.
-                theLink.TransactOnSubsystem(OUTP_M_RET, quint8(mask), &record, m_pInstallation->m_Versie,
-                                            m_pInstallation->m_Brix_type, 0,
-                                            m_pSetup ? m_pSetup->m_Retries : 3, false, &messageId);
+                read = theLink.TransactOnSubsystem(OUTP_M_RET, quint8(mask), &record,
+                                                   m_pInstallation->m_Versie, m_pInstallation->m_Brix_type,
+                                                   0, m_pSetup ? m_pSetup->m_Retries : 3, false, &messageId);
+                // No value to start from: the dialog would offer a made-up one to write.
+                if (!read)
+                    ReportReadFailure(messageId, address);
             }
         }
     }
@@ -132,7 +136,7 @@ void Schema::OnObjectClick(int, int)
         if (fieldType == kFieldZoom)
             ZoomTo(tag[ObjectTag::ZoomTargetLine], Number(tag[ObjectTag::SubgroupParameterLine]),
                    Number(tag[ObjectTag::SubsystemParameterLine]));
-        else if (fieldType == kFieldSetpoint)
+        else if (fieldType == kFieldSetpoint && read)
             EnterSetpoint(tag, record, mask);
     }
 
@@ -142,6 +146,12 @@ void Schema::OnObjectClick(int, int)
         m_Control->setFocus();
     }
     ResumeRefresh();
+}
+
+void Schema::ReportReadFailure(unsigned messageId, const QString& address)
+{
+    if (m_pLogfile && m_pSetup && m_pInstallation)
+        LinkFailureLog::Report(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId, address);
 }
 
 void Schema::ZoomTo(const QString& line33, int subgroup, int subsystem)

@@ -1,6 +1,8 @@
 #include "monitoring/schematics/Setpoint.h"
 
 #include "monitoring/CNumEdit.h"
+#include "platform/MessageBox.h"
+#include "platform/SliderRange.h"
 #include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
@@ -25,6 +27,7 @@ constexpr unsigned kIdDateCaption = 63447;
 constexpr unsigned kIdTimeCaption = 63448;
 constexpr unsigned kIdValueCaption = 63449;
 constexpr unsigned kIdListCaption = 63450;
+constexpr unsigned kIdNoChoice = 64652;
 
 // The template's 192 x 55 dialog units.
 constexpr int kWidth = 288;
@@ -160,7 +163,7 @@ void Setpoint::OnInitDialog()
     m_TextBox->setText(m_TextValue);
 
     m_Spin->blockSignals(true);
-    m_Spin->setRange(SpinPosition(m_Minimum, m_Step), SpinPosition(m_Maximum, m_Step));
+    SetSliderRange(*m_Spin, SpinPosition(m_Minimum, m_Step), SpinPosition(m_Maximum, m_Step));
     m_Spin->setValue(SpinPosition(m_Number, m_Step));
     m_Spin->blockSignals(false);
     m_NumberBox->SetRange(m_Minimum, m_Maximum);
@@ -269,10 +272,31 @@ void Setpoint::ControlsToTexts()
     m_ChoiceListText = m_ChoiceList->currentIndex() >= 0 ? m_ChoiceList->currentText() : QString();
 }
 
+bool Setpoint::NumberKind() const
+{
+    return m_Kind == Spin || m_Kind == EditableSpin || m_Kind == Number;
+}
+
+bool Setpoint::ChoiceMissing() const
+{
+    if (m_Kind != ChoiceList || m_ChoiceList->currentIndex() >= 0)
+        return false;
+    MessageBox(LoadString(kIdNoChoice), MB_ICONEXCLAMATION);
+    return true;
+}
+
 void Setpoint::OnOK()
 {
     // OK and the block button both need the connection; a default-button key press does too.
     if (m_Connected == 0)
+        return;
+    // Enter takes no focus from the box: the number is brought into the range here as well.
+    if (NumberKind()) {
+        if (m_NumberBox->IsBlank())
+            return;
+        m_NumberBox->SetValue(m_NumberBox->GetValue());
+    }
+    if (ChoiceMissing())
         return;
     m_BlockRequest = NoBlock;
     const QDate date = m_DatePicker->date();
@@ -291,6 +315,9 @@ void Setpoint::OnOK()
 void Setpoint::OnBlockButton()
 {
     if (m_Connected == 0)
+        return;
+    // Blocking writes the chosen text after the block; unblocking writes no value.
+    if (m_BlockRequest == OfferBlock && ChoiceMissing())
         return;
     ControlsToTexts();
     done(Accepted);

@@ -107,6 +107,9 @@ protected:
     void accept() override { OnOK(); }
 
 private:
+    bool NumberKind() const;
+    // A choice list without a chosen entry: says so and gives true.
+    bool ChoiceMissing() const;
     void ControlsToTexts();
     void RestartIdleCountdown();
 

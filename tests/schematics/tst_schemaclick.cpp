@@ -11,6 +11,7 @@
 #include "platform/CMDIChildWnd.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -357,6 +358,141 @@ private slots:
         } else {
             QVERIFY2(log.contains("In installatie 7 Ketelhuis " + logged), qPrintable(log));
         }
+        QVERIFY(view->control()->isEnabled());
+        QVERIFY(view->refreshing());
+    }
+
+    void numberKeys_data()
+    {
+        QTest::addColumn<QString>("typed"); // "" empties the box
+        QTest::addColumn<bool>("clickOk");  // else Enter in the box
+        QTest::addColumn<QString>("after"); // the controller's value afterwards
+        QTest::newRow("above the range, Enter") << "500" << false << "30.0";
+        QTest::newRow("above the range, OK") << "500" << true << "30.0";
+        QTest::newRow("below the range, Enter") << "2" << false << "5.0";
+        QTest::newRow("zero, Enter") << "0" << false << "5.0";
+        QTest::newRow("in the range, Enter") << "21" << false << "21.0";
+        QTest::newRow("emptied, Enter") << "" << false << "";
+        QTest::newRow("emptied, OK") << "" << true << "";
+    }
+    // The operator types into the number box of a 5..30 setpoint and ends with Enter or a click
+    // on OK: the controller gets the number brought into the range, an empty box sends nothing
+    // and keeps the dialog open.
+    void numberKeys()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, clickOk);
+        QFETCH(QString, after);
+        QVERIFY(start());
+        f().fill(QStringLiteral("ZO:01"), 3);
+        f().change(QStringLiteral("ZO:01:01"), [](sim::SimFunction& fn) { fn.value3 = "20"; });
+        QPointer<Schema> view =
+            openOn({Lines{{2, "01"}, {3, "00"}, {4, "Gewenst"}, {5, "5,30"}, {6, "ZO:01:01"}, {15, "0"}}});
+        QVERIFY(view);
+        bool stayed = false;
+        answer([&](Setpoint& d) {
+            CNumEdit* box = d.numberBox();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Home);
+            QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed);
+            if (clickOk)
+                QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+            stayed = d.isVisible() && d.result() == 0;
+            if (stayed)
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        click(view, 0);
+        QVERIFY(m_shown.seen);
+        QCOMPARE(m_shown.number, QStringLiteral("20"));
+        QCOMPARE(stayed, after.isEmpty());
+        QCOMPARE(f().simulator().store().get(QStringLiteral("ZO:01:01"))->value3,
+                 after.isEmpty() ? QStringLiteral("20") : after);
+        QStringList written;
+        for (const auto& e : f().controller().writes())
+            written << e.values.join(',');
+        QCOMPARE(written, after.isEmpty() ? QStringList() : QStringList{after});
+        const QString log = f().log();
+        if (after.isEmpty())
+            QVERIFY(!log.contains("gewijzigd"));
+        else
+            QVERIFY2(log.contains("In installatie 7 Ketelhuis functie ZO:01:01 gewijzigd naar waarde " + after + "."),
+                     qPrintable(log));
+        QVERIFY(f().boxes().texts().isEmpty());
+        QVERIFY(view->refreshing());
+    }
+
+    void choiceKeys_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // "down", "ok"
+        QTest::addColumn<QString>("after");    // "" nothing written
+        QTest::newRow("no entry chosen") << QStringList{"ok"} << "";
+        QTest::newRow("an entry chosen") << QStringList{"down", "ok"} << "10";
+    }
+    // A controller value that is none of the choices leaves the list without a chosen entry:
+    // OK says so and sends nothing until the operator chooses one.
+    void choiceKeys()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, after);
+        QVERIFY(start());
+        f().fill(QStringLiteral("ZO:01"), 3);
+        f().change(QStringLiteral("ZO:01:01"), [](sim::SimFunction& fn) { fn.value3 = "15"; });
+        QPointer<Schema> view =
+            openOn({Lines{{2, "01"}, {3, "05"}, {4, "Stand"}, {5, "10,20"}, {6, "ZO:01:01"}}});
+        QVERIFY(view);
+        bool stayed = false;
+        answer([&](Setpoint& d) {
+            QComboBox* list = d.choiceList();
+            list->setFocus();
+            for (const QString& key : keys) {
+                if (key == "down")
+                    QTest::keyClick(list, Qt::Key_Down);
+                else
+                    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            }
+            stayed = d.isVisible() && d.result() == 0;
+            if (stayed)
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        click(view, 0);
+        QVERIFY(m_shown.seen);
+        QCOMPARE(stayed, after.isEmpty());
+        QCOMPARE(f().boxes().texts(),
+                 after.isEmpty() ? QStringList{"Kies een waarde uit de lijst."} : QStringList());
+        QStringList written;
+        for (const auto& e : f().controller().writes())
+            written << e.values.join(',');
+        QCOMPARE(written, after.isEmpty() ? QStringList() : QStringList{after});
+        QCOMPARE(f().log().contains("gewijzigd naar waarde " + after + "."), !after.isEmpty());
+    }
+
+    void failedRead_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("number") << "00";
+        QTest::newRow("choice") << "05";
+        QTest::newRow("time") << "06";
+    }
+    // A setpoint whose function the controller does not give opens no dialog: the link's
+    // message is shown and logged, and nothing is written.
+    void failedRead()
+    {
+        QFETCH(QString, type);
+        QVERIFY(start());
+        f().fill(QStringLiteral("ZO:01"), 3);
+        QPointer<Schema> view =
+            openOn({Lines{{2, "01"}, {3, type}, {4, "Gewenst"}, {5, "5,30"}, {6, "ZO:01:09"}}});
+        QVERIFY(view);
+        answer(pressOk);
+        click(view, 0);
+        QVERIFY(!m_shown.seen);
+        QCOMPARE(f().boxes().texts(), QStringList{"Niet bestaande functie (ZO:01:09)."});
+        QVERIFY2(f().log().contains("Niet bestaande functie (ZO:01:09)."), qPrintable(f().log()));
+        QCOMPARE(f().controller().writes().size(), 0);
         QVERIFY(view->control()->isEnabled());
         QVERIFY(view->refreshing());
     }

@@ -25,6 +25,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
+#include <limits>
 
 using Lines = QMap<int, QString>;
 
@@ -155,20 +156,60 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.m_Number, 23.0);
 
-        // An oversized range with a small step stays in the spin's whole numbers.
+    }
+
+    void wideRanges_data()
+    {
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the int range in hundredths")
+            << -2147483648.0 << 2147483647.0 << 0.01 << "%.2f" << 12.5 << 1250 << "12.50";
+        QTest::newRow("beyond the int limits in hundredths")
+            << -25000000.0 << 25000000.0 << 0.01 << "%.2f" << 12.5 << 1250 << "12.50";
+        QTest::newRow("the int range in whole numbers")
+            << -2147483648.0 << 2147483647.0 << 1.0 << "%.0f" << 12.0 << 12 << "12";
+        QTest::newRow("from zero to the top") << 0.0 << 2147483647.0 << 1.0 << "%.0f" << 12.0 << 12 << "12";
+    }
+    // A range reaching the int limits is shown and painted; the spin control keeps to a range
+    // it can compute with, and the number box to the whole range.
+    void wideRanges()
+    {
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, step);
+        QFETCH(QString, format);
+        QFETCH(double, number);
+        QFETCH(int, position);
+        QFETCH(QString, shown);
         Setpoint wide;
-        wide.m_Kind = Setpoint::Number;
-        wide.m_Minimum = -2147483648.0;
-        wide.m_Maximum = 2147483647.0;
-        wide.m_Step = 0.01;
-        wide.m_NumberFormat = "%.2f";
-        wide.m_Number = 12.5;
-        wide.OnInitDialog();
-        QCOMPARE(wide.spin()->maximum(), 2147483647);
-        QCOMPARE(wide.spin()->minimum(), int(-2147483647 - 1));
-        QCOMPARE(wide.spin()->value(), 1250);
-        QVERIFY(wide.spin()->isHidden());
-        QCOMPARE(wide.numberBox()->text(), QStringLiteral("12.50"));
+        wide.m_Kind = Setpoint::Spin;
+        wide.m_Connected = 1;
+        wide.m_SpinShown = 1;
+        wide.m_Minimum = minimum;
+        wide.m_Maximum = maximum;
+        wide.m_Step = step;
+        wide.m_NumberFormat = format;
+        wide.m_Number = number;
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        QVERIFY(!wide.grab().isNull());
+        QScrollBar* spin = wide.spin();
+        QVERIFY(spin->isVisible());
+        QVERIFY(qint64(spin->maximum()) - spin->minimum() + spin->pageStep() <= std::numeric_limits<int>::max());
+        QVERIFY(spin->minimum() <= position && position <= spin->maximum());
+        QCOMPARE(spin->value(), position);
+        QCOMPARE(wide.numberBox()->text(), shown);
+        wide.numberBox()->setFocus();
+        wide.numberBox()->selectAll();
+        QTest::keyClicks(wide.numberBox(), "99999999999");
+        QTest::keyClick(wide.numberBox(), Qt::Key_Return);
+        QCOMPARE(wide.result(), int(QDialog::Accepted));
+        QCOMPARE(wide.m_Number, maximum);
     }
 
     void lists_data()
@@ -179,6 +220,7 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("result");
         QTest::newRow("choice") << int(Setpoint::ChoiceList) << "Uit" << QStringList{"Aan", "Uit"} << 1 << "Uit";
+        // Nothing chosen: OK is refused with a message and the dialog stays.
         QTest::newRow("choice not among them") << int(Setpoint::ChoiceList) << "Auto" << QStringList{"Aan", "Uit"}
                                                << -1 << "";
         QTest::newRow("editable") << int(Setpoint::EditableList) << "Auto" << QStringList{"Aan", "Uit"} << -1
@@ -207,7 +249,18 @@ private slots:
         QCOMPARE(d.windowTitle(), QStringLiteral("Waarde invoer"));
         if (kind == Setpoint::ChoiceList)
             QCOMPARE(list->currentIndex(), selected);
-        d.OnOK();
+        platform::MessageBoxScript boxes;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        if (result.isEmpty()) {
+            QCOMPARE(boxes.texts(), QStringList{"Kies een waarde uit de lijst."});
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.result(), 0);
+            return;
+        }
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(kind == Setpoint::ChoiceList ? d.m_ChoiceListText : d.m_EditableListText, result);
     }
 
@@ -538,6 +591,31 @@ private slots:
             d.OnOK();
             QCOMPARE(slotsOf(d.m_Tag)[2], QStringLiteral("03"));
         }
+    }
+
+    // "Uitgebreid >>" shows the bound values with their spin controls over the whole int range.
+    void extendedViewShown()
+    {
+        Page page;
+        MakeSetpoint d(tagOf({{2, "00"}, {6, "KL:00:01"}, {18, "2147483647"}, {23, "-2000000000"}}), kStamp,
+                       m_folder.path(), "Begin.mdp", &page.control);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!d.extended());
+        QTest::mouseClick(d.extendedButton(), Qt::LeftButton);
+        QVERIFY(d.extended());
+        QCOMPARE(d.extendedButton()->text(), QStringLiteral("Standaard <<"));
+        QVERIFY(!d.grab().isNull());
+        for (MakeSetpoint::StateGroup* group : {&d.upper(), &d.lower()}) {
+            QScrollBar* spin = group->bound.spin;
+            QVERIFY(spin->isVisible());
+            QVERIFY(qint64(spin->maximum()) - spin->minimum() + spin->pageStep() <= std::numeric_limits<int>::max());
+        }
+        QCOMPARE(d.upper().bound.value(), std::numeric_limits<int>::max());
+        QCOMPARE(d.lower().bound.value(), -2000000000);
+        d.OnOK();
+        QCOMPARE(slotsOf(d.m_Tag)[18], QStringLiteral("2147483647"));
+        QCOMPARE(slotsOf(d.m_Tag)[23], QStringLiteral("-2000000000"));
     }
 
     void swatchesAndBounds()

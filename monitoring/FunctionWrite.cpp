@@ -5,9 +5,12 @@
 #include "link/Blanks.h"
 #include "link/FieldMask.h"
 #include "link/FunctionRecord.h"
+#include "link/RequestTrace.h"
 #include "link/TextNumber.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageFormat.h"
 #include "platform/StringTable.h"
+#include "shell/LinkFailureLog.h"
 #include "shell/Logfile.h"
 #include "shell/setup.h"
 
@@ -24,6 +27,20 @@ FunctionWrite::ShadowName FunctionWrite::ShadowNameOf(const QString& address, in
     name.group = prefixed ? address.mid(2, 5) : address.left(5);
     name.number = TextNumber::decimalAt(address, prefixed ? 8 : 6, 2);
     return name;
+}
+
+bool FunctionWrite::IsKeyCodeValue(const ShadowName& name, quint8 mask)
+{
+    if (!(mask & (FieldMask::Inv3 | FieldMask::Inv4)))
+        return false;
+    // The key level of the large and QM5 models, and of the small ones.
+    return (name.group == QLatin1String("SE:00") && name.number == 3) ||
+           (name.group == QLatin1String("I0:00") && name.number == 0);
+}
+
+bool FunctionWrite::IsKeyCode(const QString& address, int col)
+{
+    return (col == 1 || col == 2) && IsKeyCodeValue(ShadowNameOf(address, 0), MaskOfColumn(col));
 }
 
 quint8 FunctionWrite::MaskOfColumn(int col)
@@ -100,8 +117,9 @@ QString FunctionWrite::Log(Logfile& log, const datastore::Orvelix_db& installati
                            unsigned actionId, const QString& address, int col, const QString& value)
 {
     const QString logged = LoggedAddress(address, col);
+    const QString shown = actionId == kChanged && IsKeyCode(address, col) ? RequestTrace::Hidden : value;
     // A block names the address only; the text after it is not used then.
-    const QString action = platform::formatMessage(platform::LoadString(actionId), {logged, value});
+    const QString action = platform::formatMessage(platform::LoadString(actionId), {logged, shown});
     return LogAction(log, installation, action);
 }
 
@@ -120,10 +138,19 @@ QString FunctionWrite::LogFailure(Logfile& log, const datastore::Orvelix_db& ins
     return LogAction(log, installation, platform::FormatString(messageId, {address}));
 }
 
+QString FunctionWrite::ReportRefusal(Logfile& log, const datastore::Orvelix_db& installation,
+                                     const setup& settings, unsigned messageId, const QString& address)
+{
+    const QString text =
+        LogAction(log, installation, LinkFailureLog::Text(installation, settings, messageId, address));
+    platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
+    return text;
+}
+
 void FunctionWrite::KeepShadow(const setup& settings, int instalNr, const ShadowName& name,
                                quint8 mask, const QString& text)
 {
-    if (settings.m_KeepShadowCurrent != 1)
+    if (settings.m_KeepShadowCurrent != 1 || IsKeyCodeValue(name, mask))
         return;
     datastore::FunctiesQuery shadow;
     FunctionRecord before;

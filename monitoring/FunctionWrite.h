@@ -31,6 +31,10 @@ public:
     };
     static ShadowName ShadowNameOf(const QString& address, int subsystem);
 
+    // A value (column 1 or 2) written to the key level of a controller is an access code: the
+    // log shows it as "****" and the shadow file never gets it.
+    static bool IsKeyCode(const QString& address, int col);
+
     // The field of a column of the value row (0 description ... 4 input function of line 4).
     static quint8 MaskOfColumn(int col);
     static QString& FieldOfColumn(FunctionRecord& record, int col);
@@ -47,7 +51,8 @@ public:
     // The address as a log line names it: a field of line 4 as KL:00-05.
     static QString LoggedAddress(const QString& address, int col);
     // "In installatie <nr> <naam> " + the action (message `actionId` with the logged address and,
-    // for a change, the new text) in the program log; gives the line's text.
+    // for a change, the new text; an access code as "****") in the program log; gives the
+    // line's text.
     static QString Log(Logfile& log, const datastore::Orvelix_db& installation, unsigned actionId,
                        const QString& address, int col, const QString& value = QString());
     // "In installatie <nr> <naam> <action>" in the program log; gives the line's text.
@@ -56,10 +61,17 @@ public:
     // A failure message (its "%s" the address) the same way.
     static QString LogFailure(Logfile& log, const datastore::Orvelix_db& installation,
                               unsigned messageId, const QString& address);
+    // A write the controller refused, as the live grids report it: the link's message logged
+    // the same way and shown in a box; gives the line's text.
+    static QString ReportRefusal(Logfile& log, const datastore::Orvelix_db& installation,
+                                 const setup& settings, unsigned messageId, const QString& address);
 
     // With "Schaduwbestand up-to-date houden" on, the written text goes into the shadow file
-    // too, its change mark left alone. A failed copy is not reported: the controller has the
+    // too, its change mark left alone; an access code never does. A failed copy is not reported: the controller has the
     // value, the shadow file catches up at its next fetch.
     static void KeepShadow(const setup& settings, int instalNr, const ShadowName& name, quint8 mask,
                            const QString& text);
+
+private:
+    static bool IsKeyCodeValue(const ShadowName& name, quint8 mask);
 };

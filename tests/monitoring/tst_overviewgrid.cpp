@@ -81,6 +81,7 @@ class TestOverviewGrid : public QObject
 
     DatabaseFixture m_databases;
     long m_kl00 = 0; // the shadow subgroup KL:00 of subsystem 1
+    long m_se00 = 0; // and SE:00
 
     // Ketelhuis (7) with subsystem 1: KL:00 (functions 0 to 9), AI:00 and SE:00 (0 to 3) in
     // its configuration, its shadow file (values 100 + n and 200 + n) and its controller
@@ -100,8 +101,7 @@ class TestOverviewGrid : public QObject
         m_kl00 = f.addSubgroup(subsys, QStringLiteral("KL:00"), QStringLiteral("Ketel"), 9);
         const long ai00 =
             f.addSubgroup(subsys, QStringLiteral("AI:00"), QStringLiteral("Ingangen"), 3);
-        const long se00 =
-            f.addSubgroup(subsys, QStringLiteral("SE:00"), QStringLiteral("Systeem"), 3);
+        m_se00 = f.addSubgroup(subsys, QStringLiteral("SE:00"), QStringLiteral("Systeem"), 3);
         for (int n = 0; n <= 9; ++n)
             f.addShadowRow(m_kl00, n,
                            {QStringLiteral("Links %1").arg(n), QStringLiteral("Rechts %1").arg(n),
@@ -110,7 +110,7 @@ class TestOverviewGrid : public QObject
                             QString::number(100 + n) + (n == 6 ? "A" : ""),
                             QString::number(200 + n) + (n == 6 ? "B" : ""),
                             QStringLiteral("AI:00:0%1").arg(n), "***"});
-        for (long group : {ai00, se00})
+        for (long group : {ai00, m_se00})
             for (int n = 0; n <= 3; ++n)
                 f.addShadowRow(group, n, {"", "", "Oud", "1", "2"});
         f.fill(QStringLiteral("KL:00"), 9);
@@ -542,26 +542,35 @@ void TestOverviewGrid::refusedAddressComesBack()
 
 void TestOverviewGrid::writeValue_data()
 {
+    QTest::addColumn<QString>("address"); // of the second entry, the one written
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("keepShadow");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("logged");
     QTest::addColumn<QVariantList>("shadow"); // Invoer_3, Invoer_4, Veranderd afterwards
-    QTest::newRow("line 4, shadow kept") << 2 << "99" << true << "1 08 00KL:00:05 99"
+    QTest::newRow("line 4, shadow kept") << "KL:00:05" << 2 << "99" << true << "1 08 00KL:00:05 99"
         << "In installatie 7 Ketelhuis functie KL:00-05 gewijzigd naar waarde 99."
         << QVariantList{"105", "99", 0};
-    QTest::newRow("line 3, shadow not kept") << 1 << "77" << false << "1 04 00KL:00:05 77"
+    QTest::newRow("line 3, shadow not kept") << "KL:00:05" << 1 << "77" << false << "1 04 00KL:00:05 77"
         << "In installatie 7 Ketelhuis functie KL:00:05 gewijzigd naar waarde 77."
         << QVariantList{"105", "205", 0};
-    QTest::newRow("the same value") << 2 << "25" << true << ""
+    QTest::newRow("the same value") << "KL:00:05" << 2 << "25" << true << ""
         << "" << QVariantList{"105", "205", 0};
+    // An access code is sent, never logged in clear nor kept in the shadow file.
+    QTest::newRow("key code on line 3") << "SE:00:03" << 1 << "4010" << true << "1 04 00SE:00:03 4010"
+        << "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****."
+        << QVariantList{"1", "2", 0};
+    QTest::newRow("key code on line 4") << "SE:00:03" << 2 << "4010" << true << "1 08 00SE:00:03 4010"
+        << "In installatie 7 Ketelhuis functie SE:00-03 gewijzigd naar waarde ****."
+        << QVariantList{"1", "2", 0};
 }
 
 // A typed value goes to the controller with its field's bit, is logged, and is copied into the
 // shadow file (its change mark left alone) when the setting asks for it.
 void TestOverviewGrid::writeValue()
 {
+    QFETCH(QString, address);
     QFETCH(int, col);
     QFETCH(QString, text);
     QFETCH(bool, keepShadow);
@@ -570,17 +579,20 @@ void TestOverviewGrid::writeValue()
     QFETCH(QVariantList, shadow);
     FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
     MonitorFixture f(db);
-    MonVrijFun* grid = showKetels(f, Options(), 2, {"KL:00:01", "KL:00:05"});
+    MonVrijFun* grid = showKetels(f, Options(), 2, {"KL:00:01", address});
     QVERIFY2(grid, qPrintable(f.error()));
     f.frame()->GetSetup()->m_KeepShadowCurrent = keepShadow ? 1 : 0;
     QVERIFY(commit(grid->grid(), 4, col, text));
     QCOMPARE(f.changes(), sent.isEmpty() ? QStringList() : QStringList{sent});
     if (!logged.isEmpty())
         QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
-    QCOMPARE(f.shadowRow(m_kl00, 5), shadow);
+    if (logged.contains("****"))
+        QVERIFY(!f.log().contains(text));
+    QCOMPARE(f.shadowRow(address.startsWith("SE") ? m_se00 : m_kl00, address.right(2).toInt()), shadow);
     QTRY_COMPARE(grid->grid()->GetItemText(4, col), text);
     QVERIFY(grid->timerRunning() || grid->pollState() == 1);
-    QVERIFY(f.waitForReads("00KL:00:05", f.readsOf("00KL:00:05") + 1));
+    const QString wire = "00" + address;
+    QVERIFY(f.waitForReads(wire, f.readsOf(wire) + 1));
 }
 
 void TestOverviewGrid::editAfterConnectionEnded_data()

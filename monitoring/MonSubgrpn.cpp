@@ -321,7 +321,9 @@ void MonSubgrpn::PollSubgroupFunction()
             ReportReadFailure(messageId, address);
             return;
         }
-        if (!keyTick)
+        if (keyTick)
+            OnKeyLevelRefused(messageId, address);
+        else
             StartValuePasses();
         Arm();
         return;
@@ -333,8 +335,21 @@ void MonSubgrpn::PollSubgroupFunction()
     Arm();
 }
 
+void MonSubgrpn::OnKeyLevelRefused(unsigned messageId, const QString& address)
+{
+    // Asked again at every tick, it would stop the functions being read: the pass goes on
+    // with the level it knows, and the log says so once.
+    ++m_TickCounter;
+    if (m_KeyLevelRefused)
+        return;
+    m_KeyLevelRefused = true;
+    LinkFailureLog::Write(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId,
+                          address.left(kMaxFailureSubject));
+}
+
 void MonSubgrpn::OnKeyLevelRead(const FunctionRecord& record)
 {
+    m_KeyLevelRefused = false;
     const int level = TextNumber::decimal(record.INV_4);
     if (level == m_KeyLevel) {
         ++m_TickCounter;
@@ -437,7 +452,6 @@ void MonSubgrpn::StartValuePasses()
 
 void MonSubgrpn::ReportReadFailure(unsigned messageId, const QString& address)
 {
-    const QString text = LinkFailureLog::Write(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId,
-                                               address.left(kMaxFailureSubject));
-    MessageBox(text, MB_ICONEXCLAMATION);
+    LinkFailureLog::Report(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId,
+                           address.left(kMaxFailureSubject));
 }

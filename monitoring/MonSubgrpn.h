@@ -107,6 +107,7 @@ private:
     // The parts of a tick.
     quint8 ReadMask() const;
     void OnKeyLevelRead(const FunctionRecord& record);
+    void OnKeyLevelRefused(unsigned messageId, const QString& address);
     void OnFunctionRead(FunctionRecord& record, quint8 mask);
     int AppendFunction(FunctionRecord& record, quint8 mask);
     void RefreshBlock(int block, const FunctionRecord& record, quint8 mask);
@@ -144,6 +145,7 @@ private:
     int m_ShowAll = 0;
     int m_TickCounter = 0;
     int m_KeyLevel = -1;
+    bool m_KeyLevelRefused = false; // logged already
     QString m_KeyLevelAddress;
     ModemCarrierCheck m_CarrierCheck;
 };

@@ -61,7 +61,7 @@ void MonSubgrpn::OnBeginLabelEdit(int row, int col, int* result)
         *result = -1;
 }
 
-void MonSubgrpn::OnEndLabelEdit(int row, int col, int*)
+void MonSubgrpn::OnEndLabelEdit(int row, int col, int* result)
 {
     RestartIdleCountdown();
     if (row < 1)
@@ -83,6 +83,10 @@ void MonSubgrpn::OnEndLabelEdit(int row, int col, int*)
     if (!theLink.TransactOnSubsystem(INP_M_RET, mask, &m_WriteRecord, m_pInstallation->m_Versie,
                                      m_pInstallation->m_Brix_type, 0, m_pSetup->m_Retries, true,
                                      &messageId)) {
+        // The cell shows the controller's value again, and the operator why it was kept.
+        *result = -1;
+        FunctionWrite::ReportRefusal(*m_pLogfile, *m_pInstallation, *m_pSetup, messageId, shown);
+        ReadBlockSoon(row);
         Arm();
         return;
     }

@@ -85,6 +85,9 @@ private Q_SLOTS:
 
     void editValue_data();
     void editValue();
+    void refusedWrite();
+    void keyCode_data();
+    void keyCode();
     void beginEditRules_data();
     void beginEditRules();
     void blockAndUnblock_data();
@@ -170,6 +173,72 @@ void TestMonitorEdit::editValue()
     QVERIFY(grid->polling());
     QCOMPARE(f.shadowRow(m_shadowGroup, function), shadow);
     QVERIFY(f.boxes().texts().isEmpty());
+}
+
+// A write the controller refuses is shown and logged, and the cell shows the controller's
+// value again; nothing goes into the shadow file.
+void TestMonitorEdit::refusedWrite()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    MonSubgrpn* grid = openOn(f, "KL:00", 7);
+    QVERIFY2(grid, qPrintable(f.error()));
+    f.frame()->GetSetup()->m_KeepShadowCurrent = 1;
+    f.controller().refuse("KL:00:05", sim::SubgroupController::kKeyLevelTooLow, -1, 1);
+    CGridCtrl* g = grid->grid();
+    const int row = FunctionBlockGrid::ValueRow(5);
+    QLineEdit* editor = MonitorFixture::typeInto(g, row, 2, "99");
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!g->IsItemEditing(row, 2));
+    QCOMPARE(f.changes(), QStringList{"1 08 00KL:00:05 99"});
+    QCOMPARE(f.boxes().texts(), QStringList{"In installatie 7 Ketelhuis Sleutelniveau is te laag.   "});
+    QVERIFY2(f.log().contains("In installatie 7 Ketelhuis Sleutelniveau is te laag."), qPrintable(f.log()));
+    QVERIFY(!f.log().contains("gewijzigd"));
+    QCOMPARE(g->GetItemText(row, 2), QStringLiteral("25"));
+    QCOMPARE(f.shadowRow(m_shadowGroup, 5), (QVariantList{"15", "25", kPendingInput4}));
+    QVERIFY(grid->polling());
+    // The poll reads the function again and keeps showing the controller's value.
+    QVERIFY(f.waitForReads("00KL:00:05", f.readsOf("00KL:00:05") + 1));
+    QCOMPARE(g->GetItemText(row, 2), QStringLiteral("25"));
+}
+
+void TestMonitorEdit::keyCode_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("line 3") << 1 << "1 04 00SE:00:03 4010"
+                            << "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****.";
+    QTest::newRow("line 4") << 2 << "1 08 00SE:00:03 4010"
+                            << "In installatie 7 Ketelhuis functie SE:00-03 gewijzigd naar waarde ****.";
+}
+
+// An access code typed into the key level is sent, but the log shows "****" and the shadow
+// file keeps what it had.
+void TestMonitorEdit::keyCode()
+{
+    QFETCH(int, col);
+    QFETCH(QString, sent);
+    QFETCH(QString, logged);
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    MonSubgrpn* grid = openOn(f, "SE:00", 4);
+    QVERIFY2(grid, qPrintable(f.error()));
+    f.frame()->GetSetup()->m_KeepShadowCurrent = 1;
+    const QVariantList before = f.shadowRow(m_shadowGroup, 3);
+    CGridCtrl* g = grid->grid();
+    const QStringList addresses = MonitorFixture::column(g, 0);
+    const int block = int(addresses.indexOf("SE:00:03")) / FunctionBlockGrid::kRowsPerBlock;
+    QVERIFY(block >= 0);
+    const int row = FunctionBlockGrid::ValueRow(block);
+    QLineEdit* editor = MonitorFixture::typeInto(g, row, col, "4010");
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(f.changes(), QStringList{sent});
+    QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
+    QVERIFY(!f.log().contains("4010"));
+    QCOMPARE(f.shadowRow(m_shadowGroup, 3), before);
 }
 
 void TestMonitorEdit::beginEditRules_data()

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void skippedFunctions();
     void newKeyLevelRebuilds();
     void refusedBlockRestartsThePass();
+    void refusedKeyLevelIsLoggedOnce();
     void notRequestedInputDropsItsBit();
     void statusLetters_data();
     void statusLetters();
@@ -338,6 +339,35 @@ void TestMonitorPoll::refusedBlockRestartsThePass()
     QVERIFY(after.contains(value(0)));
     QVERIFY(after.contains(key("3C")));
     QCOMPARE(FunctionBlockGrid::BlockCount(*grid->grid()), 6);
+    QVERIFY(f.boxes().texts().isEmpty());
+}
+
+// A controller that refuses its key level still has its functions read: the refusal is
+// logged once, no box comes up, and the value passes go on reading the blocks.
+void TestMonitorPoll::refusedKeyLevelIsLoggedOnce()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    QVERIFY2(f.start({}), qPrintable(f.error()));
+    f.addSubsystemWith(1, {"KL:00"});
+    f.fill("KL:00", 2);
+    f.controller().refuse("SE:00:03", SubgroupController::kNoSuchFunction);
+    MonSubgrpn* grid = f.open();
+    QVERIFY(grid && MonitorFixture::choose(grid, "KL:00  Groep KL:00"));
+    QTRY_VERIFY(grid->inValuePasses());
+    QVERIFY(f.waitForReads("00KL:00:02", 3));
+    QCOMPARE(blockAddresses(grid->grid()), (QStringList{"KL:00:00", "KL:00:01", "KL:00:02"}));
+    QCOMPARE(grid->grid()->GetItemText(FunctionBlockGrid::ValueRow(1), 1), QStringLiteral("11"));
+    QVERIFY(grid->polling());
+    // Each pass asks for the key level once, not at every tick.
+    const QStringList seen = f.requests();
+    QVERIFY2(seen.count(key("08")) + seen.count(key("3C")) <= seen.count(value(2)) + 2,
+             qPrintable(seen.join('|')));
+    QStringList refusals;
+    for (const QString& line : f.log().split("\r\n"))
+        if (line.contains("Niet bestaande functie (") && line.contains("SE:00:03"))
+            refusals << line;
+    QCOMPARE(refusals.size(), 1);
     QVERIFY(f.boxes().texts().isEmpty());
 }
 

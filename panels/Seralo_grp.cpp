@@ -112,8 +112,8 @@ bool Seralo_grp::Create(QWidget* parent)
 
 void Seralo_grp::RestartIdleCountdown()
 {
-    if (m_pIdleCountdown && m_pSetup)
-        *m_pIdleCountdown = m_pSetup->m_AutoDisconnectMinutes * 60;
+    if (m_pSetup)
+        m_pSetup->RestartIdleCountdown(m_pIdleCountdown);
 }
 
 bool Seralo_grp::Usable(const QString& omsch, const QString& reserveWord)

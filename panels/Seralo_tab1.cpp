@@ -71,8 +71,8 @@ Seralo_grp* Seralo_tab1::Page(int index) const
 
 void Seralo_tab1::RestartIdleCountdown()
 {
-    if (m_pIdleCountdown && m_pSetup)
-        *m_pIdleCountdown = m_pSetup->m_AutoDisconnectMinutes * 60;
+    if (m_pSetup)
+        m_pSetup->RestartIdleCountdown(m_pIdleCountdown);
 }
 
 void Seralo_tab1::OnInitialUpdate()

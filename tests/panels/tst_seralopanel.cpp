@@ -4,11 +4,15 @@
 
 #include "common/ColorRef.h"
 #include "panels/SeraloShared.h"
+#include "platform/MfcArchive.h"
 #include "platform/StringTable.h"
+#include "shell/SetupRecord.h"
+#include "shell/setup.h"
 
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
+#include <limits>
 
 using namespace seralo_fixture;
 using platform::IDNO;
@@ -47,6 +51,37 @@ class TestSeraloPanel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // An automatic disconnect after more minutes than an int holds in seconds, as a settings
+    // file may have it: the window opens, reads and is worked with, the countdown held at the
+    // longest it can count.
+    void extremeAutoDisconnect()
+    {
+        Fixture f;
+        SetupRecord record;
+        record.m_AutoDisconnect = 1;
+        record.m_AutoDisconnectMinutes = 40000000;
+        platform::MfcArchiveWriter archive;
+        record.Write(archive);
+        QFile file(QDir::current().filePath(QString::fromLatin1(setup::kFileName)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(archive.data()), qint64(archive.data().size()));
+        file.close();
+        QVERIFY2(f.start(), qPrintable(f.error()));
+        QCOMPARE(f.frame()->GetSetup()->m_AutoDisconnectMinutes, 40000000);
+        f.addSeraloRows();
+        f.seraloFunction(addr(1, 1), QStringLiteral("AANVOER"), QStringLiteral("55.0"));
+        Seralo_tab1* w = f.open();
+        QVERIFY(w);
+        const int longest = std::numeric_limits<int>::max();
+        QVERIFY(*f.frame()->GetIdleCountdown() > longest - 100);
+        QTabBar* tabs = w->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTRY_COMPARE(w->Tabs()->currentIndex(), 1);
+        QVERIFY(Fixture::firstPass(f.page(1)));
+        QCOMPARE(Fixture::column(f.page(1), 1).value(0), QStringLiteral("Aanvoer"));
+        QVERIFY(*f.frame()->GetIdleCountdown() > longest - 100);
+    }
+
     void tabTitles_data()
     {
         QTest::addColumn<bool>("subsystem");

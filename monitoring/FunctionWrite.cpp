@@ -40,7 +40,13 @@ bool FunctionWrite::IsKeyCodeValue(const ShadowName& name, quint8 mask)
 
 bool FunctionWrite::IsKeyCode(const QString& address, int col)
 {
-    return (col == 1 || col == 2) && IsKeyCodeValue(ShadowNameOf(address, 0), MaskOfColumn(col));
+    if (col != 1 && col != 2)
+        return false;
+    // A shown address may carry its subsystem in front and a mark behind.
+    const bool prefixed =
+        address.size() >= 10 && TextNumber::isDigit(address, 0) && TextNumber::isDigit(address, 1);
+    return IsKeyCodeValue(ShadowNameOf(prefixed ? address.mid(2, 8) : address.left(8), 0),
+                          MaskOfColumn(col));
 }
 
 quint8 FunctionWrite::MaskOfColumn(int col)
@@ -117,7 +123,8 @@ QString FunctionWrite::Log(Logfile& log, const datastore::Orvelix_db& installati
                            unsigned actionId, const QString& address, int col, const QString& value)
 {
     const QString logged = LoggedAddress(address, col);
-    const QString shown = actionId == kChanged && IsKeyCode(address, col) ? RequestTrace::Hidden : value;
+    const QString shown =
+        actionId == kChanged && IsKeyCode(address, col) ? RequestTrace::Hidden : value;
     // A block names the address only; the text after it is not used then.
     const QString action = platform::formatMessage(platform::LoadString(actionId), {logged, shown});
     return LogAction(log, installation, action);
@@ -139,10 +146,11 @@ QString FunctionWrite::LogFailure(Logfile& log, const datastore::Orvelix_db& ins
 }
 
 QString FunctionWrite::ReportRefusal(Logfile& log, const datastore::Orvelix_db& installation,
-                                     const setup& settings, unsigned messageId, const QString& address)
+                                     const setup& settings, unsigned messageId,
+                                     const QString& address)
 {
-    const QString text =
-        LogAction(log, installation, LinkFailureLog::Text(installation, settings, messageId, address));
+    const QString text = LogAction(
+        log, installation, LinkFailureLog::Text(installation, settings, messageId, address));
     platform::MessageBox(text, platform::MB_ICONEXCLAMATION);
     return text;
 }

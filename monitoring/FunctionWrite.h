@@ -67,8 +67,8 @@ public:
                                  const setup& settings, unsigned messageId, const QString& address);
 
     // With "Schaduwbestand up-to-date houden" on, the written text goes into the shadow file
-    // too, its change mark left alone; an access code never does. A failed copy is not reported: the controller has the
-    // value, the shadow file catches up at its next fetch.
+    // too, its change mark left alone; an access code never does. A failed copy is not reported:
+    // the controller has the value, the shadow file catches up at its next fetch.
     static void KeepShadow(const setup& settings, int instalNr, const ShadowName& name, quint8 mask,
                            const QString& text);
 

@@ -170,12 +170,10 @@ bool DispQM8APanel::EnterValue()
     FunctionWrite::FieldOfColumn(m_request, col).clear();
     if (!done)
         return false;
-    // A value typed for the key level is an access code all the same.
-    const bool code = plainAddress(shown) == kKeyLevelFunction;
-    FunctionWrite::Log(*m_log, *m_installation, FunctionWrite::kChanged, shown, col,
-                       code ? RequestTrace::Hidden : value);
-    if (!code)
-        KeepShadowOfShown(mask, value);
+    // A value typed for the key level is an access code all the same: the log and the shadow
+    // file keep it out.
+    FunctionWrite::Log(*m_log, *m_installation, FunctionWrite::kChanged, shown, col, value);
+    KeepShadowOfShown(mask, value);
     return true;
 }
 

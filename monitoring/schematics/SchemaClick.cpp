@@ -6,9 +6,11 @@
 #include "drawing/DrawingControl.h"
 #include "link/ControllerCommand.h"
 #include "link/ModelFamily.h"
+#include "link/RequestTrace.h"
 #include "link/TextNumber.h"
 #include "link/TheLinks.h"
 #include "monitoring/CNumEdit.h"
+#include "monitoring/FunctionWrite.h"
 #include "monitoring/schematics/SchemaPages.h"
 #include "monitoring/schematics/Setpoint.h"
 #include "platform/MessageBox.h"
@@ -123,9 +125,10 @@ void Schema::OnObjectClick(int, int)
                 mask |= 2;
             if (m_LinkStateAtOpen != 0 && m_pInstallation) {
                 unsigned messageId = 0;
-                read = theLink.TransactOnSubsystem(OUTP_M_RET, quint8(mask), &record,
-                                                   m_pInstallation->m_Versie, m_pInstallation->m_Brix_type,
-                                                   0, m_pSetup ? m_pSetup->m_Retries : 3, false, &messageId);
+                read = theLink.TransactOnSubsystem(
+                    OUTP_M_RET, quint8(mask), &record, m_pInstallation->m_Versie,
+                    m_pInstallation->m_Brix_type, 0, m_pSetup ? m_pSetup->m_Retries : 3, false,
+                    &messageId);
                 // No value to start from: the dialog would offer a made-up one to write.
                 if (!read)
                     ReportReadFailure(messageId, address);
@@ -398,6 +401,7 @@ void Schema::EnterSetpoint(const ObjectTag::Slots& tag, const FunctionRecord& re
     QString message;
     QString shadowText;
     bool done = false;
+    bool keyCode = false; // an access code: never in the log nor in the shadow file
     if (request == Setpoint::OfferUnblock) {
         // Unblocking writes no value: it is done only when the controller took the command.
         done = blockDone;
@@ -414,7 +418,8 @@ void Schema::EnterSetpoint(const ObjectTag::Slots& tag, const FunctionRecord& re
                 logged += QLatin1Char('B');
             shadowText = logged;
         }
-        message = FormatString(kIdChanged, {address, logged});
+        keyCode = FunctionWrite::IsKeyCode(address, (writeMask & 4) ? 1 : 2);
+        message = FormatString(kIdChanged, {address, keyCode ? RequestTrace::Hidden : logged});
         unsigned messageId = 0;
         done = theLink.TransactOnSubsystem(INP_M_RET, quint8(writeMask), &write, installation.m_Versie,
                                            installation.m_Brix_type, 0, retries, true, &messageId) != 0;
@@ -425,7 +430,8 @@ void Schema::EnterSetpoint(const ObjectTag::Slots& tag, const FunctionRecord& re
     if (m_pLogfile)
         m_pLogfile->WriteLog(-1, installation.m_InstalNr, installation.m_Naam, message, &out, QString(),
                              kIdInstallationLog);
-    WriteSetpointShadow(address, writeMask, shadowText);
+    if (!keyCode)
+        WriteSetpointShadow(address, writeMask, shadowText);
 }
 
 void Schema::WriteSetpointShadow(const QString& address, int mask, const QString& text)

@@ -192,8 +192,10 @@ void TestMonitorEdit::refusedWrite()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!g->IsItemEditing(row, 2));
     QCOMPARE(f.changes(), QStringList{"1 08 00KL:00:05 99"});
-    QCOMPARE(f.boxes().texts(), QStringList{"In installatie 7 Ketelhuis Sleutelniveau is te laag.   "});
-    QVERIFY2(f.log().contains("In installatie 7 Ketelhuis Sleutelniveau is te laag."), qPrintable(f.log()));
+    QCOMPARE(f.boxes().texts(),
+             QStringList{"In installatie 7 Ketelhuis Sleutelniveau is te laag.   "});
+    QVERIFY2(f.log().contains("In installatie 7 Ketelhuis Sleutelniveau is te laag."),
+             qPrintable(f.log()));
     QVERIFY(!f.log().contains("gewijzigd"));
     QCOMPARE(g->GetItemText(row, 2), QStringLiteral("25"));
     QCOMPARE(f.shadowRow(m_shadowGroup, 5), (QVariantList{"15", "25", kPendingInput4}));
@@ -208,10 +210,12 @@ void TestMonitorEdit::keyCode_data()
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("line 3") << 1 << "1 04 00SE:00:03 4010"
-                            << "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****.";
-    QTest::newRow("line 4") << 2 << "1 08 00SE:00:03 4010"
-                            << "In installatie 7 Ketelhuis functie SE:00-03 gewijzigd naar waarde ****.";
+    QTest::newRow("line 3")
+        << 1 << "1 04 00SE:00:03 4010"
+        << "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****.";
+    QTest::newRow("line 4")
+        << 2 << "1 08 00SE:00:03 4010"
+        << "In installatie 7 Ketelhuis functie SE:00-03 gewijzigd naar waarde ****.";
 }
 
 // An access code typed into the key level is sent, but the log shows "****" and the shadow

@@ -549,19 +549,23 @@ void TestOverviewGrid::writeValue_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("logged");
     QTest::addColumn<QVariantList>("shadow"); // Invoer_3, Invoer_4, Veranderd afterwards
-    QTest::newRow("line 4, shadow kept") << "KL:00:05" << 2 << "99" << true << "1 08 00KL:00:05 99"
+    QTest::newRow("line 4, shadow kept")
+        << "KL:00:05" << 2 << "99" << true << "1 08 00KL:00:05 99"
         << "In installatie 7 Ketelhuis functie KL:00-05 gewijzigd naar waarde 99."
         << QVariantList{"105", "99", 0};
-    QTest::newRow("line 3, shadow not kept") << "KL:00:05" << 1 << "77" << false << "1 04 00KL:00:05 77"
+    QTest::newRow("line 3, shadow not kept")
+        << "KL:00:05" << 1 << "77" << false << "1 04 00KL:00:05 77"
         << "In installatie 7 Ketelhuis functie KL:00:05 gewijzigd naar waarde 77."
         << QVariantList{"105", "205", 0};
     QTest::newRow("the same value") << "KL:00:05" << 2 << "25" << true << ""
-        << "" << QVariantList{"105", "205", 0};
+                                    << "" << QVariantList{"105", "205", 0};
     // An access code is sent, never logged in clear nor kept in the shadow file.
-    QTest::newRow("key code on line 3") << "SE:00:03" << 1 << "4010" << true << "1 04 00SE:00:03 4010"
+    QTest::newRow("key code on line 3")
+        << "SE:00:03" << 1 << "4010" << true << "1 04 00SE:00:03 4010"
         << "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****."
         << QVariantList{"1", "2", 0};
-    QTest::newRow("key code on line 4") << "SE:00:03" << 2 << "4010" << true << "1 08 00SE:00:03 4010"
+    QTest::newRow("key code on line 4")
+        << "SE:00:03" << 2 << "4010" << true << "1 08 00SE:00:03 4010"
         << "In installatie 7 Ketelhuis functie SE:00-03 gewijzigd naar waarde ****."
         << QVariantList{"1", "2", 0};
 }
@@ -588,7 +592,8 @@ void TestOverviewGrid::writeValue()
         QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
     if (logged.contains("****"))
         QVERIFY(!f.log().contains(text));
-    QCOMPARE(f.shadowRow(address.startsWith("SE") ? m_se00 : m_kl00, address.right(2).toInt()), shadow);
+    QCOMPARE(f.shadowRow(address.startsWith("SE") ? m_se00 : m_kl00, address.right(2).toInt()),
+             shadow);
     QTRY_COMPARE(grid->grid()->GetItemText(4, col), text);
     QVERIFY(grid->timerRunning() || grid->pollState() == 1);
     const QString wire = "00" + address;

@@ -386,8 +386,8 @@ private slots:
         QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
         f().change(QStringLiteral("ZO:01:01"), [](sim::SimFunction& fn) { fn.value3 = "20"; });
-        QPointer<Schema> view =
-            openOn({Lines{{2, "01"}, {3, "00"}, {4, "Gewenst"}, {5, "5,30"}, {6, "ZO:01:01"}, {15, "0"}}});
+        QPointer<Schema> view = openOn(
+            {Lines{{2, "01"}, {3, "00"}, {4, "Gewenst"}, {5, "5,30"}, {6, "ZO:01:01"}, {15, "0"}}});
         QVERIFY(view);
         bool stayed = false;
         answer([&](Setpoint& d) {
@@ -419,8 +419,10 @@ private slots:
         if (after.isEmpty())
             QVERIFY(!log.contains("gewijzigd"));
         else
-            QVERIFY2(log.contains("In installatie 7 Ketelhuis functie ZO:01:01 gewijzigd naar waarde " + after + "."),
-                     qPrintable(log));
+            QVERIFY2(
+                log.contains("In installatie 7 Ketelhuis functie ZO:01:01 gewijzigd naar waarde " +
+                             after + "."),
+                qPrintable(log));
         QVERIFY(f().boxes().texts().isEmpty());
         QVERIFY(view->refreshing());
     }
@@ -635,6 +637,35 @@ private slots:
         QVERIFY(!m_shown.blockEnabled);
         QCOMPARE(int(f().requests().size()), before);
         QVERIFY(!view->refreshing());
+    }
+
+    // A setpoint on the key level takes an access code: it is written, but logged as "****"
+    // and kept out of the shadow file.
+    void keyCodeSetpoint()
+    {
+        QVERIFY(start());
+        f().frame()->GetSetup()->m_KeepShadowCurrent = 1;
+        const long sub = f().addSubsystem(1);
+        const long group = f().addSubgroup(sub, "SE:00", "Systeem");
+        QVERIFY(f().addShadowRow(group, 3, {"", "Code", "", "2", "", "", ""}));
+        const QVariantList before = f().shadowRow(group, 3);
+        f().fill(QStringLiteral("SE:00"), 3);
+        QPointer<Schema> view = openOn(
+            {Lines{{2, "01"}, {3, "02"}, {4, "Code"}, {5, "0,9999"}, {6, "SE:00:03"}, {15, "0"}}});
+        QVERIFY(view);
+        answer([](Setpoint& d) {
+            d.numberBox()->setText("4010");
+            pressOk(d);
+        });
+        click(view, 0);
+        QVERIFY(m_shown.seen);
+        QCOMPARE(f().controller().writes().size(), 1);
+        QCOMPARE(f().controller().writes().first().values, QStringList{"4010.0"});
+        QVERIFY2(f().log().contains(
+                     "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****."),
+                 qPrintable(f().log()));
+        QVERIFY(!f().log().contains("4010"));
+        QCOMPARE(f().shadowRow(group, 3), before);
     }
 
     void shadowCopy_data()

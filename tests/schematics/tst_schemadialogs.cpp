@@ -155,7 +155,6 @@ private slots:
         d.OnOK();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.m_Number, 23.0);
-
     }
 
     void wideRanges_data()
@@ -173,7 +172,8 @@ private slots:
             << -25000000.0 << 25000000.0 << 0.01 << "%.2f" << 12.5 << 1250 << "12.50";
         QTest::newRow("the int range in whole numbers")
             << -2147483648.0 << 2147483647.0 << 1.0 << "%.0f" << 12.0 << 12 << "12";
-        QTest::newRow("from zero to the top") << 0.0 << 2147483647.0 << 1.0 << "%.0f" << 12.0 << 12 << "12";
+        QTest::newRow("from zero to the top")
+            << 0.0 << 2147483647.0 << 1.0 << "%.0f" << 12.0 << 12 << "12";
     }
     // A range reaching the int limits is shown and painted; the spin control keeps to a range
     // it can compute with, and the number box to the whole range.
@@ -200,7 +200,8 @@ private slots:
         QVERIFY(!wide.grab().isNull());
         QScrollBar* spin = wide.spin();
         QVERIFY(spin->isVisible());
-        QVERIFY(qint64(spin->maximum()) - spin->minimum() + spin->pageStep() <= std::numeric_limits<int>::max());
+        QVERIFY(qint64(spin->maximum()) - spin->minimum() + spin->pageStep() <=
+                std::numeric_limits<int>::max());
         QVERIFY(spin->minimum() <= position && position <= spin->maximum());
         QCOMPARE(spin->value(), position);
         QCOMPARE(wide.numberBox()->text(), shown);
@@ -597,8 +598,8 @@ private slots:
     void extendedViewShown()
     {
         Page page;
-        MakeSetpoint d(tagOf({{2, "00"}, {6, "KL:00:01"}, {18, "2147483647"}, {23, "-2000000000"}}), kStamp,
-                       m_folder.path(), "Begin.mdp", &page.control);
+        MakeSetpoint d(tagOf({{2, "00"}, {6, "KL:00:01"}, {18, "2147483647"}, {23, "-2000000000"}}),
+                       kStamp, m_folder.path(), "Begin.mdp", &page.control);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(!d.extended());
@@ -609,7 +610,8 @@ private slots:
         for (MakeSetpoint::StateGroup* group : {&d.upper(), &d.lower()}) {
             QScrollBar* spin = group->bound.spin;
             QVERIFY(spin->isVisible());
-            QVERIFY(qint64(spin->maximum()) - spin->minimum() + spin->pageStep() <= std::numeric_limits<int>::max());
+            QVERIFY(qint64(spin->maximum()) - spin->minimum() + spin->pageStep() <=
+                    std::numeric_limits<int>::max());
         }
         QCOMPARE(d.upper().bound.value(), std::numeric_limits<int>::max());
         QCOMPARE(d.lower().bound.value(), -2000000000);

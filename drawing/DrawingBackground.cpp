@@ -1,26 +1,12 @@
 // The drawing control's pictures that are no objects: the background and the fill patterns.
 #include "drawing/DrawingControl.h"
+#include "drawing/PictureFile.h"
 
-#include <QImageReader>
 #include <QPainter>
-
-namespace {
-
-QImage readPicture(const QString& path, QString* error)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull() && error)
-        *error = reader.errorString();
-    return picture;
-}
-
-} // namespace
 
 bool DrawingControl::loadFillPattern(ObjectTarget target, const QString& path, QString* error)
 {
-    const QImage pattern = readPicture(path, error);
+    const QImage pattern = PictureFile::Read(path, error).image;
     if (pattern.isNull())
         return false;
     if (DrawingObject* defaults = defaultsFor(target)) {
@@ -42,11 +28,12 @@ bool DrawingControl::loadFillPattern(ObjectTarget target, const QString& path, Q
 
 bool DrawingControl::loadBackground(const QString& path, QString* error)
 {
-    const QImage picture = readPicture(path, error);
-    if (picture.isNull())
+    const PictureFile picture = PictureFile::Read(path, error);
+    if (picture.image.isNull())
         return false;
     PageSettings settings = m_page.settings();
-    settings.backgroundPicture = picture;
+    settings.backgroundPicture = picture.image;
+    settings.backgroundPictureData = picture.data;
     setSettings(settings);
     return true;
 }
@@ -55,6 +42,7 @@ void DrawingControl::clearBackground()
 {
     PageSettings settings = m_page.settings();
     settings.backgroundPicture = QImage();
+    settings.backgroundPictureData.clear();
     setSettings(settings);
 }
 

@@ -1,9 +1,11 @@
 #include "drawing/DrawingControl.h"
 
 #include "drawing/DrawingItem.h"
+#include "drawing/DrawingLimits.h"
 #include "drawing/DrawingMime.h"
 #include "drawing/FileWriter.h"
 #include "drawing/PageFile.h"
+#include "drawing/PictureFile.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -70,6 +72,7 @@ void DrawingControl::detachItems()
 
 void DrawingControl::newPage(const QRectF& logical, const QSizeF& pixels)
 {
+    finishTextEdit(false);
     // The items point into the page: they go first.
     detachItems();
     m_page = DrawingPage();
@@ -81,15 +84,16 @@ void DrawingControl::newPage(const QRectF& logical, const QSizeF& pixels)
     m_modified = false;
     m_displaySize = QSizeF();
     applyGeometry();
-    if (m_undo) {
-        m_undo->clear();
-        m_undoBase = PageFile::Serialize(m_page);
-    }
+    resetUndo();
 }
 
 void DrawingControl::setLogicalRect(const QRectF& rect)
 {
-    if (rect.width() <= 0 || rect.height() <= 0 || rect == m_page.logicalRect())
+    // Only what a page file can hold.
+    const double side = 2 * DrawingLimits::kMaxCoordinate;
+    if (!(rect.width() >= 1e-3 && rect.width() <= side && rect.height() >= 1e-3 && rect.height() <= side) ||
+        std::abs(rect.left()) > DrawingLimits::kMaxCoordinate || std::abs(rect.top()) > DrawingLimits::kMaxCoordinate ||
+        rect == m_page.logicalRect())
         return;
     m_page.setLogicalRect(rect);
     applyGeometry();
@@ -98,7 +102,9 @@ void DrawingControl::setLogicalRect(const QRectF& rect)
 
 void DrawingControl::setPixelSize(const QSizeF& size)
 {
-    if (size.width() <= 0 || size.height() <= 0 || size == m_page.pixelSize())
+    const double most = DrawingLimits::kMaxPixelSide;
+    if (!(size.width() >= 1 && size.width() <= most && size.height() >= 1 && size.height() <= most) ||
+        size == m_page.pixelSize())
         return;
     m_page.setPixelSize(size);
     applyGeometry();
@@ -193,6 +199,7 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
     if (!PageFile::Read(path, read, error))
         return false;
     if (mode == LoadMode::Replace) {
+        finishTextEdit(false);
         // Building the items is what takes time on a large page.
         const int steps = read.count();
         emit progress(steps, 1);
@@ -204,10 +211,7 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
         m_displaySize = QSizeF();
         applyGeometry();
         m_modified = false;
-        if (m_undo) {
-            m_undo->clear();
-            m_undoBase = PageFile::Serialize(m_page);
-        }
+        resetUndo();
         emit progress(steps, 2);
         emit progress(0, 0);
         return true;
@@ -228,24 +232,20 @@ bool DrawingControl::load(const QString& path, LoadMode mode, QString* error)
 
 bool DrawingControl::mergePicture(const QString& path, QString* error)
 {
-    QImageReader reader(path);
     // By content: a bitmap named .dib has its file header, which Qt's dib reader refuses.
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        setError(error, reader.errorString());
+    const PictureFile picture = PictureFile::Read(path, error);
+    if (picture.image.isNull())
         return false;
-    }
-    return addPicture(picture);
+    return addPicture(picture.image, picture.data);
 }
 
-bool DrawingControl::addPicture(const QImage& picture)
+bool DrawingControl::addPicture(const QImage& picture, const QByteArray& data)
 {
     auto object = std::make_unique<DrawingObject>(kNoObject, ObjectKind::Picture);
     const QPointF origin = m_page.logicalRect().topLeft();
     object->setRect(QRectF(origin, QSizeF(picture.width() * m_page.unitsPerPixelX(),
                                           picture.height() * m_page.unitsPerPixelY())));
-    object->setPicture(picture);
+    object->setPicture(picture, data);
     m_page.dropLive();
     adopt({m_page.add(std::move(object))});
     return true;
@@ -288,15 +288,36 @@ void DrawingControl::print(QPainter& painter, const QRectF& target) const
     m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
 }
 
-bool DrawingControl::printAtScreenSize(QPaintDevice& device) const
+namespace {
+
+// Refuses a picture of the page larger than the control makes.
+bool fitsRender(double width, double height, QString* error)
+{
+    if (DrawingLimits::FitsMegabytes(width, height, DrawingLimits::kMaxRenderMb))
+        return true;
+    setError(error, QStringLiteral("a picture of %1 x %2 pixels would take more than %3 MB of memory")
+                        .arg(qRound64(width))
+                        .arg(qRound64(height))
+                        .arg(DrawingLimits::kMaxRenderMb));
+    return false;
+}
+
+} // namespace
+
+bool DrawingControl::printAtScreenSize(QPaintDevice& device, QString* error) const
 {
     const double factorX = logicalDpiX() > 0 ? double(device.logicalDpiX()) / logicalDpiX() : 1.0;
     const double factorY = logicalDpiY() > 0 ? double(device.logicalDpiY()) / logicalDpiY() : 1.0;
     const QSizeF original = pixelSize();
-    QPainter painter;
-    if (!painter.begin(&device))
+    const QSizeF size(std::floor(original.width() * factorX), std::floor(original.height() * factorY));
+    if (!fitsRender(size.width(), size.height(), error))
         return false;
-    print(painter, QRectF(0, 0, int(original.width() * factorX), int(original.height() * factorY)));
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        setError(error, QStringLiteral("the printer cannot be drawn on"));
+        return false;
+    }
+    print(painter, QRectF(QPointF(0, 0), size));
     return painter.end();
 }
 
@@ -307,6 +328,9 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
     const QSize size(m_export.size.width() > 0 ? m_export.size.width() : pageSize.width(),
                      m_export.size.height() > 0 ? m_export.size.height() : pageSize.height());
     const QRectF source = m_export.area.isEmpty() ? m_page.logicalRect() : m_export.area;
+    // A drawing (SVG) takes no memory by its size; a bitmap does.
+    if (format != PictureFormat::Svg && !fitsRender(size.width(), size.height(), error))
+        return false;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -380,6 +404,7 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
 
 void DrawingControl::setMode(DrawingMode mode)
 {
+    finishTextEdit(true);
     m_mode = mode;
     m_drag = Drag::None;
     if (mode == DrawingMode::Run)
@@ -777,6 +802,11 @@ int DrawingControl::handleAt(const QPointF& scenePoint) const
 
 void DrawingControl::mousePressEvent(QMouseEvent* event)
 {
+    // A click outside the text being typed ends the typing, and only that.
+    if (isEditingText()) {
+        finishTextEdit(true);
+        return;
+    }
     if (toolPress(event))
         return;
     const QPointF point = mapToScene(event->position().toPoint());
@@ -970,6 +1000,10 @@ void DrawingControl::mouseDoubleClickEvent(QMouseEvent* event)
         emit objectDoubleHit(pixel.x(), pixel.y());
     }
     emit doubleClicked();
+    // Editing: a double click on a text types its text again.
+    if (m_mode == DrawingMode::Edit && m_tool == EditTool::Select && hit != kNoObject && m_page.find(hit) &&
+        m_page.find(hit)->kind() == ObjectKind::Text)
+        editText(hit);
 }
 
 void DrawingControl::keyReleaseEvent(QKeyEvent* event)

@@ -3,13 +3,17 @@
 #include "drawing/DrawingPage.h"
 #include "drawing/EditTypes.h"
 #include "drawing/ObjectPainter.h"
+#include "drawing/TextEditBox.h"
 
 #include <QGraphicsView>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <memory>
 #include <optional>
 
 class DrawingItem;
+struct PageState;
 class QUndoStack;
 class QGraphicsScene;
 class QPainter;
@@ -40,14 +44,17 @@ public:
     // added on top as one object, selected and current. A file that cannot be read changes
     // nothing; live writes are dropped by every load that succeeds.
     bool load(const QString& path, LoadMode mode = LoadMode::Replace, QString* error = nullptr);
+    // Refused, with the old file kept, when the page would be larger than a page file may be.
     bool save(const QString& path, QString* error = nullptr);
-    // A picture of the page at its pixel size.
+    // A picture of the page at its pixel size; refused before anything is made when it would
+    // take more than DrawingLimits::kMaxRenderMb.
     bool exportPicture(const QString& path, PictureFormat format, QString* error = nullptr) const;
     // Draws the page into target (device coordinates of the painter).
     void print(QPainter& painter, const QRectF& target) const;
     // The whole page on a printer (or another paint device) at the size it has on the screen:
-    // the device's pixels per inch over the screen's. False when the device cannot be painted.
-    bool printAtScreenSize(QPaintDevice& device) const;
+    // the device's pixels per inch over the screen's. False when the device cannot be painted
+    // or the page would take more than DrawingLimits::kMaxRenderMb at the device's resolution.
+    bool printAtScreenSize(QPaintDevice& device, QString* error = nullptr) const;
 
     const DrawingPage& page() const { return m_page; }
     QRectF logicalRect() const { return m_page.logicalRect(); }
@@ -179,8 +186,9 @@ public:
     ExportSettings exportSettings() const { return m_export; }
     void setExportSettings(const ExportSettings& settings) { m_export = settings; }
 
-    // A picture object of the picture's pixel size at the page's top left, selected and current.
-    bool addPicture(const QImage& picture);
+    // A picture object of the picture's pixel size at the page's top left, selected and current;
+    // data are the file bytes it came in, which the page keeps (empty: none).
+    bool addPicture(const QImage& picture, const QByteArray& data = {});
     // A picture from memory (a download) added as Picture loads a file.
     bool loadPictureData(const QByteArray& data, QString* error = nullptr);
     // Makes the current object one of another kind over the same place: a curve becomes a
@@ -196,7 +204,15 @@ public:
     // Every picture read is held to this many megabytes of memory.
     static constexpr int kPictureAllocationLimitMb = 256;
 
-    // Undo of saved changes; steps of a group undo together.
+    // Typing the text of a text object in place (edit mode): Enter or a click outside keeps
+    // it, Ctrl+Enter starts a new line, Escape drops it. The edit is one undo step; a new
+    // object (just drawn with the text tool) left empty goes again.
+    bool editText(int id);
+    bool isEditingText() const { return !m_textBox.isNull(); }
+    TextEditBox* textEditBox() const { return m_textBox; }
+
+    // Undo of saved changes; steps of a group undo together. At most DrawingLimits::kUndoSteps
+    // steps are kept.
     void setUndoEnabled(bool enabled);
     bool undo(int steps = 1);
     bool redo(int steps = 1);
@@ -278,7 +294,11 @@ private:
     DrawingObject* defaultsFor(ObjectTarget target) const;
     void reorder();
     void takeUndoStep();
-    void restorePage(const QByteArray& bytes);
+    std::shared_ptr<const PageState> captureState(const PageState* base) const;
+    void restoreState(const std::shared_ptr<const PageState>& state);
+    void resetUndo();
+    void startTextEdit(int id, bool isNew);
+    void finishTextEdit(bool keep);
     QPointF snapped(const QPointF& point) const;
     bool toolPress(QMouseEvent* event);
     bool toolMove(QMouseEvent* event);
@@ -317,7 +337,12 @@ private:
     SizeMode m_sizeMode = SizeMode::Display;
     ExportSettings m_export;
     std::unique_ptr<QUndoStack> m_undo;
-    QByteArray m_undoBase;
+    std::shared_ptr<const PageState> m_undoBase;
+    // While a new text object is typed, its drawing and its text become one step.
+    bool m_holdUndo = false;
+    QPointer<TextEditBox> m_textBox;
+    int m_textObject = kNoObject;
+    bool m_textIsNew = false;
     bool m_undoGrouping = false;
     bool m_restoring = false;
     // The figure being drawn: its points so far, drawing units.

@@ -1,10 +1,11 @@
 // The parts of the drawing control the schema editor drives: targets, actions, zoom, page
-// settings, export settings, pictures from memory and undo.
+// settings, export settings and pictures from memory.
 #include "drawing/DrawingControl.h"
 
 #include "drawing/DrawingItem.h"
 #include "drawing/DrawingMime.h"
 #include "drawing/PageFile.h"
+#include "drawing/PictureFile.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -14,36 +15,6 @@
 #include <QGraphicsScene>
 #include <QImageReader>
 #include <QResizeEvent>
-#include <QUndoStack>
-
-namespace {
-
-// One step of undo: the page before and after, as page-file bytes.
-class PageStep : public QUndoCommand
-{
-public:
-    PageStep(QByteArray before, QByteArray after, std::function<void(const QByteArray&)> restore)
-        : m_before(std::move(before)), m_after(std::move(after)), m_restore(std::move(restore))
-    {
-    }
-    void undo() override { m_restore(m_before); }
-    void redo() override
-    {
-        // The change has been made already when the step is pushed.
-        if (m_first)
-            m_first = false;
-        else
-            m_restore(m_after);
-    }
-
-private:
-    QByteArray m_before;
-    QByteArray m_after;
-    std::function<void(const QByteArray&)> m_restore;
-    bool m_first = true;
-};
-
-} // namespace
 
 bool IsEditTool(int mode)
 {
@@ -379,88 +350,10 @@ bool DrawingControl::loadPictureData(const QByteArray& data, QString* error)
         adopt(m_page.addAll(std::move(objects)));
         return true;
     }
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        if (error)
-            *error = reader.errorString();
+    const PictureFile picture = PictureFile::FromData(data, error);
+    if (picture.image.isNull())
         return false;
-    }
-    return addPicture(picture);
-}
-
-void DrawingControl::setUndoEnabled(bool enabled)
-{
-    if (!enabled) {
-        m_undo.reset();
-        m_undoBase.clear();
-        return;
-    }
-    if (!m_undo)
-        m_undo = std::make_unique<QUndoStack>();
-    m_undo->clear();
-    m_undoBase = PageFile::Serialize(m_page);
-}
-
-void DrawingControl::takeUndoStep()
-{
-    if (!m_undo || m_restoring)
-        return;
-    QByteArray now = PageFile::Serialize(m_page);
-    if (now == m_undoBase)
-        return;
-    m_undo->push(new PageStep(m_undoBase, now, [this](const QByteArray& bytes) {
-        restorePage(bytes);
-    }));
-    m_undoBase = std::move(now);
-}
-
-void DrawingControl::restorePage(const QByteArray& bytes)
-{
-    DrawingPage read;
-    if (!PageFile::Parse(bytes, read))
-        return;
-    m_restoring = true;
-    detachItems();
-    m_page = std::move(read);
-    m_selection.clear();
-    m_current = kNoObject;
-    applyGeometry();
-    m_undoBase = bytes;
-    markChanged();
-    m_restoring = false;
-}
-
-bool DrawingControl::undo(int steps)
-{
-    if (!m_undo || !m_undo->canUndo())
-        return false;
-    for (int i = 0; i < steps && m_undo->canUndo(); ++i)
-        m_undo->undo();
-    return true;
-}
-
-bool DrawingControl::redo(int steps)
-{
-    if (!m_undo || !m_undo->canRedo())
-        return false;
-    for (int i = 0; i < steps && m_undo->canRedo(); ++i)
-        m_undo->redo();
-    return true;
-}
-
-void DrawingControl::setUndoGrouping(bool grouping)
-{
-    if (!m_undo || grouping == m_undoGrouping)
-        return;
-    m_undoGrouping = grouping;
-    if (grouping)
-        m_undo->beginMacro(QStringLiteral("group"));
-    else
-        m_undo->endMacro();
+    return addPicture(picture.image, picture.data);
 }
 
 int DrawingControl::linkedObject(int end) const

@@ -1,12 +1,16 @@
 #include "drawing/DrawingObject.h"
 
+#include "drawing/BezierCurve.h"
+#include "drawing/DrawingLimits.h"
 #include "drawing/Polyfigure.h"
 
 #include <QLineF>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool IsKnownObjectKind(int kind)
 {
@@ -24,6 +28,7 @@ bool IsKnownObjectKind(int kind)
     case 10:
     case 11:
     case 12:
+    case 14:
     case 21:
     case 22:
     case 23:
@@ -209,16 +214,81 @@ QVariant DrawingObject::defaultValue(ObjectProperty property)
     return {};
 }
 
+std::optional<DrawingObject::Range> DrawingObject::valueRange(ObjectProperty property)
+{
+    constexpr double kMaxId = std::numeric_limits<int>::max();
+    constexpr double kFlags = 0xFFFF;
+    switch (property) {
+    case ObjectProperty::TextLayout:
+    case ObjectProperty::VerticalAlignment:
+    case ObjectProperty::ShadowStyle:
+        return Range{0, 3};
+    case ObjectProperty::Alignment:
+        return Range{0, 2};
+    case ObjectProperty::LineStyle:
+        return Range{0, 6};
+    case ObjectProperty::FillStyle:
+        return Range{0, 8};
+    case ObjectProperty::DrawMode:
+        return Range{0, kDrawModeWhite};
+    case ObjectProperty::MousePointer:
+        return Range{0, 255};
+    case ObjectProperty::LineWidth:
+    case ObjectProperty::FontSize:
+    case ObjectProperty::FontWidth:
+        return Range{0, 1000};
+    case ObjectProperty::Rotation:
+    case ObjectProperty::ArcStart:
+    case ObjectProperty::ArcSweep:
+        return Range{-1e6, 1e6};
+    case ObjectProperty::ShadowOffsetX:
+    case ObjectProperty::ShadowOffsetY:
+        return Range{-DrawingLimits::kMaxPixelSide, DrawingLimits::kMaxPixelSide};
+    case ObjectProperty::LinkStartOffsetX:
+    case ObjectProperty::LinkStartOffsetY:
+    case ObjectProperty::LinkEndOffsetX:
+    case ObjectProperty::LinkEndOffsetY:
+        return Range{-DrawingLimits::kMaxCoordinate, DrawingLimits::kMaxCoordinate};
+    case ObjectProperty::HotSpotFlags:
+    case ObjectProperty::LinkStartFlags:
+    case ObjectProperty::LinkEndFlags:
+        return Range{0, kFlags};
+    case ObjectProperty::LinkFrom:
+    case ObjectProperty::LinkTo:
+    case ObjectProperty::LabelObject:
+        return Range{0, kMaxId};
+    case ObjectProperty::Resolution:
+        return Range{0, 10000};
+    default:
+        return std::nullopt;
+    }
+}
+
 namespace {
 
-// Values are kept in the type of their default, so equal values compare equal.
+// Values are kept in the type of their default, so equal values compare equal, and numbers
+// inside their range.
 QVariant normalised(ObjectProperty property, const QVariant& value)
 {
     QVariant converted = value;
-    const QMetaType type = DrawingObject::defaultValue(property).metaType();
+    const QVariant fallback = DrawingObject::defaultValue(property);
+    const QMetaType type = fallback.metaType();
+    if (const auto range = DrawingObject::valueRange(property)) {
+        bool number = false;
+        const double wanted = value.toDouble(&number);
+        if (!number || !std::isfinite(wanted))
+            return fallback;
+        const double kept = std::clamp(wanted, range->lowest, range->highest);
+        return type.id() == QMetaType::Int ? QVariant(int(kept)) : QVariant(kept);
+    }
     if (converted.metaType() != type && !converted.convert(type))
-        return DrawingObject::defaultValue(property);
+        return fallback;
     return converted;
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 } // namespace
@@ -326,6 +396,11 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 bool DrawingObject::shapeHits(const QPointF& point, double tolerance) const
 {
     switch (m_kind) {
+    case ObjectKind::Bezier: {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * tolerance);
+        return stroker.createStroke(BezierPath(m_points)).contains(point);
+    }
     case ObjectKind::Line:
     case ObjectKind::Polyline:
     case ObjectKind::Link:
@@ -380,6 +455,7 @@ std::unique_ptr<DrawingObject> DrawingObject::clone() const
     copy->m_fields = m_fields;
     copy->m_saved = m_saved;
     copy->m_picture = m_picture;
+    copy->m_pictureData = m_pictureData;
     copy->m_pattern = m_pattern;
     copy->m_connectors = m_connectors;
     copy->m_extra = m_extra;
@@ -388,8 +464,29 @@ std::unique_ptr<DrawingObject> DrawingObject::clone() const
     return copy;
 }
 
-bool DrawingObject::setConnector(int index, const Connector& connector)
+bool DrawingObject::sameSavedState(const DrawingObject& other) const
 {
+    if (m_id != other.m_id || m_kind != other.m_kind || m_rect != other.m_rect || m_points != other.m_points ||
+        m_tag != other.m_tag || m_text != other.m_text || m_fields != other.m_fields || m_saved != other.m_saved ||
+        m_connectors != other.m_connectors || m_extra != other.m_extra || m_picture != other.m_picture ||
+        !sameBytes(m_pictureData, other.m_pictureData) || m_pattern != other.m_pattern ||
+        m_children.size() != other.m_children.size())
+        return false;
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        if (!m_children[i]->sameSavedState(*other.m_children[i]))
+            return false;
+    }
+    return true;
+}
+
+bool DrawingObject::setConnector(int index, const Connector& wanted)
+{
+    // Kept to what the connector shapes can draw, as the page file reads them.
+    Connector connector = wanted;
+    connector.shape = std::clamp(connector.shape, 0, 255);
+    connector.flags = std::clamp(connector.flags, 0, 0xFFFF);
+    for (float* size : {&connector.width, &connector.length})
+        *size = std::isfinite(*size) ? std::clamp(*size, 0.0f, 1000.0f) : 0.0f;
     if (index == int(ConnectorEnd::Both)) {
         m_connectors[0] = connector;
         m_connectors[1] = connector;

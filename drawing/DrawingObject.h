@@ -72,7 +72,13 @@ public:
     Connector connector(int index) const;
 
     const QImage& picture() const { return m_picture; }
-    void setPicture(const QImage& picture) { m_picture = picture; }
+    // The picture's file bytes as it came (empty: none kept; the page file then holds a PNG).
+    const QByteArray& pictureData() const { return m_pictureData; }
+    void setPicture(const QImage& picture, const QByteArray& data = {})
+    {
+        m_picture = picture;
+        m_pictureData = data;
+    }
     // The fill pattern of fill style 8, at one picture pixel per page pixel.
     const QImage& pattern() const { return m_pattern; }
     void setPattern(const QImage& pattern) { m_pattern = pattern; }
@@ -91,10 +97,21 @@ public:
     // The rotation about the centre of the bounds.
     QTransform rotation() const;
 
-    // A copy of the saved state (live writes left behind) under the same ids.
+    // A copy of the saved state (live writes left behind) under the same ids; pictures are
+    // shared, not copied.
     std::unique_ptr<DrawingObject> clone() const;
+    // Whether the saved states (children included) are the same.
+    bool sameSavedState(const DrawingObject& other) const;
 
     static QVariant defaultValue(ObjectProperty property);
+    // The numbers a number property can hold; writes are kept inside them and page files
+    // outside them are refused.
+    struct Range
+    {
+        double lowest;
+        double highest;
+    };
+    static std::optional<Range> valueRange(ObjectProperty property);
 
 private:
     bool shapeHits(const QPointF& point, double tolerance) const;
@@ -112,6 +129,7 @@ private:
     std::map<ObjectProperty, QVariant> m_saved;
     std::map<ObjectProperty, QVariant> m_live;
     QImage m_picture;
+    QByteArray m_pictureData;
     QImage m_pattern;
     Connectors m_connectors;
     QJsonObject m_extra;

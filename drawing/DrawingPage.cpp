@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,24 +32,35 @@ QSet<int> usedIds(const std::vector<std::unique_ptr<DrawingObject>>& objects)
     return ids;
 }
 
-int highest(const QSet<int>& ids)
+// One past the highest id in use; 64 bits, since the highest may be the largest int.
+qint64 pastHighest(const QSet<int>& ids)
 {
-    int top = kFirstObjectId - 1;
+    qint64 top = kFirstObjectId - 1;
     for (int id : ids)
-        top = std::max(top, id);
-    return top;
+        top = std::max<qint64>(top, id);
+    return top + 1;
+}
+
+// The first unused id from next on; past the largest int it goes round to the first id. A page
+// cannot hold as many objects as there are ids, so one is always free.
+int freeId(const QSet<int>& used, qint64 next)
+{
+    constexpr qint64 last = std::numeric_limits<int>::max();
+    qint64 id = next > last || next < kFirstObjectId ? kFirstObjectId : next;
+    while (used.contains(int(id)))
+        id = id == last ? kFirstObjectId : id + 1;
+    return int(id);
 }
 
 // Gives the object and its children ids that are not in used (or all new ones when renumber).
-void assignIds(DrawingObject& object, QSet<int>& used, int& next, bool renumber)
+void assignIds(DrawingObject& object, QSet<int>& used, qint64& next, bool renumber)
 {
     if (renumber || object.id() < kFirstObjectId || used.contains(object.id())) {
-        while (used.contains(next))
-            ++next;
-        object.setId(next);
+        object.setId(freeId(used, next));
+        next = qint64(object.id()) + 1;
     }
     used.insert(object.id());
-    next = std::max(next, object.id() + 1);
+    next = std::max(next, qint64(object.id()) + 1);
     for (const auto& child : object.children())
         assignIds(*child, used, next, renumber);
 }
@@ -105,7 +117,7 @@ int DrawingPage::add(std::unique_ptr<DrawingObject> object)
 QList<int> DrawingPage::addAll(std::vector<std::unique_ptr<DrawingObject>> objects)
 {
     QSet<int> used = usedIds(m_objects);
-    int next = highest(used) + 1;
+    qint64 next = pastHighest(used);
     QList<int> ids;
     for (auto& object : objects) {
         assignIds(*object, used, next, false);
@@ -118,7 +130,7 @@ QList<int> DrawingPage::addAll(std::vector<std::unique_ptr<DrawingObject>> objec
 QList<int> DrawingPage::addRenumbered(std::vector<std::unique_ptr<DrawingObject>> objects)
 {
     QSet<int> used = usedIds(m_objects);
-    int next = highest(used) + 1;
+    qint64 next = pastHighest(used);
     QList<int> ids;
     for (auto& object : objects) {
         assignIds(*object, used, next, true);
@@ -155,6 +167,16 @@ std::unique_ptr<DrawingObject> DrawingPage::take(int id)
     auto taken = std::move(m_objects[std::size_t(index)]);
     m_objects.erase(m_objects.begin() + index);
     return taken;
+}
+
+std::vector<std::unique_ptr<DrawingObject>> DrawingPage::takeObjects()
+{
+    return std::exchange(m_objects, {});
+}
+
+void DrawingPage::setObjects(std::vector<std::unique_ptr<DrawingObject>> objects)
+{
+    m_objects = std::move(objects);
 }
 
 bool DrawingPage::toBack(int id)
@@ -247,7 +269,8 @@ void DrawingPage::clear()
 
 int DrawingPage::nextFreeId() const
 {
-    return highest(usedIds(m_objects)) + 1;
+    const QSet<int> used = usedIds(m_objects);
+    return freeId(used, pastHighest(used));
 }
 
 void DrawingPage::dropLive()

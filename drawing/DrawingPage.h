@@ -26,6 +26,8 @@ struct PageSettings
     // A picture behind the drawing, placed by one of the BackgroundPlacement values; the
     // gradient number is kept for the caller.
     QImage backgroundPicture;
+    // Its file bytes as they came (empty: none kept).
+    QByteArray backgroundPictureData;
     int backgroundPlacement = 0;
     int gradient = 0;
     bool operator==(const PageSettings&) const = default;
@@ -70,6 +72,9 @@ public:
     int create(ObjectKind kind, const QPointF& from, const QPointF& to);
 
     std::unique_ptr<DrawingObject> take(int id);
+    // All top-level objects at once, in their order; the ids are the caller's to keep unique.
+    std::vector<std::unique_ptr<DrawingObject>> takeObjects();
+    void setObjects(std::vector<std::unique_ptr<DrawingObject>> objects);
     bool toBack(int id);
     bool toFront(int id);
     // One place up (towards the front) or down among the top-level objects.

@@ -1,6 +1,7 @@
 // Drawing with the mouse: the tools of the edit modes other than select.
 #include "drawing/DrawingControl.h"
 
+#include "drawing/BezierCurve.h"
 #include "drawing/DrawingItem.h"
 
 #include <QGraphicsScene>
@@ -219,10 +220,18 @@ void DrawingControl::finishToolObject()
     if (const auto kind = twoPointKind(m_tool)) {
         if (std::abs(extent.x()) < kMinimumDragPixels && std::abs(extent.y()) < kMinimumDragPixels)
             return;
-        addDrawn(*kind, {points.front(), points.back()});
+        // A text is typed at once; drawing and typing it are one undo step.
+        const bool text = *kind == ObjectKind::Text;
+        m_holdUndo = m_holdUndo || text;
+        const int id = addDrawn(*kind, {points.front(), points.back()});
+        if (text)
+            startTextEdit(id, true);
         return;
     }
-    addDrawn(m_tool == EditTool::Polygon ? ObjectKind::Polygon : ObjectKind::Polyline, points);
+    addDrawn(m_tool == EditTool::Polygon  ? ObjectKind::Polygon
+             : m_tool == EditTool::Bezier ? ObjectKind::Bezier
+                                          : ObjectKind::Polyline,
+             points);
 }
 
 int DrawingControl::createLink(int from, int to, bool segmented)
@@ -266,6 +275,9 @@ void DrawingControl::drawToolOutline(QPainter* painter) const
     case EditTool::RoundRectangle:
     case EditTool::Text:
         painter->drawRect(box);
+        break;
+    case EditTool::Bezier:
+        painter->drawPath(BezierPath(m_toolPoints));
         break;
     default:
         painter->drawPolyline(QPolygonF(m_toolPoints));

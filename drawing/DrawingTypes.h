@@ -21,6 +21,8 @@ enum class ObjectKind
     Text = 10,
     Bitmap = 11,
     Picture = 12,
+    // A smooth cubic curve through its points.
+    Bezier = 14,
     Link = 21,
     DimensionLine = 22,
     PolyLink = 23,
@@ -38,7 +40,7 @@ bool IsKnownObjectKind(int kind);
 inline bool IsLineLike(ObjectKind kind)
 {
     return kind == ObjectKind::Line || kind == ObjectKind::Polyline || kind == ObjectKind::Link ||
-           kind == ObjectKind::DimensionLine || kind == ObjectKind::PolyLink;
+           kind == ObjectKind::DimensionLine || kind == ObjectKind::PolyLink || kind == ObjectKind::Bezier;
 }
 inline bool IsPolyfigure(ObjectKind kind)
 {

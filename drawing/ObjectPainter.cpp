@@ -1,5 +1,6 @@
 #include "drawing/ObjectPainter.h"
 
+#include "drawing/BezierCurve.h"
 #include "drawing/ConnectorShape.h"
 #include "drawing/Polyfigure.h"
 
@@ -110,6 +111,9 @@ QRectF ObjectPainter::paintBounds(const DrawingObject& object) const
     if (object.kind() == ObjectKind::Group) {
         for (const auto& child : object.children())
             area = area.united(paintBounds(*child));
+    } else if (object.kind() == ObjectKind::Bezier) {
+        // The curve may swing out past its points.
+        area = area.united(BezierPath(object.points()).boundingRect());
     } else if (object.kind() == ObjectKind::Text && !object.text().isEmpty()) {
         // A value longer than its object runs past the rectangle; that is painted too.
         const TextLayout layout = textLayout(object);
@@ -196,11 +200,15 @@ void ObjectPainter::paintShape(QPainter& painter, const DrawingObject& object) c
     case ObjectKind::Polyline:
     case ObjectKind::Link:
     case ObjectKind::DimensionLine:
-    case ObjectKind::PolyLink: {
+    case ObjectKind::PolyLink:
+    case ObjectKind::Bezier: {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         const QVector<QPointF>& points = object.points();
-        painter.drawPolyline(QPolygonF(points));
+        if (object.kind() == ObjectKind::Bezier)
+            painter.drawPath(BezierPath(points));
+        else
+            painter.drawPolyline(QPolygonF(points));
         if (points.size() >= 2) {
             QPen solid = pen;
             solid.setStyle(Qt::SolidLine);

@@ -1,15 +1,96 @@
 #include "drawing/PageFile.h"
 
+#include "drawing/DrawingLimits.h"
 #include "drawing/FileWriter.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
+#include <cfloat>
+#include <functional>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// A number of the file within the range, whole when asked.
+bool numberIn(const QJsonValue& json, double lowest, double highest, bool whole = false)
+{
+    if (!json.isDouble())
+        return false;
+    const double value = json.toDouble();
+    return std::isfinite(value) && value >= lowest && value <= highest && (!whole || value == std::trunc(value));
+}
+
+bool coordinate(const QJsonValue& json)
+{
+    return numberIn(json, -DrawingLimits::kMaxCoordinate, DrawingLimits::kMaxCoordinate);
+}
+
+// A picture of the page file waiting to be decoded: its bytes, where it goes, and what to say
+// when it cannot be read.
+struct PendingPicture
+{
+    QByteArray data;
+    std::function<void(const QImage&, const QByteArray&)> store;
+    QString unreadable;
+};
+
+// What reading one page gathers: its pictures, decoded only once all their sizes are known to
+// fit in memory together.
+struct Reading
+{
+    qint64 pictureBytes = 0;
+    std::vector<PendingPicture> pictures;
+};
+
+QString tooMuchMemoryText()
+{
+    return QStringLiteral("the page's pictures would take more than %1 MB of memory")
+        .arg(DrawingLimits::kMaxPagePicturesMb);
+}
+
+// A picture of the page file: the bytes of any format Qt reads, told by their content. Its size
+// is read from its header and counted against the page's limit; empty, or why the page is refused.
+QString readPicture(const QJsonValue& json, PendingPicture picture, Reading& reading)
+{
+    if (!json.isString())
+        return picture.unreadable;
+    picture.data = QByteArray::fromBase64(json.toString().toLatin1());
+    QBuffer buffer(&picture.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return picture.unreadable;
+    reading.pictureBytes += qint64(size.width()) * size.height() * 4;
+    if (reading.pictureBytes > DrawingLimits::kMaxPagePicturesMb * kMegabyte)
+        return tooMuchMemoryText();
+    reading.pictures.push_back(std::move(picture));
+    return {};
+}
+
+// Decodes the pictures gathered; empty, or why the page is refused.
+QString decodePictures(Reading& reading)
+{
+    for (PendingPicture& picture : reading.pictures) {
+        QBuffer buffer(&picture.data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return picture.unreadable;
+        picture.store(image, picture.data);
+    }
+    return {};
+}
 
 struct PropertyKey
 {
@@ -105,9 +186,9 @@ bool connectorsFromJson(const QJsonValue& json, DrawingObject& object)
     for (const QJsonValue& entry : json.toArray()) {
         const QJsonObject c = entry.toObject();
         const QColor colour(c.value("color").toString());
-        if (!entry.isObject() || !c.value("index").isDouble() || !c.value("shape").isDouble() ||
-            !c.value("width").isDouble() || !c.value("length").isDouble() ||
-            !c.value("flags").isDouble() || !colour.isValid() ||
+        if (!entry.isObject() || !numberIn(c.value("index"), 0, 4, true) || !numberIn(c.value("shape"), 0, 255, true) ||
+            !numberIn(c.value("width"), 0, 1000) || !numberIn(c.value("length"), 0, 1000) ||
+            !numberIn(c.value("flags"), 0, 0xFFFF, true) || !colour.isValid() ||
             !ConnectorSlot(c.value("index").toInt()))
             return false;
         object.setConnector(c.value("index").toInt(),
@@ -140,18 +221,22 @@ const std::array<SettingKey, 8> kSettingKeys{{
     {"backgroundColor", nullptr, nullptr, nullptr, &PageSettings::backgroundColour},
 }};
 
-QString pngToJson(const QImage& image)
+// The largest value of a page setting that is a number.
+double settingHighest(const char* key)
 {
+    return QLatin1String(key) == QLatin1String("markerSize") ? 1000 : DrawingLimits::kMaxCoordinate;
+}
+
+// A picture as it came when its bytes were kept, else as PNG.
+QString pictureToJson(const QImage& image, const QByteArray& data = {})
+{
+    if (!data.isEmpty())
+        return QString::fromLatin1(data.toBase64());
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return QString::fromLatin1(png.toBase64());
-}
-
-bool pngFromJson(const QJsonValue& json, QImage& image)
-{
-    return json.isString() && image.loadFromData(QByteArray::fromBase64(json.toString().toLatin1()), "PNG");
 }
 
 constexpr const char* kBackgroundPlacement = "backgroundPlacement";
@@ -176,37 +261,43 @@ void settingsToJson(const PageSettings& settings, QJsonObject& json)
     if (settings.gradient != fresh.gradient)
         json[kGradient] = settings.gradient;
     if (!settings.backgroundPicture.isNull())
-        json[kBackgroundPicture] = pngToJson(settings.backgroundPicture);
+        json[kBackgroundPicture] = pictureToJson(settings.backgroundPicture, settings.backgroundPictureData);
 }
 
-bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& bad)
+bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& bad, Reading& reading)
 {
     for (const auto& [key, member] : {std::pair{kBackgroundPlacement, &PageSettings::backgroundPlacement},
                                       std::pair{kGradient, &PageSettings::gradient}}) {
         if (!json.contains(key))
             continue;
         const QJsonValue value = json.value(key);
-        bad = QString::fromLatin1(key);
+        bad = QStringLiteral("the page has a bad %1").arg(QLatin1String(key));
         if (!value.isDouble() || value.toDouble() != std::trunc(value.toDouble()) || std::abs(value.toDouble()) > 1e6)
             return false;
         settings.*member = value.toInt();
     }
     if (json.contains(kBackgroundPicture)) {
-        bad = QString::fromLatin1(kBackgroundPicture);
-        if (!pngFromJson(json.value(kBackgroundPicture), settings.backgroundPicture))
+        PendingPicture picture{{},
+                               [&settings](const QImage& image, const QByteArray& data) {
+                                   settings.backgroundPicture = image;
+                                   settings.backgroundPictureData = data;
+                               },
+                               QStringLiteral("the page has a bad %1").arg(QLatin1String(kBackgroundPicture))};
+        bad = readPicture(json.value(kBackgroundPicture), std::move(picture), reading);
+        if (!bad.isEmpty())
             return false;
     }
     for (const SettingKey& k : kSettingKeys) {
         if (!json.contains(k.key))
             continue;
         const QJsonValue value = json.value(k.key);
-        bad = QString::fromLatin1(k.key);
+        bad = QStringLiteral("the page has a bad %1").arg(QLatin1String(k.key));
         if (k.flag) {
             if (!value.isBool())
                 return false;
             settings.*k.flag = value.toBool();
         } else if (k.number) {
-            if (!value.isDouble() || value.toDouble() < 0)
+            if (!numberIn(value, 0, settingHighest(k.key)))
                 return false;
             settings.*k.number = value.toDouble();
         } else if (k.bits) {
@@ -235,6 +326,12 @@ QJsonValue propertyToJson(const QVariant& value)
 bool propertyFromJson(ObjectProperty property, const QJsonValue& json, QVariant& value)
 {
     const QVariant fallback = DrawingObject::defaultValue(property);
+    if (const auto range = DrawingObject::valueRange(property)) {
+        if (!numberIn(json, range->lowest, range->highest, fallback.metaType().id() == QMetaType::Int))
+            return false;
+        value = fallback.metaType().id() == QMetaType::Int ? QVariant(json.toInt()) : QVariant(json.toDouble());
+        return true;
+    }
     switch (fallback.metaType().id()) {
     case QMetaType::QColor: {
         const QColor color(json.toString());
@@ -312,12 +409,12 @@ bool fieldFromJson(const QJsonValue& json, NamedField& field)
         field.value = std::monostate{};
     } else if (type == "text" && value.isString()) {
         field.value = value.toString();
-    } else if (type == "int16" && value.isDouble() && value.toDouble() >= -32768 &&
-               value.toDouble() <= 32767) {
+    } else if (type == "int16" && numberIn(value, -32768, 32767, true)) {
         field.value = qint16(value.toInt());
-    } else if (type == "int32" && value.isDouble()) {
+    } else if (type == "int32" &&
+               numberIn(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), true)) {
         field.value = qint32(value.toInt());
-    } else if (type == "float" && value.isDouble()) {
+    } else if (type == "float" && numberIn(value, -FLT_MAX, FLT_MAX)) {
         field.value = float(value.toDouble());
     } else {
         return false;
@@ -364,14 +461,9 @@ QJsonObject objectToJson(const DrawingObject& object)
     if (!connectors.isEmpty())
         json["connectors"] = connectors;
     if (!object.pattern().isNull())
-        json["pattern"] = pngToJson(object.pattern());
-    if (hasPicture(object.kind()) && !object.picture().isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        object.picture().save(&buffer, "PNG");
-        json["picture"] = QString::fromLatin1(png.toBase64());
-    }
+        json["pattern"] = pictureToJson(object.pattern());
+    if (hasPicture(object.kind()) && !object.picture().isNull())
+        json["picture"] = pictureToJson(object.picture(), object.pictureData());
     if (object.kind() == ObjectKind::Group) {
         QJsonArray children;
         for (const auto& child : object.children())
@@ -381,20 +473,30 @@ QJsonObject objectToJson(const DrawingObject& object)
     return json;
 }
 
-bool readNumbers(const QJsonValue& json, int count, std::vector<double>& numbers)
+enum class Numbers
+{
+    Read,
+    Bad,
+    OutOfRange
+};
+
+// count coordinates of the drawing.
+Numbers readNumbers(const QJsonValue& json, int count, std::vector<double>& numbers)
 {
     if (!json.isArray() || json.toArray().size() != count)
-        return false;
+        return Numbers::Bad;
     numbers.clear();
     for (const QJsonValue& value : json.toArray()) {
         if (!value.isDouble())
-            return false;
+            return Numbers::Bad;
+        if (!coordinate(value))
+            return Numbers::OutOfRange;
         numbers.push_back(value.toDouble());
     }
-    return true;
+    return Numbers::Read;
 }
 
-std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth, QString& error)
+std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth, QString& error, Reading& reading)
 {
     if (depth > PageFile::kMaxDepth) {
         error = QStringLiteral("groups nested deeper than %1 levels").arg(PageFile::kMaxDepth);
@@ -405,6 +507,10 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         return nullptr;
     }
     const QJsonObject json = value.toObject();
+    if (json.contains("id") && !numberIn(json.value("id"), 0, std::numeric_limits<int>::max(), true)) {
+        error = QStringLiteral("an object id out of range (%1)").arg(json.value("id").toDouble(), 0, 'g', 15);
+        return nullptr;
+    }
     const int kind = json.value("kind").toInt(-1);
     if (!json.value("kind").isDouble() || !IsKnownObjectKind(kind)) {
         error = QStringLiteral("an object of unknown kind");
@@ -425,7 +531,10 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         }
         QVariant property;
         if (!propertyFromJson(known->property, it.value(), property)) {
-            error = QStringLiteral("object %1: bad value of %2").arg(object->id()).arg(key);
+            const bool number = DrawingObject::valueRange(known->property) && it.value().isDouble();
+            error = QString::fromLatin1(number ? "object %1: %2 out of range" : "object %1: bad value of %2")
+                        .arg(object->id())
+                        .arg(key);
             return nullptr;
         }
         object->setProperty(known->property, property, Write::Saved);
@@ -441,16 +550,21 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         }
         QVector<QPointF> list;
         for (const QJsonValue& point : points.toArray()) {
-            if (!readNumbers(point, 2, numbers)) {
-                error = QStringLiteral("object %1: bad point").arg(object->id());
+            const Numbers read = readNumbers(point, 2, numbers);
+            if (read != Numbers::Read) {
+                error = QString::fromLatin1(read == Numbers::Bad ? "object %1: bad point" : "object %1: a point out of range")
+                            .arg(object->id());
                 return nullptr;
             }
             list.append({numbers[0], numbers[1]});
         }
         object->setPoints(list);
     } else if (object->kind() != ObjectKind::Group) {
-        if (!readNumbers(json.value("rect"), 4, numbers)) {
-            error = QStringLiteral("object %1 has no rectangle").arg(object->id());
+        const Numbers read = readNumbers(json.value("rect"), 4, numbers);
+        if (read != Numbers::Read) {
+            error = QString::fromLatin1(read == Numbers::Bad ? "object %1 has no rectangle"
+                                                        : "object %1: its rectangle is out of range")
+                        .arg(object->id());
             return nullptr;
         }
         object->setRect(QRectF(QPointF(numbers[0], numbers[1]), QPointF(numbers[2], numbers[3])));
@@ -485,22 +599,26 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         error = QStringLiteral("object %1: bad connectors").arg(object->id());
         return nullptr;
     }
+    // The object stays where it is while the page is read: its pictures are filled in at the end.
+    DrawingObject* target = object.get();
     if (json.contains("pattern")) {
-        QImage pattern;
-        if (!pngFromJson(json.value("pattern"), pattern)) {
-            error = QStringLiteral("object %1: unreadable fill pattern").arg(object->id());
+        error = readPicture(json.value("pattern"),
+                            {{},
+                             [target](const QImage& image, const QByteArray&) { target->setPattern(image); },
+                             QStringLiteral("object %1: unreadable fill pattern").arg(object->id())},
+                            reading);
+        if (!error.isEmpty())
             return nullptr;
-        }
-        object->setPattern(pattern);
     }
     if (hasPicture(object->kind()) && json.contains("picture")) {
-        QImage picture;
-        const QByteArray png = QByteArray::fromBase64(json.value("picture").toString().toLatin1());
-        if (!picture.loadFromData(png, "PNG")) {
-            error = QStringLiteral("object %1: unreadable picture").arg(object->id());
+        // Kept as it came, so saving writes the same bytes back.
+        error = readPicture(json.value("picture"),
+                            {{},
+                             [target](const QImage& image, const QByteArray& data) { target->setPicture(image, data); },
+                             QStringLiteral("object %1: unreadable picture").arg(object->id())},
+                            reading);
+        if (!error.isEmpty())
             return nullptr;
-        }
-        object->setPicture(picture);
     }
     if (object->kind() == ObjectKind::Group) {
         if (!json.value("children").isArray()) {
@@ -508,7 +626,7 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
             return nullptr;
         }
         for (const QJsonValue& child : json.value("children").toArray()) {
-            auto member = objectFromJson(child, depth + 1, error);
+            auto member = objectFromJson(child, depth + 1, error, reading);
             if (!member)
                 return nullptr;
             object->addChild(std::move(member));
@@ -540,10 +658,15 @@ bool PageFile::LooksLikePage(const QByteArray& head)
     return head.trimmed().startsWith('{');
 }
 
+QString PageFile::TooLargeText()
+{
+    return QStringLiteral("the page is larger than %1 MB").arg(kMaxBytes / kMegabyte);
+}
+
 bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
 {
     if (bytes.size() > kMaxBytes) {
-        setError(error, QStringLiteral("the page is larger than 64 MB"));
+        setError(error, TooLargeText());
         return false;
     }
     QJsonParseError parseError;
@@ -573,6 +696,21 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
             return false;
         }
     }
+    // The place, the extent in drawing units and the size in pixels the control can show.
+    const auto inRange = [&geometry](const QString& key) {
+        const QJsonValue value = geometry.value(key);
+        if (key == QLatin1String("left") || key == QLatin1String("top"))
+            return coordinate(value);
+        if (key == QLatin1String("width") || key == QLatin1String("height"))
+            return numberIn(value, 1e-3, 2 * DrawingLimits::kMaxCoordinate) || value.toDouble() <= 0;
+        return numberIn(value, 1, DrawingLimits::kMaxPixelSide) || value.toDouble() <= 0;
+    };
+    for (const QString& key : kPageKeys) {
+        if (!inRange(key)) {
+            setError(error, QStringLiteral("the page's %1 is out of range").arg(key));
+            return false;
+        }
+    }
     const QRectF logical(geometry.value("left").toDouble(), geometry.value("top").toDouble(),
                          geometry.value("width").toDouble(), geometry.value("height").toDouble());
     const QSizeF pixels(geometry.value("pixelWidth").toDouble(),
@@ -584,8 +722,9 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
     }
     PageSettings settings;
     QString badSetting;
-    if (!settingsFromJson(geometry, settings, badSetting)) {
-        setError(error, QStringLiteral("the page has a bad %1").arg(badSetting));
+    Reading reading;
+    if (!settingsFromJson(geometry, settings, badSetting, reading)) {
+        setError(error, badSetting);
         return false;
     }
     if (!root.value("objects").isArray()) {
@@ -595,12 +734,16 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
     std::vector<std::unique_ptr<DrawingObject>> objects;
     QString reason;
     for (const QJsonValue& value : root.value("objects").toArray()) {
-        auto object = objectFromJson(value, 1, reason);
+        auto object = objectFromJson(value, 1, reason, reading);
         if (!object) {
             setError(error, reason);
             return false;
         }
         objects.push_back(std::move(object));
+    }
+    if (const QString why = decodePictures(reading); !why.isEmpty()) {
+        setError(error, why);
+        return false;
     }
     page.clear();
     page.setLogicalRect(logical);
@@ -625,7 +768,7 @@ bool PageFile::Read(const QString& path, DrawingPage& page, QString* error)
         return false;
     }
     if (file.size() > kMaxBytes) {
-        setError(error, QStringLiteral("the page is larger than 64 MB"));
+        setError(error, TooLargeText());
         return false;
     }
     return Parse(file.readAll(), page, error);
@@ -649,10 +792,16 @@ QByteArray PageFile::Serialize(const DrawingPage& page)
     for (const auto& object : page.objects())
         objects.append(objectToJson(*object));
     root["objects"] = objects;
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 bool PageFile::Write(const QString& path, const DrawingPage& page, QString* error)
 {
-    return FileWriter::Write(path, Serialize(page), error);
+    const QByteArray bytes = Serialize(page);
+    // A page the reader would refuse is not written, and the old file stays.
+    if (bytes.size() > kMaxBytes) {
+        setError(error, QStringLiteral("%1 (%2 MB); it is not saved").arg(TooLargeText()).arg(bytes.size() / kMegabyte));
+        return false;
+    }
+    return FileWriter::Write(path, bytes, error);
 }

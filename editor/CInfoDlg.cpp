@@ -1,12 +1,12 @@
 #include "editor/CInfoDlg.h"
 
+#include "drawing/TextEditBox.h"
 #include "editor/DialogButtons.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,14 +22,15 @@ CInfoDlg::CInfoDlg(QWidget* parent)
       m_click(box(1087, QStringLiteral("Klik"))),
       m_doubleClick(box(1088, QStringLiteral("Dubbele klik"))),
       m_cursor(box(1089, QStringLiteral("Cursor"))),
-      m_tag(new QPlainTextEdit(this)),
+      m_tag(new TextEditBox(this)),
       m_url(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Hot spot parameters"));
     m_tag->setObjectName(QStringLiteral("1082"));
     m_tag->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_tag->setTabChangesFocus(true);
-    m_tag->installEventFilter(this);
+    // Enter is the dialog's (OK); Ctrl+Enter is a new line in the tag text.
+    connect(m_tag, &TextEditBox::entered, this, &QDialog::accept);
+    connect(m_tag, &TextEditBox::escaped, this, &QDialog::reject);
     m_url->setObjectName(QStringLiteral("1083"));
     auto* boxes = new QGridLayout;
     const QCheckBox* order[] = {m_hotSpot, m_webUrl, m_visible, m_click, m_doubleClick, m_cursor};
@@ -49,22 +50,6 @@ QCheckBox* CInfoDlg::box(unsigned id, const QString& text)
     auto* check = new QCheckBox(text, this);
     check->setObjectName(QString::number(id));
     return check;
-}
-
-bool CInfoDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter is the dialog's (OK); Ctrl+Enter is a new line in the tag text.
-    if (watched == m_tag && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::ControlModifier)
-                m_tag->insertPlainText(QStringLiteral("\n"));
-            else
-                accept();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 int CInfoDlg::DoModal()

@@ -4,7 +4,7 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
+class TextEditBox;
 
 namespace vexdraw {
 
@@ -26,9 +26,6 @@ public:
     QString m_strObjectTag;
     QString m_strUrl;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QCheckBox* box(unsigned id, const QString& text);
 
@@ -38,7 +35,7 @@ private:
     QCheckBox* m_click;
     QCheckBox* m_doubleClick;
     QCheckBox* m_cursor;
-    QPlainTextEdit* m_tag;
+    TextEditBox* m_tag;
     QLineEdit* m_url;
 };
 

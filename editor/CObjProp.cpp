@@ -1,5 +1,6 @@
 #include "editor/CObjProp.h"
 
+#include "drawing/TextEditBox.h"
 #include "editor/DialogButtons.h"
 #include "editor/HPColorButton.h"
 #include "editor/NumberBox.h"
@@ -66,8 +67,12 @@ CObjProp::CObjProp(QWidget* parent)
       m_editShadowX(AddNumberBox(this, 1021, NumberKind::Whole)),
       m_editShadowY(AddNumberBox(this, 1022, NumberKind::Whole)),
       m_editAngle(AddNumberBox(this, 1024, NumberKind::Decimal)),
-      m_btnShadowColor(new HPColorButton(QStringLiteral("Kleur"), this))
+      m_btnShadowColor(new HPColorButton(QStringLiteral("Kleur"), this)),
+      m_editText(new TextEditBox(this))
 {
+    m_editText->setObjectName(QStringLiteral("1025"));
+    connect(m_editText, &TextEditBox::entered, this, &CObjProp::accept);
+    connect(m_editText, &TextEditBox::escaped, this, &CObjProp::reject);
     setWindowTitle(QStringLiteral("Object instellingen"));
     m_btnShadowColor->setObjectName(QStringLiteral("1023"));
     connect(m_cbFillStyle, qOverload<int>(&QComboBox::activated), this, &CObjProp::OnSelchangeFillStyle);
@@ -102,6 +107,8 @@ CObjProp::CObjProp(QWidget* parent)
     shadow->addWidget(m_btnShadowColor, 1, 4);
     auto* angle = new QHBoxLayout;
     angle->addWidget(m_editAngle);
+    auto* text = new QHBoxLayout;
+    text->addWidget(m_editText);
 
     auto* left = new QVBoxLayout;
     left->addWidget(group(this, QStringLiteral("Algemeen :"), general));
@@ -110,6 +117,7 @@ CObjProp::CObjProp(QWidget* parent)
     left->addWidget(group(this, QStringLiteral("Teken mode :"), mode));
     left->addWidget(group(this, QStringLiteral("Schaduw :"), shadow));
     left->addWidget(group(this, QStringLiteral("Hoek"), angle));
+    left->addWidget(group(this, QStringLiteral("Tekst :"), text));
     auto* buttons = AddOkCancel(this);
     buttons->setOrientation(Qt::Vertical);
     auto* layout = new QHBoxLayout(this);
@@ -127,6 +135,8 @@ int CObjProp::DoModal()
     m_editShadowX->setText(QString::number(m_nShadowX));
     m_editShadowY->setText(QString::number(m_nShadowY));
     m_editAngle->setText(QString::number(double(m_fAngle)));
+    m_editText->setPlainText(m_strText);
+    m_editText->setEnabled(m_bHasText);
     select(m_cbType, m_nType);
     select(m_cbLineStyle, m_nLineStyle);
     select(m_cbFillStyle, m_nFillStyle);
@@ -185,6 +195,8 @@ void CObjProp::accept()
     m_nShadowX = *shadowX;
     m_nShadowY = *shadowY;
     m_fAngle = float(*angle);
+    if (m_bHasText)
+        m_strText = m_editText->toPlainText();
     QDialog::accept();
 }
 

@@ -5,13 +5,15 @@
 
 class QComboBox;
 class QLineEdit;
+class TextEditBox;
 
 namespace vexdraw {
 
 class HPColorButton;
 
 // The settings of one object (dialog 133 "Object instellingen"): type, place, line, fill, draw
-// mode, shadow and angle. A list left without a selection hands its member back unchanged.
+// mode, shadow, angle and, for a text object, its text. A list left without a selection hands
+// its member back unchanged.
 class CObjProp : public QDialog
 {
     Q_OBJECT
@@ -39,6 +41,9 @@ public:
     int m_nShadowY = 0;
     QColor m_crShadowColor;
     float m_fAngle = 0.0f;
+    // The object's text, edited only when m_bHasText (Enter is OK, Ctrl+Enter a new line).
+    QString m_strText;
+    bool m_bHasText = false;
 
     void OnSelchangeFillStyle();
 
@@ -59,6 +64,7 @@ private:
     QLineEdit* m_editShadowX;
     QLineEdit* m_editShadowY;
     QLineEdit* m_editAngle;
+    TextEditBox* m_editText;
     HPColorButton* m_btnShadowColor;
 };
 

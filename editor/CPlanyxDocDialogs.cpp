@@ -366,9 +366,11 @@ void CPlanyxDoc::OnObjectProperties()
         return;
     auto number = [&c](ObjectProperty property) { return c.property(property).toInt(); };
     // The type list has the kinds up to 12, then the two links.
+    // A curve has no place in it: the list stays without a selection.
     auto position = [](ObjectKind kind) {
         return kind == ObjectKind::Link       ? CObjProp::kLinkPosition
                : kind == ObjectKind::PolyLink ? CObjProp::kPolyLinkPosition
+               : kind == ObjectKind::Bezier   ? -1
                                               : int(kind);
     };
     CObjProp dialog(dialogParent());
@@ -387,6 +389,8 @@ void CPlanyxDoc::OnObjectProperties()
     dialog.m_nBottom = int(bounds.bottom());
     dialog.m_fAngle = c.property(ObjectProperty::Rotation).toFloat();
     dialog.m_nType = position(c.objectKind().value_or(ObjectKind::Group));
+    dialog.m_bHasText = c.objectKind() == ObjectKind::Text;
+    dialog.m_strText = c.text();
     if (dialog.DoModal() != platform::IDOK)
         return;
 
@@ -417,6 +421,8 @@ void CPlanyxDoc::OnObjectProperties()
         c.setObjectBounds(QRectF(QPointF(dialog.m_nLeft, dialog.m_nTop), QPointF(dialog.m_nRight, dialog.m_nBottom)));
     if (c.property(ObjectProperty::Rotation).toFloat() != dialog.m_fAngle)
         c.setProperty(ObjectProperty::Rotation, double(dialog.m_fAngle));
+    if (dialog.m_bHasText && dialog.m_strText != c.text())
+        c.setText(dialog.m_strText);
     if (dialog.m_nType == position(c.objectKind().value_or(ObjectKind::Group)))
         return;
     const ObjectKind kind = dialog.m_nType == CObjProp::kLinkPosition       ? ObjectKind::Link

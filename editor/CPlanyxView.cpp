@@ -6,6 +6,7 @@
 #include "editor/CPlanyxDoc.h"
 
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -26,6 +27,7 @@ constexpr double kArrowStep = 1.0;
 constexpr int kHotSpotBit = 0x2;
 constexpr int kHotSpotClickBit = 0x4;
 constexpr int kHotSpotDoubleClickBit = 0x400;
+constexpr unsigned IDS_CANNOT_PRINT = 40118;
 } // namespace
 
 CPlanyxView::CPlanyxView() : m_HoverText(new QLabel(this))
@@ -334,7 +336,12 @@ bool CPlanyxView::OnPrint(QPrinter& printer)
     if (!drawing || !app || !app->m_pMainFrame)
         return false;
     // The drawing keeps its size on paper as on the screen.
-    return drawing->printAtScreenSize(printer);
+    QString reason;
+    if (drawing->printAtScreenSize(printer, &reason))
+        return true;
+    platform::MessageBox(platform::FormatString(IDS_CANNOT_PRINT, {reason}), platform::MB_OK | platform::MB_ICONEXCLAMATION,
+                         QString(), this);
+    return false;
 }
 
 } // namespace vexdraw

@@ -69,7 +69,7 @@ QByteArray nestedPage(int depth)
     for (int level = 1; level < depth; ++level)
         deep = R"({"kind": 0, "children": [)" + deep + "]}";
     QByteArray page = pageBytes(10, 1);
-    page.replace("\"objects\": [", "\"objects\": [" + deep + ",");
+    page.replace("\"objects\":[", "\"objects\":[" + deep + ",");
     return page;
 }
 
@@ -558,25 +558,25 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray good = pageBytes(10, 1);
         QByteArray noFormat = good;
-        noFormat.replace("\"format\": \"ovelt-drawing-page\",", "");
+        noFormat.replace("\"format\":\"ovelt-drawing-page\",", "");
         QByteArray otherFormat = good;
         otherFormat.replace("ovelt-drawing-page", "metadraw");
         QByteArray newer = good;
-        const QByteArray version = QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion);
-        newer.replace(version, QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion + 1));
+        const QByteArray version = QByteArray("\"version\":") + QByteArray::number(PageFile::kVersion);
+        newer.replace(version, QByteArray("\"version\":") + QByteArray::number(PageFile::kVersion + 1));
         QByteArray noVersion = good;
-        noVersion.replace(version, "\"versie\": 1");
+        noVersion.replace(version, "\"versie\":1");
         QByteArray unknownKind = good;
-        unknownKind.replace("\"kind\": 2", "\"kind\": 99");
+        unknownKind.replace("\"kind\":2", "\"kind\":99");
         QByteArray badRect = good;
-        badRect.replace("\"rect\": [", "\"rect\": [1, ");
+        badRect.replace("\"rect\":[", "\"rect\":[1, ");
         QByteArray badColour = good;
-        badColour.replace("\"kind\": 2,", "\"kind\": 2, \"fillColor\": 12,");
+        badColour.replace("\"kind\":2,", "\"kind\":2, \"fillColor\":12,");
 
         QByteArray badFields = good;
-        badFields.replace("\"kind\": 2,", "\"kind\": 2, \"fields\": \"Waarde\",");
+        badFields.replace("\"kind\":2,", "\"kind\":2, \"fields\":\"Waarde\",");
         QByteArray groupWithoutChildren = good;
-        groupWithoutChildren.replace("\"kind\": 2,", "\"kind\": 0,");
+        groupWithoutChildren.replace("\"kind\":2,", "\"kind\":0,");
 
         QTest::newRow("no format name") << noFormat;
         QTest::newRow("named fields not a list") << badFields;

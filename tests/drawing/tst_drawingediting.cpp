@@ -118,7 +118,7 @@ private slots:
     {
         const DrawingPage written = editorPage();
         const QByteArray bytes = PageFile::Serialize(written);
-        QVERIFY(bytes.contains("\"version\": 2"));
+        QVERIFY(bytes.contains("\"version\":2"));
         DrawingPage read;
         QString error;
         QVERIFY2(PageFile::Parse(bytes, read, &error), qPrintable(error));
@@ -143,8 +143,8 @@ private slots:
     void firstVersionPageOpens()
     {
         QByteArray bytes = pageBytes(10, 3);
-        bytes.replace(QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion), "\"version\": 1");
-        QVERIFY(bytes.contains("\"version\": 1"));
+        bytes.replace(QByteArray("\"version\":") + QByteArray::number(PageFile::kVersion), "\"version\":1");
+        QVERIFY(bytes.contains("\"version\":1"));
         QTemporaryDir dir;
         const QString path = dir.filePath("oud.mdp");
         QVERIFY(writeFile(path, bytes));
@@ -160,18 +160,18 @@ private slots:
         QCOMPARE(progress[2], (QList<QVariant>{0, 0}));
         QCOMPARE(control.settings(), PageSettings());
         QVERIFY(control.save(path, &error));
-        QVERIFY(readFile(path).contains(QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion)));
+        QVERIFY(readFile(path).contains(QByteArray("\"version\":") + QByteArray::number(PageFile::kVersion)));
     }
 
     void badEditorValuesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
-        QTest::newRow("connector index") << QByteArray("\"index\": 4") << QByteArray("\"index\": 3");
-        QTest::newRow("connector colour") << QByteArray("\"color\": \"#040506\"") << QByteArray("\"color\": 5");
-        QTest::newRow("grid width") << QByteArray("\"gridWidth\": 25") << QByteArray("\"gridWidth\": -1");
-        QTest::newRow("grid shown") << QByteArray("\"gridShown\": true") << QByteArray("\"gridShown\": 1");
-        QTest::newRow("draw mode") << QByteArray("\"drawMode\": 7") << QByteArray("\"drawMode\": \"xor\"");
+        QTest::newRow("connector index") << QByteArray("\"index\":4") << QByteArray("\"index\":3");
+        QTest::newRow("connector colour") << QByteArray("\"color\":\"#040506\"") << QByteArray("\"color\":5");
+        QTest::newRow("grid width") << QByteArray("\"gridWidth\":25") << QByteArray("\"gridWidth\":-1");
+        QTest::newRow("grid shown") << QByteArray("\"gridShown\":true") << QByteArray("\"gridShown\":1");
+        QTest::newRow("draw mode") << QByteArray("\"drawMode\":7") << QByteArray("\"drawMode\":\"xor\"");
     }
 
     void badEditorValuesAreRefused()
@@ -327,6 +327,10 @@ private slots:
         QCOMPARE(int(*shown.control.objectKind()), kind);
         QCOMPARE(shown.control.objectBounds(), QRectF(1000, 1000, 2000, 1000));
         QCOMPARE(shown.control.selection(), QList<int>{shown.control.currentObject()});
+        // A new text is typed at once; left empty it would go with the click below.
+        QCOMPARE(shown.control.isEditingText(), kind == int(ObjectKind::Text));
+        if (shown.control.isEditingText())
+            QTest::keyClicks(shown.control.textEditBox(), QStringLiteral("Aanvoer"));
         // A click is no figure.
         click(shown.control, {500, 500});
         QCOMPARE(shown.control.objectCount(), 1);
@@ -614,7 +618,7 @@ private slots:
         QCOMPARE(control.objectBounds(), QRectF(0, 0, 400, 200));
         QString error;
         QVERIFY(!control.loadPictureData("<html>not found</html>", &error));
-        QVERIFY(!control.loadPictureData(QByteArray("{\"format\": 1}"), &error));
+        QVERIFY(!control.loadPictureData(QByteArray("{\"format\":1}"), &error));
         QCOMPARE(control.objectCount(), 1);
         QCOMPARE(QImageReader::allocationLimit(), DrawingControl::kPictureAllocationLimitMb);
     }

@@ -139,7 +139,7 @@ private slots:
         QFile pageFile(page);
         QVERIFY(pageFile.open(QIODevice::ReadWrite));
         QByteArray bytes = pageFile.readAll();
-        bytes.replace("\"page\": {", "\"page\": {\"backgroundPicture\": \"bm90IGEgcGljdHVyZQ==\",");
+        bytes.replace("\"page\":{", "\"page\":{\"backgroundPicture\":\"bm90IGEgcGljdHVyZQ==\",");
         bytes.replace("\"page\":{", "\"page\":{\"backgroundPicture\":\"bm90IGEgcGljdHVyZQ==\",");
         pageFile.resize(0);
         pageFile.write(bytes);

@@ -77,7 +77,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Begin00012.mdp");
         QVERIFY(PageFile::Write(path, fullPage()));
-        QVERIFY(readFile(path).contains(R"("tag": "00:  V02.30.00\r\n01: 00\r\n02: 01)"));
+        QVERIFY(readFile(path).contains(R"("tag":"00:  V02.30.00\r\n01: 00\r\n02: 01)"));
         DrawingPage read;
         QVERIFY(PageFile::Read(path, read));
         const QString tag = read.find(10)->tag();
@@ -166,8 +166,8 @@ private slots:
     {
         DrawingPage read;
         QByteArray bytes = pageBytes(10, 3);
-        bytes.replace("\"id\": 12", "\"id\": 10");
-        bytes.replace("\"id\": 11", "\"id\": 3");
+        bytes.replace("\"id\":12", "\"id\":10");
+        bytes.replace("\"id\":11", "\"id\":3");
         QVERIFY(PageFile::Parse(bytes, read));
         QCOMPARE(ids(read.objects()), (QList<int>{10, 11, 12}));
         QCOMPARE(read.find(12)->tag(), sampleTag("Object 12"));

@@ -321,7 +321,7 @@ private slots:
         EditorRun run;
         QVERIFY(run.start());
         QByteArray bytes = PageFixture::pageBytes(10, 2);
-        bytes.replace(QByteArray("\"version\": ") + QByteArray::number(PageFile::kVersion), "\"version\": 1");
+        bytes.replace(QByteArray("\"version\":") + QByteArray::number(PageFile::kVersion), "\"version\":1");
         QVERIFY(PageFixture::writeFile(run.path("oud.mdp"), bytes));
         auto* doc = qobject_cast<CPlanyxDoc*>(run.app->OpenDocumentFile(run.path("oud.mdp")));
         QVERIFY(doc);
@@ -334,7 +334,7 @@ private slots:
         DrawingPage page;
         QVERIFY(PageFile::Read(run.path("oud.mdp"), page));
         QCOMPARE(page.count(), 3);
-        QVERIFY(PageFixture::readFile(run.path("oud.mdp")).contains(QByteArray("\"version\": ") +
+        QVERIFY(PageFixture::readFile(run.path("oud.mdp")).contains(QByteArray("\"version\":") +
                                                                        QByteArray::number(PageFile::kVersion)));
     }
 
@@ -342,8 +342,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("name");
-        QTest::newRow("broken page") << QByteArray("{\"format\": \"ovelt-drawing-page\", ") << "kapot.mdp";
-        QTest::newRow("newer page") << QByteArray("{\"format\": \"ovelt-drawing-page\", \"version\": 99}") << "nieuw.mdp";
+        QTest::newRow("broken page") << QByteArray("{\"format\":\"ovelt-drawing-page\", ") << "kapot.mdp";
+        QTest::newRow("newer page") << QByteArray("{\"format\":\"ovelt-drawing-page\", \"version\":99}") << "nieuw.mdp";
         QTest::newRow("not a picture") << QByteArray("geen figuur") << "plan.bmp";
         QTest::newRow("missing") << QByteArray() << "weg.mdp";
     }

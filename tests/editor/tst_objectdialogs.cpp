@@ -11,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QRadioButton>
 
@@ -151,13 +152,15 @@ private slots:
             QCOMPARE(rows(list), QStringList({"Default", "a", "b", "c"}));
             QCOMPARE(list->currentRow(), 3);
             QCOMPARE(child<QLineEdit>(d, "1097")->text(), QStringLiteral("c"));
-            // Deleting in the middle keeps the line, which shows the next tag; its edits go.
-            pickRow(d, 2);
+            // Deleting in the middle (with tags after it) keeps the line, which shows the next
+            // tag; its edits go.
+            pickRow(d, 1);
             value->setText(QStringLiteral("99"));
             remove->click();
-            QCOMPARE(rows(list), QStringList({"Default", "a", "c"}));
-            QCOMPARE(list->currentRow(), 2);
-            QCOMPARE(child<QLineEdit>(d, "1097")->text(), QStringLiteral("c"));
+            QCOMPARE(rows(list), QStringList({"Default", "b", "c"}));
+            QCOMPARE(list->currentRow(), 1);
+            QCOMPARE(child<QLineEdit>(d, "1097")->text(), QStringLiteral("b"));
+            QCOMPARE(value->text(), QStringLiteral("1"));
             // The default tag cannot go; with nothing selected nothing happens.
             pickRow(d, 0);
             remove->click();
@@ -586,28 +589,57 @@ private slots:
         QCOMPARE(dialog.m_nHorzAlign, 5);
     }
 
+    void formatFontCommand_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("strikeOut");
+        QTest::addColumn<bool>("otherFace");
+        QTest::newRow("bold off, italic and underline on") << false << false << false;
+        QTest::newRow("bold, strike-out and another face") << true << true << true;
+    }
+
     void formatFontCommand()
     {
+        QFETCH(bool, bold);
+        QFETCH(bool, strikeOut);
+        QFETCH(bool, otherFace);
         Drawing d;
         QVERIFY(d.start());
         DrawingControl& c = *d.control;
         const int text = d.add(ObjectKind::Text, 1000, 1000, 3000, 2000);
         c.setProperty(ObjectProperty::FontSize, 14.0);
-        c.setProperty(ObjectProperty::Bold, true);
+        c.setProperty(ObjectProperty::Bold, !bold);
+        c.setProperty(ObjectProperty::Strikethrough, !strikeOut);
         c.setProperty(ObjectProperty::TextColor, QColor(0, 0, 128));
+        const QString face = c.property(ObjectProperty::FontName).toString();
+        // Another face this machine has, for the row that changes it.
+        QString chosenFace = face;
+        if (otherFace) {
+            const QStringList families = QFontDatabase::families();
+            const auto other = std::find_if(families.begin(), families.end(), [&](const QString& family) {
+                return family != face && !family.contains('[') && !QFontDatabase::isPrivateFamily(family);
+            });
+            if (other == families.end())
+                QSKIP("this machine has one font face only");
+            chosenFace = *other;
+        }
         c.setSelection({text});
         d.run.frame()->RunUpdatePass();
         QVERIFY(d.run.frame()->commandAction(CPlanyxDoc::ID_FORMAT_FONT)->isEnabled());
-        NextDialog<CMyFontDlg> step([](CMyFontDlg& dialog) {
+        NextDialog<CMyFontDlg> step([&](CMyFontDlg& dialog) {
             auto* fonts = dialog.findChild<QFontDialog*>();
             QCOMPARE(fonts->currentFont().pointSizeF(), 14.0);
-            QVERIFY(fonts->currentFont().bold());
+            QCOMPARE(fonts->currentFont().bold(), !bold);
+            QCOMPARE(fonts->currentFont().strikeOut(), !strikeOut);
+            QCOMPARE(fonts->currentFont().family(), face);
             QCOMPARE(dialog.selectedColor(), QColor(0, 0, 128));
             QFont chosen = fonts->currentFont();
+            chosen.setFamily(chosenFace);
             chosen.setPointSizeF(20);
-            chosen.setBold(false);
+            chosen.setBold(bold);
             chosen.setItalic(true);
             chosen.setUnderline(true);
+            chosen.setStrikeOut(strikeOut);
             chosen.setStyleName(QString());
             fonts->setCurrentFont(chosen);
             child<QComboBox>(dialog, "1028")->setCurrentIndex(2);
@@ -619,9 +651,11 @@ private slots:
         QCOMPARE(step.seen, 1);
         c.setCurrentObject(text);
         QCOMPARE(c.property(ObjectProperty::FontSize).toDouble(), 20.0);
-        QCOMPARE(c.property(ObjectProperty::Bold).toBool(), false);
+        QCOMPARE(c.property(ObjectProperty::Bold).toBool(), bold);
         QCOMPARE(c.property(ObjectProperty::Italic).toBool(), true);
         QCOMPARE(c.property(ObjectProperty::Underline).toBool(), true);
+        QCOMPARE(c.property(ObjectProperty::Strikethrough).toBool(), strikeOut);
+        QCOMPARE(c.property(ObjectProperty::FontName).toString(), chosenFace);
         QCOMPARE(c.property(ObjectProperty::TextLayout).toInt(), 2);
         QCOMPARE(c.property(ObjectProperty::VerticalAlignment).toInt(), 2);
         QCOMPARE(c.property(ObjectProperty::Alignment).toInt(), 2);

@@ -309,9 +309,11 @@ bool DrawingControl::printAtScreenSize(QPaintDevice& device, QString* error) con
     const double factorX = logicalDpiX() > 0 ? double(device.logicalDpiX()) / logicalDpiX() : 1.0;
     const double factorY = logicalDpiY() > 0 ? double(device.logicalDpiY()) / logicalDpiY() : 1.0;
     const QSizeF original = pixelSize();
-    const QSizeF size(std::floor(original.width() * factorX), std::floor(original.height() * factorY));
-    if (!fitsRender(size.width(), size.height(), error))
+    // The page at its own size bounds what printing it takes (a preview draws it as a picture);
+    // a printer's resolution adds none, since the page goes to it as a drawing.
+    if (!fitsRender(original.width(), original.height(), error))
         return false;
+    const QSizeF size(std::floor(original.width() * factorX), std::floor(original.height() * factorY));
     QPainter painter;
     if (!painter.begin(&device)) {
         setError(error, QStringLiteral("the printer cannot be drawn on"));
@@ -680,11 +682,23 @@ QRectF DrawingControl::objectBounds() const
     return object ? object->bounds() : QRectF();
 }
 
-bool DrawingControl::setObjectBounds(const QRectF& bounds)
+namespace {
+
+// A place kept within the coordinates a page file holds.
+QPointF withinDrawing(const QPointF& point)
+{
+    const double most = DrawingLimits::kMaxCoordinate;
+    return {std::clamp(point.x(), -most, most), std::clamp(point.y(), -most, most)};
+}
+
+} // namespace
+
+bool DrawingControl::setObjectBounds(const QRectF& wanted)
 {
     DrawingObject* object = current();
     if (!object)
         return false;
+    const QRectF bounds(withinDrawing(wanted.topLeft()), withinDrawing(wanted.bottomRight()));
     if (object->bounds() == bounds.normalized())
         return true;
     object->setBounds(bounds);
@@ -694,11 +708,15 @@ bool DrawingControl::setObjectBounds(const QRectF& bounds)
     return true;
 }
 
-bool DrawingControl::setPoints(const QVector<QPointF>& points)
+bool DrawingControl::setPoints(const QVector<QPointF>& wanted)
 {
     DrawingObject* object = current();
     if (!object || !object->usesPoints())
         return false;
+    QVector<QPointF> points;
+    points.reserve(wanted.size());
+    for (const QPointF& point : wanted)
+        points.append(withinDrawing(point));
     object->setPoints(points);
     refreshObject(object->id());
     markChanged();

@@ -53,7 +53,7 @@ public:
     void print(QPainter& painter, const QRectF& target) const;
     // The whole page on a printer (or another paint device) at the size it has on the screen:
     // the device's pixels per inch over the screen's. False when the device cannot be painted
-    // or the page would take more than DrawingLimits::kMaxRenderMb at the device's resolution.
+    // or a picture of the page at its pixel size would take more than DrawingLimits::kMaxRenderMb.
     bool printAtScreenSize(QPaintDevice& device, QString* error = nullptr) const;
 
     const DrawingPage& page() const { return m_page; }

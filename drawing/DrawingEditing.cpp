@@ -3,6 +3,7 @@
 #include "drawing/DrawingControl.h"
 
 #include "drawing/DrawingItem.h"
+#include "drawing/DrawingLimits.h"
 #include "drawing/DrawingMime.h"
 #include "drawing/PageFile.h"
 #include "drawing/PictureFile.h"
@@ -15,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QImageReader>
 #include <QResizeEvent>
+#include <cmath>
 
 bool IsEditTool(int mode)
 {
@@ -318,8 +320,17 @@ void DrawingControl::resizeEvent(QResizeEvent* event)
         setDisplaySize(QSizeF(viewport()->size()));
 }
 
-void DrawingControl::setSettings(const PageSettings& settings)
+void DrawingControl::setSettings(const PageSettings& wanted)
 {
+    // Kept to what a page file holds.
+    PageSettings settings = wanted;
+    const PageSettings fresh;
+    auto keep = [](double value, double highest, double fallback) {
+        return std::isfinite(value) ? std::clamp(value, 0.0, highest) : fallback;
+    };
+    settings.gridWidth = keep(settings.gridWidth, DrawingLimits::kMaxCoordinate, fresh.gridWidth);
+    settings.gridHeight = keep(settings.gridHeight, DrawingLimits::kMaxCoordinate, fresh.gridHeight);
+    settings.markerSize = keep(settings.markerSize, 1000, fresh.markerSize);
     if (settings == m_page.settings())
         return;
     m_page.setSettings(settings);

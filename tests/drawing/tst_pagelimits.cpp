@@ -323,14 +323,14 @@ private slots:
     {
         DrawingControl control;
         control.setPixelSize(QSizeF(20000, 20000));
-        // A device of 600 dots an inch prints the page at more than six times the screen's size.
+        // A device of 600 dots an inch: the page goes to it as a drawing, whatever its resolution.
         QImage device(10, 10, QImage::Format_RGB32);
         device.setDotsPerMeterX(qRound(600 / 0.0254));
         device.setDotsPerMeterY(qRound(600 / 0.0254));
         QString error;
         QVERIFY(!control.printAtScreenSize(device, &error));
-        QVERIFY2(error.endsWith(QStringLiteral("pixels would take more than 256 MB of memory")), qPrintable(error));
-        control.setPixelSize(QSizeF(100, 100));
+        QCOMPARE(error, QStringLiteral("a picture of 20000 x 20000 pixels would take more than 256 MB of memory"));
+        control.setPixelSize(QSizeF(8000, 8000));
         QVERIFY(control.printAtScreenSize(device, &error));
     }
 };

@@ -617,10 +617,11 @@ private slots:
         if (otherFace) {
             const QStringList families = QFontDatabase::families();
             const auto other = std::find_if(families.begin(), families.end(), [&](const QString& family) {
-                return family != face && !family.contains('[') && !QFontDatabase::isPrivateFamily(family);
+                return family != face && !family.contains('[') && !QFontDatabase::isPrivateFamily(family) &&
+                       QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
             });
             if (other == families.end())
-                QSKIP("this machine has one font face only");
+                QSKIP("this machine has no other font face with a bold style");
             chosenFace = *other;
         }
         c.setSelection({text});

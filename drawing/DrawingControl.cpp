@@ -269,6 +269,20 @@ bool DrawingControl::save(const QString& path, QString* error)
     return true;
 }
 
+void DrawingControl::renderScene(QPainter& painter, const QRectF& target, const QRectF& source) const
+{
+    // Drawn afresh, not from the screen's cached pictures, so that texts stay texts and every
+    // resolution gets its own drawing.
+    QHash<QGraphicsItem*, QGraphicsItem::CacheMode> modes;
+    for (DrawingItem* item : m_items) {
+        modes.insert(item, item->cacheMode());
+        item->setCacheMode(QGraphicsItem::NoCache);
+    }
+    m_scene->render(&painter, target, source, Qt::IgnoreAspectRatio);
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it)
+        it.key()->setCacheMode(it.value());
+}
+
 void DrawingControl::print(QPainter& painter, const QRectF& target) const
 {
     const QRectF& logical = m_page.logicalRect();
@@ -281,11 +295,11 @@ void DrawingControl::print(QPainter& painter, const QRectF& target) const
         painter.restore();
         const QBrush sceneBrush = m_scene->backgroundBrush();
         m_scene->setBackgroundBrush(Qt::NoBrush);
-        m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
+        renderScene(painter, target, m_page.logicalRect());
         m_scene->setBackgroundBrush(sceneBrush);
         return;
     }
-    m_scene->render(&painter, target, m_page.logicalRect(), Qt::IgnoreAspectRatio);
+    renderScene(painter, target, m_page.logicalRect());
 }
 
 namespace {
@@ -342,7 +356,7 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         QPainter painter(&generator);
-        m_scene->render(&painter, QRectF(QPointF(0, 0), size), source, Qt::IgnoreAspectRatio);
+        renderScene(painter, QRectF(QPointF(0, 0), size), source);
         painter.end();
         // The generator gives the size in millimetres; the picture's size is pixels.
         static const QRegularExpression millimetres(
@@ -375,7 +389,7 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
             // The scene's own background would cover the picture.
             m_scene->setBackgroundBrush(Qt::NoBrush);
         }
-        m_scene->render(&painter, image.rect(), source, Qt::IgnoreAspectRatio);
+        renderScene(painter, image.rect(), source);
         m_scene->setBackgroundBrush(sceneBrush);
     }
     const char* type = "PNG";

@@ -282,6 +282,7 @@ private:
     void refreshObject(int id);
     void markChanged();
     void applyGeometry();
+    void renderScene(QPainter& painter, const QRectF& target, const QRectF& source) const;
     bool mergePicture(const QString& path, QString* error);
     void adopt(const QList<int>& ids);
     QPoint eventPixel(const QPointF& scenePoint) const;

@@ -3,9 +3,28 @@
 #include "drawing/DrawingObject.h"
 #include "drawing/ObjectPainter.h"
 
+#include <algorithm>
+
+namespace {
+
+// Drawn once into a picture of the screen's pixels and then only copied, until it changes: what
+// a repaint redraws then is the change. Not pictures, which are pictures already, and not what
+// a draw mode combines with the page below it.
+bool drawnFromCache(const DrawingObject& object)
+{
+    if (object.kind() == ObjectKind::Picture || object.kind() == ObjectKind::Bitmap ||
+        object.property(ObjectProperty::DrawMode).toInt() != kDrawModeCopyPen)
+        return false;
+    return std::all_of(object.children().begin(), object.children().end(),
+                       [](const auto& child) { return drawnFromCache(*child); });
+}
+
+} // namespace
+
 DrawingItem::DrawingItem(DrawingObject* object, const ObjectPainter* painter)
     : m_object(object), m_painter(painter), m_bounds(painter->paintBounds(*object))
 {
+    setCacheMode(drawnFromCache(*object) ? DeviceCoordinateCache : NoCache);
 }
 
 void DrawingItem::refresh()
@@ -15,6 +34,7 @@ void DrawingItem::refresh()
         prepareGeometryChange();
         m_bounds = bounds;
     }
+    setCacheMode(drawnFromCache(*m_object) ? DeviceCoordinateCache : NoCache);
     update();
 }
 

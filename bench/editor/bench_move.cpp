@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     auto step = [&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(&control, &press);
-        control.viewport()->repaint();
+        QApplication::processEvents();
     };
     step();
     const int stepsBefore = control.undoStack()->count();

@@ -9,6 +9,7 @@
 #include "drawing/PictureFile.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -48,12 +49,18 @@ QList<DrawingObject*> DrawingControl::targetObjects(ObjectTarget target) const
             objects.append(object.get());
         break;
     case ObjectTarget::Selection:
-    case ObjectTarget::SelectionOrDefaults:
+    case ObjectTarget::SelectionOrDefaults: {
+        // The selection holds top-level objects: one walk over the page finds them all.
+        QHash<int, DrawingObject*> topLevel;
+        topLevel.reserve(m_page.count());
+        for (const auto& object : m_page.objects())
+            topLevel.insert(object->id(), object.get());
         for (int id : m_selection) {
-            if (DrawingObject* object = m_page.find(id))
+            if (DrawingObject* object = topLevel.value(id))
                 objects.append(object);
         }
         break;
+    }
     case ObjectTarget::NewObjects:
         break;
     }
@@ -77,9 +84,17 @@ QVariant DrawingControl::targetProperty(ObjectTarget target, ObjectProperty prop
 {
     if (DrawingObject* defaults = defaultsFor(target))
         return defaults->property(property);
-    const QList<DrawingObject*> objects = targetObjects(target);
-    return objects.isEmpty() ? DrawingObject::defaultValue(property)
-                             : objects.front()->property(property);
+    // The first object of the target is all a read needs.
+    const DrawingObject* first = nullptr;
+    if (target == ObjectTarget::Selection || target == ObjectTarget::SelectionOrDefaults) {
+        for (int id : m_selection) {
+            if ((first = m_page.find(id)))
+                break;
+        }
+    } else if (m_page.count() > 0) {
+        first = m_page.objects().front().get();
+    }
+    return first ? first->property(property) : DrawingObject::defaultValue(property);
 }
 
 void DrawingControl::setTargetProperty(ObjectTarget target, ObjectProperty property,

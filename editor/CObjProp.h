@@ -64,8 +64,8 @@ private:
     QLineEdit* m_editShadowX;
     QLineEdit* m_editShadowY;
     QLineEdit* m_editAngle;
-    TextEditBox* m_editText;
     HPColorButton* m_btnShadowColor;
+    TextEditBox* m_editText;
 };
 
 } // namespace vexdraw

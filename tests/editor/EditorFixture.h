@@ -76,6 +76,16 @@ private:
     int m_ticksLeftOpen = 0;
 };
 
+// count objects of several kinds in rows from the left edge on, with tags, texts and fills.
+void addSampleObjects(DrawingPage& page, int count, double left);
+// Opens the page file in the started-or-not editor: its drawing control, in the edit mode, with
+// the keyboard.
+DrawingControl* openForEditing(EditorRun& run, const QString& path);
+// The page as its file would hold it now.
+QByteArray pageNow(const DrawingControl& control);
+// A click at a place of the drawing (drawing units).
+void clickAt(DrawingControl& control, double x, double y, Qt::KeyboardModifiers modifiers = {});
+
 // A small picture file of each kind the tests open.
 QByteArray gifBytes();
 bool writePicture(const QString& path, const QColor& colour, const char* format, QSize size = {20, 10});

@@ -1,5 +1,5 @@
-// Undo and redo on large pages, through the editor's keys and commands: every step gives the
-// page back byte for byte, whatever the page holds.
+// Undo and redo of a photo page and the bound of the history, through the editor's keys and
+// commands: every step gives the page back byte for byte.
 #include "EditorFixture.h"
 #include "drawing/DrawingControl.h"
 #include "drawing/DrawingLimits.h"
@@ -17,26 +17,6 @@ using namespace vexdraw;
 
 namespace {
 
-constexpr unsigned kEditMode = CPlanyxDoc::ID_EDIT_MODE_FIRST + 11;
-
-// count objects of several kinds in rows, right of the page's left edge, with tags and texts.
-void addObjects(DrawingPage& page, int count, double left)
-{
-    const ObjectKind kinds[] = {ObjectKind::Text, ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::Polyline,
-                                ObjectKind::Link, ObjectKind::Bezier, ObjectKind::Star, ObjectKind::Pie};
-    for (int i = 0; i < count; ++i) {
-        const double x = left + (i % 40) * 120;
-        const double y = 100 + (i / 40) * 110;
-        const ObjectKind kind = kinds[i % 8];
-        DrawingObject* object = page.find(page.create(kind, {x, y}, {x + 100, y + 90}));
-        object->setTag(QStringLiteral("00:  V02.30.00\r\n04: Object %1\r\n").arg(i));
-        if (kind == ObjectKind::Text)
-            object->setText(QStringLiteral("Tekst %1").arg(i), Write::Saved);
-        else
-            object->setProperty(ObjectProperty::FillStyle, kFillSolid, Write::Saved);
-    }
-}
-
 // A photo of width x height pixels as a JPEG file.
 QByteArray photo(int width, int height)
 {
@@ -51,27 +31,6 @@ QByteArray photo(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 85);
     return bytes;
-}
-
-QByteArray pageNow(const DrawingControl& control)
-{
-    return PageFile::Serialize(control.page());
-}
-
-// Opens the page file in the editor: its drawing control, shown, in the edit mode.
-DrawingControl* open(EditorRun& run, const QString& path)
-{
-    if (!run.start() || !run.app->OpenDocumentFile(path))
-        return nullptr;
-    DrawingControl* control = run.active()->control();
-    run.command(kEditMode);
-    control->setFocus();
-    return control;
-}
-
-void clickAt(DrawingControl& control, double x, double y, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::mouseClick(control.viewport(), Qt::LeftButton, modifiers, control.mapFromScene(QPointF(x, y)));
 }
 
 } // namespace
@@ -96,11 +55,11 @@ private slots:
         DrawingPage page;
         page.add(loader.page().objects().front()->clone());
         page.find(page.objects().front()->id())->setBounds(QRectF(0, 0, 4000, 4000));
-        addObjects(page, 200, 4500);
+        addSampleObjects(page, 200, 4500);
         const QString path = run.path(QStringLiteral("foto.mdp"));
         QVERIFY(PageFile::Write(path, page));
 
-        DrawingControl* c = open(run, path);
+        DrawingControl* c = openForEditing(run, path);
         QVERIFY(c);
         QCOMPARE(c->objectCount(), 201);
         clickAt(*c, 2000, 2000);
@@ -125,62 +84,6 @@ private slots:
         QVERIFY(pageNow(*c) == after);
         // Undo and redo gave back the same picture, not a copy of it.
         QCOMPARE(c->page().objects().front()->picture().cacheKey(), picture);
-    }
-
-    void undoOnAPageOf2000Objects_data()
-    {
-        QTest::addColumn<QString>("edit");
-        QTest::newRow("move three") << "move";
-        QTest::newRow("cut three") << "cut";
-        QTest::newRow("group three") << "group";
-        QTest::newRow("fill all") << "fill";
-    }
-
-    void undoOnAPageOf2000Objects()
-    {
-        QFETCH(QString, edit);
-        EditorRun run;
-        DrawingPage page;
-        addObjects(page, 2000, 100);
-        const QString path = run.path(QStringLiteral("groot.mdp"));
-        QVERIFY(PageFile::Write(path, page));
-        DrawingControl* c = open(run, path);
-        QVERIFY(c);
-        QCOMPARE(c->objectCount(), 2000);
-        const QByteArray before = pageNow(*c);
-        // Three objects of the first row, picked with Shift.
-        clickAt(*c, 150 + 120, 145);
-        clickAt(*c, 150 + 240, 145, Qt::ShiftModifier);
-        clickAt(*c, 150 + 360, 145, Qt::ShiftModifier);
-        QCOMPARE(c->selection().size(), 3);
-        QCOMPARE(pageNow(*c), before);
-        if (edit == "move") {
-            QTest::keyClick(c, Qt::Key_Down);
-            QTest::keyClick(c, Qt::Key_Left);
-        } else if (edit == "cut") {
-            QVERIFY(run.command(CPlanyxView::ID_EDIT_CUT));
-            QCOMPARE(c->objectCount(), 1997);
-        } else if (edit == "group") {
-            QVERIFY(run.command(CPlanyxDoc::ID_GROUP));
-            QCOMPARE(c->objectCount(), 1998);
-        } else {
-            QVERIFY(run.command(CPlanyxDoc::ID_SELECT_ALL));
-            QVERIFY(run.command(CPlanyxDoc::ID_FILL_STYLE_FIRST + 6));
-        }
-        const QByteArray after = pageNow(*c);
-        QVERIFY(after != before);
-        const int steps = c->undoStack()->count();
-        QVERIFY(steps >= 1);
-        QVERIFY(run.command(CPlanyxDoc::ID_EDIT_UNDO));
-        if (steps == 2)
-            QVERIFY(run.command(CPlanyxDoc::ID_EDIT_UNDO));
-        QVERIFY(pageNow(*c) == before);
-        QVERIFY(run.command(CPlanyxDoc::ID_EDIT_REDO));
-        if (steps == 2)
-            QVERIFY(run.command(CPlanyxDoc::ID_EDIT_REDO));
-        QVERIFY(pageNow(*c) == after);
-        // Every object has its item on the drawing again, and no more.
-        QCOMPARE(c->scene()->items().size(), c->objectCount());
     }
 
     void theHistoryHasItsBound()

@@ -104,11 +104,13 @@ private slots:
         QVERIFY(d.doc->DoSave(path));
         QCOMPARE(savedTexts(path), QStringList{"Retour"});
 
-        // Undo takes the edit back, then the whole text.
-        QVERIFY(d.run.command(CPlanyxDoc::ID_EDIT_UNDO));
+        // Ctrl+Z takes the edit back, then the whole text.
+        d.run.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.run.frame()));
+        QTest::keyClick(d.run.frame(), Qt::Key_Z, Qt::ControlModifier);
         c.firstObject();
         QCOMPARE(c.text(), QStringLiteral("Aanvoer\n21 C"));
-        QVERIFY(d.run.command(CPlanyxDoc::ID_EDIT_UNDO));
+        QTest::keyClick(d.run.frame(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(c.objectCount(), 0);
     }
 

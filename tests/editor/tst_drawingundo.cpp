@@ -76,11 +76,14 @@ private slots:
         // The photo is stored as it came.
         const QJsonObject stored = QJsonDocument::fromJson(after).object().value("objects").toArray().first().toObject();
         QCOMPARE(QByteArray::fromBase64(stored.value("picture").toString().toLatin1()), photo(2000, 2000));
+        // Ctrl+Z and Ctrl+Y to the window, as the operator presses them.
+        run.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.frame()));
         for (int i = 0; i < steps; ++i)
-            QVERIFY(run.command(CPlanyxDoc::ID_EDIT_UNDO));
+            QTest::keyClick(run.frame(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(pageNow(*c) == before);
         for (int i = 0; i < steps; ++i)
-            QVERIFY(run.command(CPlanyxDoc::ID_EDIT_REDO));
+            QTest::keyClick(run.frame(), Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(pageNow(*c) == after);
         // Undo and redo gave back the same picture, not a copy of it.
         QCOMPARE(c->page().objects().front()->picture().cacheKey(), picture);

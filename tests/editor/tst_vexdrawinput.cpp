@@ -131,7 +131,10 @@ private slots:
     void everyToolButtonHasAPicture()
     {
         const QString before = QIcon::themeName();
+        const QString beforeFallback = QIcon::fallbackThemeName();
+        // As Qt's X platform names them there.
         QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
         Drawing d;
         QVERIFY(d.start());
         CMainFrame* frame = d.run.frame();
@@ -161,6 +164,7 @@ private slots:
         }
         QCOMPARE(buttons, 7 + 20);
         QIcon::setThemeName(before);
+        QIcon::setFallbackThemeName(beforeFallback);
     }
 };
 

@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -130,12 +132,40 @@ private Q_SLOTS:
 
     // Every command of the tool bar, and the terminal button after connect, shows a picture
     // that is its own: from the icon theme by its name, or ours where the theme has none.
+    // No desktop at all (the offscreen platform), and an X session without a desktop, whose
+    // theme is only "hicolor".
+    void everyToolBarButtonHasAPictureOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("no desktop") << QString();
+        QTest::newRow("bare X session") << QStringLiteral("hicolor");
+    }
     void everyToolBarButtonHasAPictureOfItsOwn()
     {
+        QFETCH(QString, theme);
+        const QString before = QIcon::themeName();
+        const QString beforeFallback = QIcon::fallbackThemeName();
+        // As Qt's X platform names them there.
+        QIcon::setThemeName(theme);
+        QIcon::setFallbackThemeName(theme);
         MessageBoxScript boxes;
         COrvelixApp app;
         QVERIFY(app.InitInstance());
         CMainFrame* frame = app.GetMainFrame();
+        // The buttons as the screen shows them: pictures, the words only as tool tips, and the
+        // bar whole where the screen is wide enough for it.
+        CToolBar* bar = frame->GetToolBar();
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            QVERIFY2(button && !button->icon().isNull(), qPrintable(action->toolTip()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        if (bar->sizeHint().width() <= frame->screen()->availableGeometry().width()) {
+            auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            QVERIFY(!more || !more->isVisible());
+        }
 
         QMap<unsigned, QIcon> icons;
         for (unsigned id : CMainFrame::ToolBarButtons()) {
@@ -166,6 +196,8 @@ private Q_SLOTS:
             pictures.insert(it.key(), image);
         }
         app.ExitInstance();
+        QIcon::setThemeName(before);
+        QIcon::setFallbackThemeName(beforeFallback);
     }
 
     void clockPane_data()

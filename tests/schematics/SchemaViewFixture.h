@@ -14,6 +14,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +120,11 @@ protected:
             return false;
         }
         m_monitor->frame()->GetInstallation()->m_Cnf_opgehaald = 1;
+        // The dialog that comes up by itself on an empty database is cancelled, as a person
+        // does before working in the schematic.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
         return true;
     }
 

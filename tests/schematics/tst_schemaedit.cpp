@@ -15,6 +15,7 @@
 #include "platform/CMDIChildWnd.h"
 #include "platform/CToolBar.h"
 #include "platform/FileDialog.h"
+#include "support/RealInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -119,9 +120,11 @@ class TestSchemaEdit : public QObject, public SchemaViewFixture
         QTest::mouseDClick(c->viewport(), Qt::LeftButton, {}, at);
     }
 
+    // Typed into the page as a person types it: the main window's shortcuts and the child
+    // window's see the key first.
     static void key(Schema* view, Qt::Key k, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::keyRelease(view->control(), k, modifiers);
+        QVERIFY(realinput::type(view->control(), k, modifiers));
     }
 
 private slots:
@@ -141,6 +144,7 @@ private slots:
         QVERIFY(!editBar());
 
         key(view, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(view); // the window's own close key does not take Ctrl+W
         QVERIFY(view->EditMode());
         QVERIFY(editBar());
         QCOMPARE(view->editToolBar()->GetCount(), 12);
@@ -439,10 +443,14 @@ private slots:
         QVERIFY(view->OnEditMode());
         QString symbolTag;
         bool shown = false;
-        QTimer::singleShot(0, [&] {
+        // The library is answered once it is up.
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* library = qobject_cast<SchemaBib*>(QApplication::activeModalWidget());
-            if (!library)
+            if (!library || shown)
                 return;
+            answer.stop();
             shown = true;
             DrawingControl* symbols = library->control();
             symbols->setCurrentObject(symbols->firstObject());
@@ -453,6 +461,7 @@ private slots:
             if (library->isVisible())
                 library->reject();
         });
+        answer.start();
         key(view, Qt::Key_T, Qt::ControlModifier);
         QVERIFY(shown);
         DrawingControl* c = view->control();

@@ -14,10 +14,17 @@
 
 namespace realinput {
 
-// The window of `widget` shown, raised and the active one.
+// The window of `widget` shown, raised and the active one. False while another window's
+// dialog is in front of it: a person would have to answer that first.
 inline bool activate(QWidget* widget)
 {
     QWidget* window = widget->window();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
+        qWarning("a dialog is in front: %s", qPrintable(modal->windowTitle()));
+        return false;
+    }
+    if (window->isVisible() && window->isActiveWindow())
+        return true; // nothing to wait for, and no events run before the key
     if (!window->isVisible())
         window->show();
     window->raise();

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QSqlQuery>
+#include <QTableWidgetItem>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -240,8 +241,16 @@ void CAgendaView::ColourRows()
             m_Grid->SetItemText(row, ColPeriode, QString());
         // Rows are coloured right after they were read, with the grid's own background
         // (m_GridBackColour) already: only the inactive ones change.
-        if (m_Grid->GetItemText(row, ColActiefForEngine).toInt() == 0)
+        const bool inactive = m_Grid->GetItemText(row, ColActiefForEngine).toInt() == 0;
+        if (inactive)
             m_Grid->SetRowBkColour(row, kInactiveColour);
+        // Why a row went red is its reason, shown over its visible cells.
+        const QString reason = inactive ? m_Grid->GetItemText(row, ColRedenInactief) : QString();
+        for (int column : {int(ColDatum), int(ColNaam), int(ColSoortPeriodeTekst), int(ColPeriode)}) {
+            QTableWidgetItem* cell = m_Grid->GetCell(row, column);
+            if (cell && cell->toolTip() != reason)
+                cell->setToolTip(reason);
+        }
     }
 }
 

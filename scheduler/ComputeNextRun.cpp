@@ -4,6 +4,7 @@
 #include "link/ModelFamily.h"
 
 #include <QtGlobal>
+#include <limits>
 
 namespace scheduler {
 
@@ -14,11 +15,18 @@ QDateTime Local(const QDateTime& time)
     return QDateTime(time.date(), time.time());
 }
 
+// A step past the calendar's end (a period of millions of days) gives no date at all; the loops
+// below stop there and after kMaxPasses passes, whatever the row holds.
+bool Beyond(const QDateTime& next, const QDateTime& now)
+{
+    return !next.isValid() || next > now;
+}
+
 // The smallest work + k * seconds (k >= 1) after now.
 QDateTime StepSeconds(const QDateTime& work, qint64 seconds, const QDateTime& now)
 {
     const QDateTime first = work.addSecs(seconds);
-    if (first > now)
+    if (Beyond(first, now))
         return first;
     const qint64 behind = work.secsTo(now);
     return work.addSecs((behind / seconds + 1) * seconds);
@@ -29,7 +37,7 @@ QDateTime StepDays(const QDateTime& work, qint64 days, const QDateTime& now)
 {
     qint64 k = qMax<qint64>(1, work.date().daysTo(now.date()) / days);
     QDateTime next = work.addDays(k * days);
-    while (next <= now)
+    for (int pass = 0; !Beyond(next, now) && pass < kMaxPasses; ++pass)
         next = work.addDays(++k * days);
     return next;
 }
@@ -37,15 +45,18 @@ QDateTime StepDays(const QDateTime& work, qint64 days, const QDateTime& now)
 QDateTime StepMonths(const QDateTime& work, int months, const QDateTime& now)
 {
     const QDate date = work.date();
-    const int zeroBased = date.month() + months - 1;
-    const QDate first(date.year() + zeroBased / 12, zeroBased % 12 + 1, qMin(date.day(), 28));
+    const qint64 zeroBased = qint64(date.month()) + months - 1;
+    const qint64 year = date.year() + zeroBased / 12;
+    if (year > std::numeric_limits<int>::max() / 2)
+        return {};
+    const QDate first(int(year), int(zeroBased % 12) + 1, qMin(date.day(), 28));
     QDateTime next(first, work.time());
-    if (next > now)
+    if (Beyond(next, now))
         return next;
     const int behind = (now.date().year() - first.year()) * 12 + now.date().month() - first.month();
     qint64 k = qMax(0, behind / months - 1);
     QDateTime stepped(first.addMonths(int(k * months)), work.time());
-    while (stepped <= now)
+    for (int pass = 0; !Beyond(stepped, now) && pass < kMaxPasses; ++pass)
         stepped = QDateTime(first.addMonths(int(++k * months)), work.time());
     return stepped;
 }
@@ -55,13 +66,13 @@ QDateTime StepYears(const QDateTime& work, int years, const QDateTime& now)
     // 29 February becomes 28 February in the first year without it and stays there.
     QDate date = work.date().addYears(years);
     QDateTime next(date, work.time());
-    if (next > now)
+    if (Beyond(next, now))
         return next;
     const int behind = now.date().year() - date.year();
     qint64 k = qMax(0, behind / years - 1);
     date = date.addYears(int(k * years));
     next = QDateTime(date, work.time());
-    while (next <= now) {
+    for (int pass = 0; !Beyond(next, now) && pass < kMaxPasses; ++pass) {
         date = date.addYears(years);
         next = QDateTime(date, work.time());
     }
@@ -84,6 +95,9 @@ NextRun ComputeNextRun(const NextRunInput& in)
     out.minRecordInterval = in.minRecordInterval;
     const QDateTime work = Local(in.workTime);
     const QDateTime now = Local(in.now);
+    // Without a work time there is nothing to step from: the row cannot be scheduled.
+    if (!work.isValid() || !now.isValid())
+        return out;
     const qint64 retrySeconds = qint64(qMax(1, in.retryMinutes)) * 60;
     const bool periodic = in.kind >= 1 && in.kind <= 7;
 
@@ -135,6 +149,8 @@ NextRun ComputeNextRun(const NextRunInput& in)
         out.time = now.addSecs(seconds);
     else
         out.time = StepSeconds(work, seconds, now);
+    if (!out.time.isValid())
+        out.time = QDateTime();
     return out;
 }
 

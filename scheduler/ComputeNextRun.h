@@ -19,8 +19,13 @@ struct NextRunInput
     QDateTime now;
 };
 
+// Passes a next-run computation may take, whatever the row holds.
+constexpr int kMaxPasses = 10000;
+
 struct NextRun
 {
+    // Invalid when the row gives nothing to step from (no work time) or the step leaves the
+    // calendar: such a row cannot be scheduled.
     QDateTime time;
     // A periodic kind with a period below 1 was stepped by the retry time.
     bool periodBelowOne = false;
@@ -32,7 +37,8 @@ struct NextRun
 // retry time) until it lies after now. Seconds, minutes and hours step in elapsed time; days,
 // weeks, months and years in local wall-clock time, so a daily item keeps its hour across a
 // change of daylight saving. Months take at most day 28; 29 February steps to 28 February.
-// The result is computed directly, without stepping pass by pass.
+// The result is computed directly, without stepping pass by pass, and never takes more than
+// kMaxPasses passes.
 NextRun ComputeNextRun(const NextRunInput& input);
 
 // The self-learning step in seconds for a record interval already in whole minutes.

@@ -39,6 +39,8 @@ constexpr unsigned kFailedReason = 63627;
 constexpr unsigned kSucceededReason = 63628;
 constexpr unsigned kComBusy = 63059;
 constexpr unsigned kTcpBusy = 63624;
+constexpr unsigned kNoUsableTime = 64701;
+constexpr unsigned kNoUsableTimeReason = 64702;
 const QByteArray kStartWord = "Start";
 const QByteArray kDoneWord = "Klaar";
 const QByteArray kReloadWord = "Ovelt";
@@ -303,12 +305,15 @@ void SchedulerEngine::PollDueItem()
     for (int row = 1; row < grid->GetRowCount(); ++row) {
         const QString active = grid->GetItemText(row, CAgendaView::ColActiefForEngine);
         const QDateTime due = m_view.DueTime(row);
-        if (!due.isValid() || due > best || active.toInt() == 0)
+        if ((due.isValid() && due > best) || active.toInt() == 0)
             continue;
         if (PassOver(grid->GetItemText(row, CAgendaView::ColAgendaID).toLong()))
             continue;
-        best = due;
         bestRow = row;
+        // An active row without a due time is taken first: it is deactivated, not run.
+        if (!due.isValid())
+            break;
+        best = due;
     }
     if (bestRow < 0) {
         ArmTimer(kIdleInterval);
@@ -334,8 +339,25 @@ void SchedulerEngine::PollDueItem()
             m_bItemFailed = true;
             m_PassedOver.insert(m_nAgendaID, now.addSecs(qint64(m_view.m_pSetup->m_RetryMinutes) * 60));
         }
+    } else if (!m_pItem->m_Datum.isValid() || !m_pItem->m_WerkTijdstip.isValid()) {
+        return DeactivateWithoutTime(m_pItem->m_Datum.isValid() ? QStringLiteral("WerkTijdstip")
+                                                                : QStringLiteral("Datum"));
     }
     ArmTimer(m_nInterval);
+}
+
+void SchedulerEngine::DeactivateWithoutTime(const QString& column)
+{
+    // Nothing could say when such a row is due again: it is not run, but kept with its reason.
+    WriteLog(kNoUsableTime, int(m_nAgendaID), -1, column);
+    const QString reason = formatMessage(LoadString(kNoUsableTimeReason), {LocalStamp(), column});
+    datastore::AgendaTabel table;
+    int msgId = 0;
+    if (!table.DeactivateAgendaItem(m_nAgendaID, reason, msgId)) {
+        WriteLog(unsigned(msgId), -1, -1, TableText());
+        m_PassedOver.insert(m_nAgendaID, Clock::now().addSecs(qint64(m_view.m_pSetup->m_RetryMinutes) * 60));
+    }
+    RescheduleEnd();
 }
 
 void SchedulerEngine::StartItem()
@@ -506,6 +528,8 @@ void SchedulerEngine::Reschedule()
         }
         return RescheduleEnd();
     }
+    if (!item.m_WerkTijdstip.isValid())
+        return DeactivateWithoutTime(QStringLiteral("WerkTijdstip"));
     NextRunInput in;
     in.kind = item.m_SoortPeriode;
     in.period = item.m_Periode;
@@ -517,6 +541,8 @@ void SchedulerEngine::Reschedule()
     in.model = m_Installation.m_Brix_type;
     in.now = now;
     const NextRun next = ComputeNextRun(in);
+    if (!next.time.isValid())
+        return DeactivateWithoutTime(QStringLiteral("Periode"));
     m_nMinRecordInterval = next.minRecordInterval;
     if (next.periodBelowOne)
         WriteLog(kPeriodBelowOne, item.m_Periode, settings.m_RetryMinutes);

@@ -199,6 +199,8 @@ private:
     void EndItem();
     void Reschedule();
     void RescheduleEnd();
+    // A row whose column gives no usable time: deactivated with its reason, never run.
+    void DeactivateWithoutTime(const QString& column);
 
     // The sets and the printout of the item, closed at its end whatever state it ended in.
     void ClosePlots();

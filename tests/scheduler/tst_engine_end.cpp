@@ -8,7 +8,10 @@
 #include "datastore/VrijeFuncties.h"
 #include "simulator/HayesModem.h"
 
+#include "common/CGridCtrl.h"
+
 #include <QApplication>
+#include <QTableWidgetItem>
 #include <ctime>
 
 using engine_rig::inputs;
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void clockFlag();
     void thirtyFirstFebruary();
     void carrierLostWhilePrinting();
+    void noUsableTime_data();
+    void noUsableTime();
 
 private:
     DatabaseFixture m_fixture;
@@ -268,6 +273,66 @@ void TestEngineEnd::carrierLostWhilePrinting()
     const QByteArray pdf = readFile(rig.dir.file("pages.pdf"));
     QVERIFY(pdf.startsWith("%PDF"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+}
+
+void TestEngineEnd::noUsableTime_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    const QVariant null(QMetaType::fromType<QString>());
+    const QVariant unreadable(QStringLiteral("gisteren"));
+    for (int kind = 0; kind <= 8; ++kind) {
+        QTest::addRow("kind %d, no work time", kind) << kind << "WerkTijdstip" << null;
+        QTest::addRow("kind %d, unreadable work time", kind) << kind << "WerkTijdstip" << unreadable;
+        QTest::addRow("kind %d, no due time", kind) << kind << "Datum" << null;
+        QTest::addRow("kind %d, unreadable due time", kind) << kind << "Datum" << unreadable;
+    }
+}
+
+void TestEngineEnd::noUsableTime()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    const long id = rig.addItem(QString(), kSucceeds, kind, 5);
+    QVERIFY(DatabaseFixture::exec(db, QString("UPDATE [Vorozi] SET %1 = ? WHERE AgendaID = ?").arg(column),
+                                  {value, qlonglong(id)}));
+    rig.open();
+    QVERIFY(rig.runItem());
+    // Not run: no line was opened and nothing was stepped.
+    QVERIFY(rig.engine().StatesOfItem().isEmpty());
+    QVERIFY(rig.simulator->received().isEmpty());
+    const Rig::Item item = rig.item(id);
+    QVERIFY(item.exists);
+    QVERIFY(!item.actief);
+    QVERIFY2(item.reden.startsWith("Op ") && item.reden.endsWith(
+                 QString(" is dit agendapunt gedeactiveerd: geen bruikbaar tijdstip (%1).").arg(column)),
+             qPrintable(item.reden));
+    const QString line =
+        QString("Agendapunt %1 heeft geen bruikbaar tijdstip (%2): het wordt niet uitgevoerd en is gedeactiveerd.")
+            .arg(id)
+            .arg(column);
+    QVERIFY2(rig.logLines().contains(line), qPrintable(rig.logLines().join('\n')));
+    // The grid shows the row red with its reason.
+    CGridCtrl* grid = rig.view->Grid();
+    QCOMPARE(grid->GetRowCount(), 2);
+    QCOMPARE(grid->GetItemBkColour(1, scheduler::CAgendaView::ColNaam), scheduler::CAgendaView::kInactiveColour);
+    QCOMPARE(grid->GetCell(1, scheduler::CAgendaView::ColNaam)->toolTip(), item.reden);
+    // The engine stays responsive and runs nothing twice.
+    QElapsedTimer idle;
+    idle.start();
+    int ticks = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+    beat.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 20000);
+    QCOMPARE(rig.engine().ItemsEnded(), 1);
+    QCOMPARE(rig.engine().State(), int(E::kPollDueItem));
+    QVERIFY(rig.engine().TimerActive());
 }
 
 int main(int argc, char** argv)

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void selfLearning_data();
     void selfLearning();
     void farBehindIsComputedDirectly();
+    void nothingToStepFrom_data();
+    void nothingToStepFrom();
 
 private:
     CaseWatchdog m_watchdog{std::chrono::seconds(10)};
@@ -173,6 +175,34 @@ void TestNextRun::farBehindIsComputedDirectly()
     in.kind = 6;
     in.period = 1;
     QCOMPARE(ComputeNextRun(in).time, at("2026-04-10 09:00:00"));
+}
+
+void TestNextRun::nothingToStepFrom_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QDateTime>("work");
+    const QDateTime none;
+    for (int kind = 0; kind <= 8; ++kind) {
+        QTest::addRow("kind %d without a work time", kind) << kind << 1 << false << none;
+        QTest::addRow("kind %d without a work time, failed", kind) << kind << 1 << true << none;
+    }
+}
+
+void TestNextRun::nothingToStepFrom()
+{
+    QFETCH(int, kind);
+    QFETCH(int, period);
+    QFETCH(bool, failed);
+    QFETCH(QDateTime, work);
+    NextRunInput in;
+    in.kind = kind;
+    in.period = period;
+    in.failed = failed;
+    in.workTime = work;
+    in.now = at("2026-03-10 09:30:00");
+    QVERIFY(!ComputeNextRun(in).time.isValid());
 }
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include "platform/MessageFormat.h"
 #include "scheduler/AgdSetup.h"
 #include "scheduler/SchedulerEngine.h"
+#include "shell/Logfile.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QResizeEvent>
 #include <QSqlQuery>
 #include <QTableWidgetItem>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -35,6 +37,8 @@ constexpr qint64 kMaxWord = 10;
 constexpr qintptr kNoDate = std::numeric_limits<qintptr>::min();
 constexpr int kKindOnce = 0;
 constexpr int kKindSelfLearning = 8;
+constexpr unsigned kListenFailed = 64703;
+constexpr unsigned kListenRestored = 64704;
 
 // The locale's date and time; a due time of exactly midnight shows the date alone.
 QString dueText(const QDateTime& due)
@@ -117,6 +121,43 @@ CAgendaView::CAgendaView(AgdSetup* pSetup, CAgendaDoc* pDocument, platform::CSta
     connect(&m_LineLink, &CoordinationLink::LinkError, this,
             [this](int number, const QString&) { OnErrorLineLink(number); });
     connect(&m_LineLink, &CoordinationLink::LinkClosed, this, &CAgendaView::OnCloseLineLink);
+    for (CoordinationLink* link : {&m_ReloadLink, &m_LineLink}) {
+        connect(link, &CoordinationLink::ListenFailed, this, &CAgendaView::OnListenFailed);
+        connect(link, &CoordinationLink::ListenRestored, this, &CAgendaView::OnListenRestored);
+    }
+    m_reloadPending.setSingleShot(true);
+    m_reloadPending.setInterval(kReloadGatherMs);
+    connect(&m_reloadPending, &QTimer::timeout, this, &CAgendaView::OnReloadPending);
+}
+
+void CAgendaView::ReportLink(unsigned msgId, quint16 port, const QString& text)
+{
+    // Dead links are worth knowing about: the main program can neither reload nor hand over its
+    // line. Said on standard error, in the log and in the status bar's message pane.
+    Logfile log;
+    const int fullMode = m_pSetup->m_LogFullMode;
+    const long maxKB = m_pSetup->m_MaxLogKB;
+    log.SetLogFile(QStringLiteral("Vorozi.log"), &fullMode, &maxKB);
+    QString message;
+    log.WriteLog(int(port), -1, text, QString(), &message, QString(), msgId);
+    std::fprintf(stderr, "Vorozi: %s\n", message.toLocal8Bit().constData());
+    if (m_pStatusBar)
+        m_pStatusBar->SetPaneText(0, message);
+}
+
+void CAgendaView::OnListenFailed(quint16 port, const QString& description)
+{
+    ReportLink(kListenFailed, port, description);
+}
+
+void CAgendaView::OnListenRestored(quint16 port)
+{
+    ReportLink(kListenRestored, port, QString());
+    for (auto [link, text] : {std::pair{&m_ReloadLink, &m_strReloadLinkState}, std::pair{&m_LineLink, &m_strLineLinkState}}) {
+        if (sender() == link)
+            *text = QStringLiteral("Listen");
+    }
+    UpdateForm();
 }
 
 CAgendaView::~CAgendaView() = default;
@@ -168,6 +209,7 @@ void CAgendaView::CreateGrid()
 
 void CAgendaView::LoadAgendaGrid()
 {
+    ++m_nGridReads;
     // Nothing is reported: without the database the grid shows its header and nothing is due.
     datastore::Connection db;
     const bool opened = datastore::OpenDatabase(db);
@@ -283,12 +325,9 @@ void CAgendaView::OnDestroy()
 {
     if (m_engine)
         m_engine->Stop();
-    if (TcpIp()) {
-        for (CoordinationLink* link : {&m_ReloadLink, &m_LineLink}) {
-            if (link->State() != CoordinationLink::Closed)
-                link->Close();
-        }
-    }
+    m_reloadPending.stop();
+    if (TcpIp())
+        StopLinks();
 }
 
 void CAgendaView::UpdateForm()
@@ -377,7 +416,7 @@ void CAgendaView::OnToggleLinkStates()
 void CAgendaView::StartLink(CoordinationLink& link, quint16 port, QString& stateText)
 {
     if (link.State() != CoordinationLink::Closed)
-        link.Close();
+        link.StopListening();
     link.SetLocalPort(port);
     link.Listen();
     stateText = QStringLiteral("Listen");
@@ -394,7 +433,7 @@ void CAgendaView::StopLinks()
 {
     for (CoordinationLink* link : {&m_ReloadLink, &m_LineLink}) {
         if (link->State() != CoordinationLink::Closed)
-            link->Close();
+            link->StopListening();
     }
 }
 
@@ -424,8 +463,16 @@ void CAgendaView::OnDataArrivalReloadLink(qint64 bytesTotal)
     const QByteArray text = m_ReloadLink.GetData(qMin(bytesTotal, kMaxWord));
     if (text != kReloadWord)
         return;
-    RefreshAgendaGrid();
     m_strReloadLinkState = QStringLiteral("Data ontvangen");
+    // Words that come while a re-read is pending are served by that one re-read, so a flood of
+    // them costs one read of the table, not one each.
+    if (!m_reloadPending.isActive())
+        m_reloadPending.start();
+}
+
+void CAgendaView::OnReloadPending()
+{
+    RefreshAgendaGrid();
     UpdateForm();
 }
 

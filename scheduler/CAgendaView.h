@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
     static constexpr int kFormId = 101;
     static constexpr int kGridId = 1473;
     static constexpr COLORREF kInactiveColour = RGB(255, 0, 0);
+    // Reload words that come within this time of the first are served by one re-read.
+    static constexpr int kReloadGatherMs = 100;
 
     // Grid columns; only the four with a heading have a width, the others carry data for the
     // engine.
@@ -82,6 +85,8 @@ public:
     void RefreshAgendaGrid();
     // The item's next due time of grid row `row` as stored (the cell shows it as text).
     QDateTime DueTime(int row) const;
+    // How often the grid was read from the database so far; for watching the re-reads.
+    int GridReads() const { return m_nGridReads; }
 
     void OnAgendaSetup();
     void OnFilePrint();
@@ -138,6 +143,10 @@ private:
     void OnConnectLineLink();
     void OnErrorLineLink(int number);
     void OnCloseLineLink();
+    void OnReloadPending();
+    void OnListenFailed(quint16 port, const QString& description);
+    void OnListenRestored(quint16 port);
+    void ReportLink(unsigned msgId, quint16 port, const QString& text);
 
     CAgendaDoc* m_pDocument;
     LinkPorts m_ports;
@@ -152,6 +161,8 @@ private:
     QLabel* m_toggle;
     QLabel* m_itemStart;
     std::unique_ptr<SchedulerEngine> m_engine;
+    QTimer m_reloadPending;
+    int m_nGridReads = 0;
 };
 
 } // namespace scheduler

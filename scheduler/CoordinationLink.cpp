@@ -40,11 +40,19 @@ CoordinationLink::CoordinationLink(QList<QByteArray> words, QObject* parent)
     connect(m_server, &QTcpServer::newConnection, this, &CoordinationLink::OnNewConnection);
     m_wordWait.setSingleShot(true);
     connect(&m_wordWait, &QTimer::timeout, this, [this] { m_framer.Drop(); });
+    m_listenRetry.setSingleShot(true);
+    connect(&m_listenRetry, &QTimer::timeout, this, &CoordinationLink::RetryListen);
 }
 
 CoordinationLink::~CoordinationLink()
 {
     DropPeer();
+}
+
+quint16 CoordinationLink::PortToListenOn() const
+{
+    // Without a port of its own (tests) the link listens again where it listened before.
+    return m_localPort != 0 ? m_localPort : m_boundPort;
 }
 
 bool CoordinationLink::ListenOn(quint16 port)
@@ -62,14 +70,15 @@ void CoordinationLink::Listen()
             m_state = Listening;
         return;
     }
-    // Without a port of its own (tests) the link listens again where it listened before.
-    const quint16 port = m_localPort != 0 ? m_localPort : m_boundPort;
+    const quint16 port = PortToListenOn();
     if (ListenOn(port)) {
         m_listenErrorShown = false;
         m_state = Listening;
         return;
     }
     m_state = Failed;
+    if (!m_listenRetry.isActive())
+        m_listenRetry.start(platform::Clock::scaled(kListenRetryMs));
     if (m_listenErrorShown)
         return;
     // Reported from the event loop: the handler listens again, and must not do so from inside
@@ -78,7 +87,26 @@ void CoordinationLink::Listen()
     const int number = winsockNumber(m_server->serverError());
     const QString text = m_server->errorString();
     QMetaObject::invokeMethod(
-        this, [this, number, text] { emit LinkError(number, text); }, Qt::QueuedConnection);
+        this,
+        [this, number, text, port] {
+            emit LinkError(number, text);
+            emit ListenFailed(port, text);
+        },
+        Qt::QueuedConnection);
+}
+
+void CoordinationLink::RetryListen()
+{
+    if (m_server->isListening() || m_state != Failed)
+        return;
+    const quint16 port = PortToListenOn();
+    if (!ListenOn(port)) {
+        m_listenRetry.start(platform::Clock::scaled(kListenRetryMs));
+        return;
+    }
+    m_listenErrorShown = false;
+    m_state = m_peer ? Connected : Listening;
+    emit ListenRestored(port);
 }
 
 void CoordinationLink::OnNewConnection()
@@ -105,9 +133,6 @@ void CoordinationLink::Accept(int requestId)
     connect(socket, &QTcpSocket::errorOccurred, this, &CoordinationLink::OnSocketError);
     connect(socket, &QTcpSocket::bytesWritten, this, &CoordinationLink::SendComplete);
     m_state = Connected;
-    // A further request may take the peer's place.
-    if (!m_server->isListening())
-        ListenOn(m_localPort != 0 ? m_localPort : m_boundPort);
     if (socket->bytesAvailable() > 0 || socket->state() != QAbstractSocket::ConnectedState)
         QMetaObject::invokeMethod(
             this,
@@ -138,10 +163,21 @@ QByteArray CoordinationLink::GetData(qint64 maxBytes)
 void CoordinationLink::Close()
 {
     DropPeer();
-    m_server->close();
     m_arrived.clear();
     m_framer.Drop();
     m_wordWait.stop();
+    if (m_server->isListening())
+        m_state = Listening;
+    else if (m_state != Failed)
+        m_state = Closed;
+}
+
+void CoordinationLink::StopListening()
+{
+    Close();
+    m_listenRetry.stop();
+    m_listenErrorShown = false;
+    m_server->close();
     m_state = Closed;
     if (!m_requests.isEmpty())
         QMetaObject::invokeMethod(this, &CoordinationLink::DropUnacceptedRequests, Qt::QueuedConnection);

@@ -21,7 +21,10 @@ namespace scheduler {
 // that arrives is one DataArrival.
 //
 // It listens on the loopback address only: the main program runs on the same computer, and no
-// other computer may take the line or push out the main program.
+// other computer may take the line or push out the main program. Once it listens it keeps its
+// listening socket open until StopListening: ending a peer never gives the port free, so no
+// other local program can take it in between and a peer that connects again at once is served.
+// A port that cannot be had is tried again every kListenRetryMs until it can.
 class CoordinationLink : public QObject
 {
     Q_OBJECT
@@ -40,6 +43,8 @@ public:
     static constexpr int kAddressInUse = 10048;
     // How long the beginning of a word waits for its rest.
     static constexpr int kWordWaitMs = 500;
+    // How often a port that could not be had is tried again (on the clock service's scale).
+    static constexpr int kListenRetryMs = 10000;
 
     CoordinationLink(QList<QByteArray> words, QObject* parent = nullptr);
     ~CoordinationLink() override;
@@ -52,8 +57,9 @@ public:
 
     int State() const { return m_state; }
 
-    // Waits for connection requests. A port that cannot be had gives state 9 and one Error
-    // event; trying again while that lasts gives no further event.
+    // Waits for connection requests. A port that cannot be had gives state 9, one Error event
+    // and one ListenFailed; it is tried again by itself, and ListenRestored follows once it is
+    // had. Calling Listen while that lasts gives no further event.
     void Listen();
     // Serves request requestId: the link is then connected to that peer and listens on for the
     // next request, which may replace it.
@@ -62,9 +68,10 @@ public:
     bool SendData(const QByteArray& bytes);
     // The oldest word arrived, at most maxBytes of it.
     QByteArray GetData(qint64 maxBytes);
-    // Ends the peer's connection and the listening at once; no event follows. Requests that
-    // arrived up to now can still be accepted until control returns to the event loop.
+    // Ends the peer's connection at once; no event follows. The link goes on listening.
     void Close();
+    // Ends the peer, the requests not accepted and the listening (Polling mode, the end).
+    void StopListening();
 
 signals:
     void ConnectionRequest(int requestId);
@@ -74,6 +81,9 @@ signals:
     // The peer ended the connection.
     void LinkClosed();
     void LinkError(int number, const QString& description);
+    // The port could not be listened on, and later could.
+    void ListenFailed(quint16 port, const QString& description);
+    void ListenRestored(quint16 port);
 
 private:
     void OnNewConnection();
@@ -83,6 +93,8 @@ private:
     void DropPeer();
     void DropUnacceptedRequests();
     bool ListenOn(quint16 port);
+    quint16 PortToListenOn() const;
+    void RetryListen();
 
     QTcpServer* m_server;
     QPointer<QTcpSocket> m_peer;
@@ -91,6 +103,7 @@ private:
     QList<QByteArray> m_arrived;
     WordFramer m_framer;
     QTimer m_wordWait;
+    QTimer m_listenRetry;
     quint16 m_localPort = 0;
     quint16 m_boundPort = 0;
     int m_state = Closed;

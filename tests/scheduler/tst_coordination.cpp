@@ -37,6 +37,16 @@ bool send(QTcpSocket& socket, const QByteArray& bytes)
     return socket.waitForBytesWritten(3000);
 }
 
+// The messages of "Vorozi.log" in dir, without their time stamps.
+QStringList logMessages(const InTempDir& dir)
+{
+    QStringList out;
+    const QString text = QString::fromLatin1(readFile(dir.file(QStringLiteral("Vorozi.log"))));
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        out << line.mid(21);
+    return out;
+}
+
 QString shown(const CAgendaView& view, int id)
 {
     return view.findChild<QLabel*>(QString::number(id))->text();
@@ -277,8 +287,70 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(view.m_strLineLinkState, QStringLiteral("Listen Fout=%1").arg(CoordinationLink::kAddressInUse));
         QCOMPARE(view.ReloadLink().State(), int(CoordinationLink::Listening));
+        // Said in the status bar and the log, once.
+        const QString said = QStringLiteral("Vorozi kan niet luisteren op poort %1 (").arg(squatter.serverPort());
+        QVERIFY2(statusBar.GetPaneText(0).startsWith(said), qPrintable(statusBar.GetPaneText(0)));
+        QCOMPARE(logMessages(dir).filter(said).size(), 1);
+
+        // The port is tried again until it can be had.
+        const quint16 port = squatter.serverPort();
+        Clock::setScale(0.01);
+        squatter.close();
+        QTRY_COMPARE_WITH_TIMEOUT(view.LineLink().State(), int(CoordinationLink::Listening), 20000);
+        QCOMPARE(view.m_strLineLinkState, QStringLiteral("Listen"));
+        QVERIFY(logMessages(dir).contains(QStringLiteral("Vorozi luistert weer op poort %1.").arg(port)));
+        auto peer = connectTo(port);
+        QVERIFY(peer);
+        QTRY_COMPARE(view.LineLink().State(), int(CoordinationLink::Connected));
         view.OnDestroy();
         datastore::DataSource::setCurrent(nullptr);
+    }
+
+    void aPeerConnectingAgainAtOnceIsServed()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        SchedulerRig rig(db);
+        const quint16 port = rig.linePort();
+        std::unique_ptr<QTcpSocket> previous;
+        for (int round = 0; round < 20; ++round) {
+            // The previous peer goes and the next one connects with no gap between.
+            rig.view->m_strLineLinkState.clear();
+            if (previous)
+                previous->abort();
+            auto peer = connectTo(port);
+            QVERIFY2(peer, qPrintable(QString::number(round)));
+            QTRY_COMPARE(rig.view->m_strLineLinkState, QStringLiteral("Accepted"));
+            QCOMPARE(rig.view->LineLink().State(), int(CoordinationLink::Connected));
+            CAgendaView::SendWord(rig.view->LineLink(), "Start");
+            QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
+            QCOMPARE(peer->readAll(), QByteArray("Start"));
+            QCOMPARE(peer->state(), QAbstractSocket::ConnectedState);
+            previous = std::move(peer);
+        }
+    }
+
+    void thePortsCannotBeTakenByAPeer()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        SchedulerRig rig(db);
+        for (quint16 port : {rig.reloadPort(), rig.linePort()}) {
+            // A local program connects and then tries to listen on the port itself.
+            auto peer = connectTo(port);
+            QVERIFY(peer);
+            QTcpServer impostor;
+            QVERIFY(!impostor.listen(QHostAddress::LocalHost, port));
+            peer->disconnectFromHost();
+            QTRY_COMPARE(port == rig.linePort() ? rig.view->m_strLineLinkState : rig.view->m_strReloadLinkState,
+                         QStringLiteral("Closed Listen"));
+            QVERIFY(!impostor.listen(QHostAddress::LocalHost, port));
+            QCOMPARE(impostor.serverError(), QAbstractSocket::AddressInUseError);
+        }
+        // The scheduler still answers.
+        auto again = connectTo(rig.linePort());
+        QVERIFY(again);
+        rig.view->m_nLineLinkWait = CAgendaView::kLineAsked;
+        QVERIFY(send(*again, "Ready"));
+        QTRY_COMPARE(rig.view->m_nLineLinkWait, int(CAgendaView::kLineFree));
     }
 
     void wordsGoOnlyToAConnectedPeer()

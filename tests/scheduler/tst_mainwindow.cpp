@@ -1,5 +1,7 @@
 #include "SchedulerRig.h"
 
+#include "common/CGridCtrl.h"
+
 #include "common/CLabel.h"
 #include "platform/CStatusBar.h"
 #include "platform/Clock.h"
@@ -8,6 +10,7 @@
 #include "scheduler/AgdMessageBox.h"
 #include "scheduler/CAboutDlg.h"
 #include "scheduler/CMainFrame.h"
+#include "scheduler/SchedulerEngine.h"
 #include "shell/Logfile.h"
 
 #include <QAction>
@@ -18,7 +21,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QSet>
+#include <arpa/inet.h>
+#include <atomic>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace platform;
 using scheduler::AgdMessageBox;
@@ -50,10 +60,10 @@ QString boxText(QDialog& dialog)
 // on no port.
 struct FrameRig
 {
-    explicit FrameRig(std::shared_ptr<datastore::DataSource> db)
+    explicit FrameRig(std::shared_ptr<datastore::DataSource> db, int coordination = AgdSetupRecord::kPolling)
     {
         datastore::DataSource::setCurrent(std::move(db));
-        QVERIFY(writeFile(dir.file("Vorozi.stp"), pollingSettings()));
+        QVERIFY(writeFile(dir.file("Vorozi.stp"), pollingSettings(coordination)));
         frame = std::make_unique<CMainFrame>(scheduler::LinkPorts{0, 0});
     }
     ~FrameRig()
@@ -61,10 +71,10 @@ struct FrameRig
         frame.reset();
         datastore::DataSource::setCurrent(nullptr);
     }
-    static QByteArray pollingSettings()
+    static QByteArray pollingSettings(int coordination = AgdSetupRecord::kPolling)
     {
         AgdSetupRecord record;
-        record.m_Coordination = AgdSetupRecord::kPolling;
+        record.m_Coordination = coordination;
         MfcArchiveWriter writer;
         record.Write(writer);
         return writer.data();
@@ -121,6 +131,59 @@ private slots:
         };
         QTRY_VERIFY(followsClock());
         Clock::setOffsetSeconds(0);
+    }
+
+    void aFloodOfReloadWordsLeavesTheWindowRunning()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        FrameRig rig(db, AgdSetupRecord::kTcpIp);
+        scheduler::CAgendaView& view = *rig.frame->GetView();
+        view.Engine().Stop();
+        QVERIFY(DatabaseFixture::addInstallation(db, 7, QStringLiteral("Kantoor")));
+        QVERIFY(SchedulerRig::addItem(db, 7, Clock::now().addDays(1), 4, 1, true) > 0);
+        const quint16 port = view.ReloadLink().ServerPort();
+        QVERIFY(port != 0);
+        const int readsBefore = view.GridReads();
+
+        // 100,000 words in one burst from another thread, as fast as the socket takes them.
+        std::atomic<bool> sent{false};
+        std::thread flood([port, &sent] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                const QByteArray words = QByteArray("Ovelt").repeated(100000);
+                for (qsizetype at = 0; at < words.size();) {
+                    const ssize_t n = ::send(fd, words.constData() + at, size_t(words.size() - at), MSG_NOSIGNAL);
+                    if (n <= 0)
+                        break;
+                    at += n;
+                }
+                sent = true;
+                // Held open until the scheduler has had time to read it all.
+                ::sleep(3);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QSet<QString> clockTexts;
+        QElapsedTimer watch;
+        watch.start();
+        while (watch.elapsed() < 30000 && (!sent || clockTexts.size() < 3)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            clockTexts.insert(rig.frame->GetStatusBar()->GetPaneText(3));
+        }
+        flood.join();
+        QVERIFY(sent);
+        QVERIFY2(clockTexts.size() >= 3, qPrintable(QStringList(clockTexts.values()).join(' ')));
+        QTRY_COMPARE_WITH_TIMEOUT(view.m_strReloadLinkState, QStringLiteral("Closed Listen"), 30000);
+        QTest::qWait(scheduler::CAgendaView::kReloadGatherMs * 3);
+        const int reads = view.GridReads() - readsBefore;
+        // One read when the peer came, and a few for the burst.
+        QVERIFY2(reads >= 2 && reads <= 6, qPrintable(QString::number(reads)));
+        QCOMPARE(view.Grid()->GetRowCount(), 2);
     }
 
     void placedOnEveryShow()

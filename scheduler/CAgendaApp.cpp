@@ -1,6 +1,7 @@
 #include "scheduler/CAgendaApp.h"
 
 #include "datastore/DataSource.h"
+#include "platform/EndRequest.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -23,6 +24,7 @@ CAgendaApp::CAgendaApp(CAgendaView::LinkPorts ports, QObject* parent) : QObject(
 
 CAgendaApp::~CAgendaApp()
 {
+    m_endRequest.reset();
     m_frame.reset();
     m_channel.reset();
     m_lock.reset();
@@ -63,6 +65,9 @@ bool CAgendaApp::InitInstance()
 
     m_frame = std::make_unique<CMainFrame>(m_ports);
     m_frame->show();
+    // Logout, shutdown and `kill` end the scheduler as its own close command does.
+    m_endRequest = std::make_unique<platform::EndRequest>();
+    connect(m_endRequest.get(), &platform::EndRequest::endRequested, m_frame.get(), &CMainFrame::EndWithoutQuestions);
     return true;
 }
 

@@ -9,6 +9,7 @@
 class QLockFile;
 
 namespace platform {
+class EndRequest;
 class InstanceChannel;
 }
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<platform::InstanceChannel> m_channel;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<platform::EndRequest> m_endRequest;
 };
 
 } // namespace scheduler

@@ -323,8 +323,9 @@ void CAgendaView::OnInitialUpdate()
 
 void CAgendaView::OnDestroy()
 {
+    // An item under way ends as at its end: its line closed and given back.
     if (m_engine)
-        m_engine->Stop();
+        m_engine->EndNow();
     m_reloadPending.stop();
     if (TcpIp())
         StopLinks();

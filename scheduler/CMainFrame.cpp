@@ -2,6 +2,7 @@
 
 #include "platform/CStatusBar.h"
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 #include "platform/StringTable.h"
 #include "scheduler/AgdMessageBox.h"
 #include "scheduler/CAboutDlg.h"
@@ -159,8 +160,25 @@ void CMainFrame::changeEvent(QEvent* event)
         m_View->OnActivateView(isActiveWindow());
 }
 
+void CMainFrame::EndWithoutQuestions()
+{
+    m_endNow = true;
+    platform::EndRequest::closeLater(this);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (m_endNow) {
+        m_closing = true;
+        m_timers.KillAll();
+        m_View->OnDestroy();
+        event->accept();
+        return;
+    }
     AgdMessageBox box;
     box.SetMessage(int(m_ItemRunning == 1 ? kIdItemRunning : kIdConfirmClose), AgdMessageBox::kYesNo,
                    kCloseSeconds);

@@ -51,6 +51,10 @@ public:
     CAgendaDoc* GetDocument() { return &m_Document; }
     QAction* action(unsigned id) const { return m_actions.value(id); }
 
+    // The desktop ends the program: the close path without its question; open dialogs are
+    // closed first.
+    void EndWithoutQuestions();
+
     // The commands of the application object.
     void OnAppAbout();
     void OnViewLog();
@@ -80,6 +84,7 @@ private:
     QHash<unsigned, QAction*> m_actions;
     std::unique_ptr<QPrinter> m_printer;
     bool m_closing = false;
+    bool m_endNow = false;
 };
 
 } // namespace scheduler

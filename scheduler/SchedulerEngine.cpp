@@ -88,6 +88,14 @@ void SchedulerEngine::Stop()
     m_Timers.KillAll();
 }
 
+void SchedulerEngine::EndNow()
+{
+    m_Timers.KillAll();
+    if (m_nState != kPollDueItem && m_nState != kStartItem && m_nState != kReschedule)
+        EndItem();
+    m_Timers.KillAll();
+}
+
 void SchedulerEngine::ArmTimer(int milliseconds)
 {
     m_Timers.SetTimer(kTimerId, milliseconds);

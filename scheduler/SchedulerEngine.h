@@ -114,6 +114,9 @@ public:
     // One step: kill the timer, the carrier check, the step of the state (which re-arms).
     void SchedulerTick();
     void Stop();
+    // The program ends: the timer stops, and an item under way is ended as EndItem ends it (its
+    // line closed, given back to the main program, the log told); it is not rescheduled.
+    void EndNow();
 
     int State() const { return m_nState; }
     // The states the running (or last) item passed, in order; for watching a run.

@@ -4,6 +4,7 @@
 #include "platform/CToolBar.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpen.h"
+#include "platform/EndRequest.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/COrvelixApp.h"
@@ -141,13 +142,21 @@ void CMainFrame::ConnectionTimePane(CCmdUI& ui)
     ui.SetText(ConnectionTimeText(m_LinkState, m_LinkStartTime, Clock::now()));
 }
 
+void CMainFrame::EndWithoutQuestions()
+{
+    m_endNow = true;
+    platform::EndRequest::closeLater(this);
+}
+
 bool CMainFrame::OnClose()
 {
-    if (m_InstallationModified
+    // Nobody answers when the desktop ends the program: unsaved installation data is not
+    // stored, a live connection is ended.
+    if (!m_endNow && m_InstallationModified
         && MessageBox(LoadString(63577), MB_YESNO | MB_ICONQUESTION) == IDNO)
         return false;
     if (m_LinkState != 0) {
-        if (MessageBox(LoadString(63531), MB_YESNO | MB_ICONQUESTION) == IDNO)
+        if (!m_endNow && MessageBox(LoadString(63531), MB_YESNO | MB_ICONQUESTION) == IDNO)
             return false;
         OperatorLine::hangUpAndClose();
     }

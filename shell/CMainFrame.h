@@ -97,6 +97,11 @@ public:
     // The image the connect command gives the terminal button.
     QIcon terminalButtonImage() const;
 
+    // The desktop ends the program (logout, shutdown, `kill`): the close path without its
+    // questions, so a live connection is hung up and closed and the end is logged; open
+    // dialogs are closed first.
+    void EndWithoutQuestions();
+
     // Help requests go to the help file, opened with the desktop's viewer.
     void WinHelp(const QString& helpFile);
 
@@ -113,6 +118,7 @@ private:
     void OnContextHelp();
 
     QDateTime m_LinkStartTime;
+    bool m_endNow = false;
     platform::CToolBar* m_ToolBar = nullptr;
     Logfile m_Logfile;
     setup m_Setup;

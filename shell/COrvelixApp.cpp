@@ -1,6 +1,7 @@
 #include "shell/COrvelixApp.h"
 
 #include "platform/CMultiDocTemplate.h"
+#include "platform/EndRequest.h"
 #include "platform/MessageBox.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
@@ -82,12 +83,17 @@ bool COrvelixApp::InitInstance()
     frame->showMaximized();
     m_mainFrame = std::move(frame);
     m_pMainWnd = m_mainFrame.get();
+    // Logout, shutdown and `kill` end the program as closing its window does.
+    m_endRequest = std::make_unique<platform::EndRequest>();
+    QObject::connect(m_endRequest.get(), &platform::EndRequest::endRequested, m_mainFrame.get(),
+                     &CMainFrame::EndWithoutQuestions);
 
     return ProcessShellCommand(arguments);
 }
 
 void COrvelixApp::ExitInstance()
 {
+    m_endRequest.reset();
     m_pMainWnd = nullptr;
     m_mainFrame.reset();
 }

@@ -7,6 +7,7 @@
 
 namespace platform {
 class CMultiDocTemplate;
+class EndRequest;
 }
 class CMainFrame;
 
@@ -62,6 +63,7 @@ private:
     void FixHelpPath();
 
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<platform::EndRequest> m_endRequest;
 };
 
 COrvelixApp* GetApp();

@@ -4,7 +4,16 @@
 #include "scheduler/AgdSetupRecord.h"
 #include "shell/TempDirFiles.h"
 
+#include "EngineRig.h"
+#include "datastore/VrijeFunNaam.h"
+#include "datastore/VrijeFuncties.h"
+
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QTest>
 
@@ -17,7 +26,7 @@ namespace {
 // so that tests of other worktrees running at the same time never meet it.
 struct Program
 {
-    explicit Program(const QString& folder)
+    explicit Program(const QString& folder, quint16 reloadPort = 0, quint16 linePort = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -26,8 +35,8 @@ struct Program
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.setProgram(QStringLiteral(VOROZI_PROGRAM));
-        process.setArguments({QStringLiteral("--reload-port"), QStringLiteral("0"), QStringLiteral("--line-port"),
-                              QStringLiteral("0")});
+        process.setArguments({QStringLiteral("--reload-port"), QString::number(reloadPort),
+                              QStringLiteral("--line-port"), QString::number(linePort)});
     }
     ~Program()
     {
@@ -41,11 +50,40 @@ struct Program
     QProcess process;
 };
 
+// The messages of a folder's "Vorozi.log", without their time stamps.
+QStringList logMessages(const QString& folder)
+{
+    QStringList out;
+    const QString text = QString::fromLatin1(readFile(QDir(folder).filePath(QStringLiteral("Vorozi.log"))));
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        out << line.mid(21);
+    return out;
+}
+
+// Two ports of the loopback address that nothing listens on just now.
+QList<quint16> freePorts()
+{
+    QTcpServer a;
+    QTcpServer b;
+    if (!a.listen(QHostAddress::LocalHost, 0) || !b.listen(QHostAddress::LocalHost, 0))
+        return {};
+    return {a.serverPort(), b.serverPort()};
+}
+
+bool answers(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(1000);
+}
+
 } // namespace
 
 class TestInstance : public QObject
 {
     Q_OBJECT
+
+    DatabaseFixture m_fixture;
 
 private slots:
     void theTableHasOneTextPerId()
@@ -87,6 +125,89 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
         QVERIFY(InstanceChannel::askToFront(LoadString(63583)));
         qunsetenv("TMPDIR");
+    }
+
+    void aSecondSchedulerWithThePortsTakenSaysSo()
+    {
+        InTempDir first;
+        QTemporaryDir other;
+        const QList<quint16> ports = freePorts();
+        QCOMPARE(ports.size(), 2);
+        Program running(first.path(), ports[0], ports[1]);
+        running.process.start();
+        QVERIFY(running.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(answers(ports[0]) && answers(ports[1]), 15000);
+
+        // Another data folder, so another scheduler may run; its links cannot.
+        Program second(other.path(), ports[0], ports[1]);
+        second.process.start();
+        QVERIFY(second.process.waitForStarted(5000));
+        const QString said = QStringLiteral("Vorozi kan niet luisteren op poort %1 (");
+        QTRY_VERIFY_WITH_TIMEOUT(logMessages(other.path()).filter(said.arg(ports[1])).size() == 1, 20000);
+        QCOMPARE(logMessages(other.path()).filter(said.arg(ports[0])).size(), 1);
+        QCOMPARE(second.process.state(), QProcess::Running);
+        second.process.terminate();
+        QVERIFY(second.process.waitForFinished(15000));
+        const QString standardError = QString::fromLocal8Bit(second.process.readAllStandardError());
+        for (quint16 port : ports)
+            QVERIFY2(standardError.contains(QStringLiteral("Vorozi: ") + said.arg(port)), qPrintable(standardError));
+        // The first one still serves its links.
+        QVERIFY(answers(ports[0]));
+        QVERIFY(logMessages(first.path()).filter(QStringLiteral("niet luisteren")).isEmpty());
+    }
+
+    void endedByTheDesktopMidItem()
+    {
+        FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+        engine_rig::Rig rig(db);
+        engine_rig::Options o;
+        o.transport = sim::Simulator::Transport::Pty;
+        // The program runs on the real clock; so does the simulator here.
+        o.scale = 1.0;
+        QVERIFY2(rig.start(o), qPrintable(rig.error()));
+        // The program finds the test's database through Site.ini.
+        QFile site(rig.dir.file(QStringLiteral("Site.ini")));
+        QVERIFY(site.open(QIODevice::Append));
+        site.write("[Database]\r\nDriver=sqlite\r\nFile=" + db->sqliteFile().toUtf8() + "\r\n");
+        site.close();
+        datastore::VrijeFunNaam names(db);
+        datastore::VrijeFuncties functions(db);
+        long pageId = 0;
+        int msgId = 0;
+        QVERIFY(names.AddName(engine_rig::Rig::kInstalNr, QStringLiteral("Ketelhuis"), pageId, msgId));
+        for (int n = 1; n <= 99; ++n) {
+            const QString address = QString::asprintf("AI:00:%02d", n);
+            QVERIFY(functions.AddFunction(pageId, address, n, msgId));
+            rig.set(address, QString::number(n));
+        }
+        // Slow enough that the page is still being read when the desktop ends the program.
+        rig.simulator->injectFault(sim::Fault::SlowReply, 1000, 200);
+        const long id = rig.addItem(QString(), QString::number(pageId) + QLatin1Char(','));
+        QVERIFY(id > 0);
+
+        Program vorozi(rig.dir.path());
+        vorozi.process.start();
+        QVERIFY(vorozi.process.waitForStarted(5000));
+        // The printout of the page has begun: the item holds the line.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rig.dir.file(QStringLiteral("pages.pdf"))), 60000);
+        QVERIFY(!QLockFile(rig.dir.file(QStringLiteral("Vorozi.lock"))).tryLock(0));
+
+        vorozi.process.terminate();
+        QVERIFY(vorozi.process.waitForFinished(30000));
+        QCOMPARE(vorozi.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(vorozi.process.exitCode(), 0);
+        // No question was asked: nobody could have answered.
+        QVERIFY(!QString::fromLocal8Bit(vorozi.process.readAllStandardError()).contains(QStringLiteral("agenda")));
+        const QStringList log = logMessages(rig.dir.path());
+        QVERIFY2(!log.contains(QStringLiteral("Overzicht Ketelhuis opgehaald.")), qPrintable(log.join('\n')));
+        const qsizetype end = log.indexOf(QStringLiteral("Einde agendapunt"));
+        QVERIFY2(end >= 0, qPrintable(log.join('\n')));
+        QCOMPARE(log.last(), QStringLiteral("Vorozi afgesloten."));
+        // The printout so far is a whole document, and the lock is free.
+        const QByteArray pdf = readFile(rig.dir.file(QStringLiteral("pages.pdf")));
+        QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+        QLockFile lock(rig.dir.file(QStringLiteral("Vorozi.lock")));
+        QVERIFY(lock.tryLock(0));
     }
 
     void aDeadSchedulersLockIsTakenOver()

@@ -6,6 +6,7 @@
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/COrvelixApp.h"
 #include "shell/Verbreek_verb.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <csignal>
+#include <unistd.h>
 
 using namespace platform;
 using namespace connect_rig;
@@ -171,6 +174,35 @@ private Q_SLOTS:
         checkRestored(program->frame);
     }
 
+    // Logout, shutdown or `kill` while connected: the program hangs up and closes the line and
+    // logs its end, without asking anything.
+    void endedByTheDesktop_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endedByTheDesktop()
+    {
+        QFETCH(int, signalNumber);
+        auto rig = modemRig();
+        auto program = Program::start(*rig);
+        QVERIFY(program);
+        QVERIFY(program->connect());
+        program->frame->show();
+        program->boxes->clear();
+        rig->simulator->clearReceived();
+
+        QVERIFY(::kill(::getpid(), signalNumber) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!program->frame->isVisible(), 20000);
+        QVERIFY2(program->boxes->texts().isEmpty(), qPrintable(program->boxes->texts().join('\n')));
+        // The hang-up went out on the line, and the port is closed.
+        QVERIFY(rig->simulator->waitForReceived("ATH0\r", 5000));
+        QVERIFY(!theLink.HasPort());
+        QVERIFY(program->logText().contains(platform::LoadString(63532)));
+    }
+
     // The modem status cannot be read (the far side of the cable is dead): that counts as a
     // carrier, is logged, and the procedure still ends with the line closed.
     void failedCarrierQueryCountsAsPresent()
@@ -238,7 +270,7 @@ private Q_SLOTS:
         rig->simulator->withController([&](sim::ControllerSim&) { words = reporter->words(); });
         rig->simulator->withModem([&](HayesModem& modem) { commands = modem.commands(); });
         QCOMPARE(words, QList<QByteArray>({"stop", "code", "code", "code", "code", "code"}));
-        QVERIFY(commands.contains(QStringLiteral("ATH0")));
+        QVERIFY2(commands.contains(QStringLiteral("ATH0")), qPrintable(commands.join(" ")));
         QVERIFY(!theLink.HasPort());
         checkRestored(program->frame);
     }

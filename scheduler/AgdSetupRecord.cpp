@@ -20,7 +20,26 @@ bool AgdSetupRecord::Read(platform::MfcArchiveReader& archive)
     archive.readInt32(m_MaxRetries);
     archive.readInt32(m_Coordination);
     archive.readInt32(m_ReservedNumber);
+    DefaultsForOutOfRange();
     return !archive.failed();
+}
+
+void AgdSetupRecord::DefaultsForOutOfRange()
+{
+    const AgdSetupRecord defaults;
+    const auto keep = [](auto& field, auto low, auto high, auto fallback) {
+        if (field < low || field > high)
+            field = fallback;
+    };
+    // The ranges of the settings dialog.
+    keep(m_TimeOut, 0, 10, defaults.m_TimeOut);
+    keep(m_Retries, 2, 5, defaults.m_Retries);
+    keep(m_MaxLogKB, 1L, 62L, defaults.m_MaxLogKB);
+    keep(m_LogFullMode, 0, 1, defaults.m_LogFullMode);
+    keep(m_PrinterMode, 0, 1, defaults.m_PrinterMode);
+    keep(m_RetryMinutes, 5, 999, defaults.m_RetryMinutes);
+    keep(m_MaxRetries, 1, 99, defaults.m_MaxRetries);
+    keep(m_Coordination, 0, 1, defaults.m_Coordination);
 }
 
 void AgdSetupRecord::Write(platform::MfcArchiveWriter& archive) const

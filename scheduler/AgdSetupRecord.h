@@ -35,9 +35,13 @@ struct AgdSetupRecord
     bool TcpIp() const { return m_Coordination == kTcpIp; }
 
     // Reads the fields in file order as far as the data goes; the fields after a short end keep
-    // what they held. False when the data ended before the last field.
+    // what they held. A number the dialog could not have given (outside its range) is read as
+    // its default. False when the data ended before the last field.
     bool Read(platform::MfcArchiveReader& archive);
     void Write(platform::MfcArchiveWriter& archive) const;
 
     bool operator==(const AgdSetupRecord&) const = default;
+
+private:
+    void DefaultsForOutOfRange();
 };

@@ -6,6 +6,7 @@
 #include "link/ModemResultCode.h"
 #include "platform/CStatusBar.h"
 #include "platform/MessageFormat.h"
+#include "platform/SaturatedProduct.h"
 #include "platform/StringTable.h"
 #include "scheduler/AgdSetup.h"
 #include "scheduler/CAgendaView.h"
@@ -175,7 +176,9 @@ void SchedulerEngine::PortTimeouts()
 {
     const CInstallatieSet& inst = m_Installation;
     unsigned error = 0;
-    if (!m_Comm.SetPortTimeouts(quint32(m_view.m_pSetup->m_TimeOut * 1000 + 1500), &error))
+    // The record may hold any number; its milliseconds are held within range.
+    const qint64 timeout = qint64(platform::SaturatedProduct(qMax(0, m_view.m_pSetup->m_TimeOut), 1000)) + 1500;
+    if (!m_Comm.SetPortTimeouts(quint32(timeout), &error))
         Fail(kEndItem, kSettingsFailed, ConfiguredPortName());
     else if (!inst.m_Modemnummer.isEmpty() && inst.m_SoortVerbinding != 0)
         m_nState = kPulseDtr;

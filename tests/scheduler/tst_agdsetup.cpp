@@ -49,6 +49,16 @@ QByteArray defaultBytes()
     return b;
 }
 
+// The default of the number field at a byte offset of the default file.
+qint32 defaultOf(int offset)
+{
+    const QByteArray bytes = defaultBytes();
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[offset + i]);
+    return qint32(value);
+}
+
 // Runs the dialog modally and does `act` on it once it is up; unless left open, a dialog that
 // act did not end is cancelled, so a failing check cannot hold up the test.
 int runDialog(AgdSetup& dialog, const std::function<void()>& act, bool leaveOpen = false)
@@ -291,6 +301,47 @@ private slots:
         QCOMPARE(setup.m_Coordination, 1);
         QCOMPARE(setup.m_MaxRetries, 3);
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void outOfRangeValuesReadAsDefaults_data()
+    {
+        // Byte offset of the field in the default file, the value stored, the field read back.
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<qint32>("read");
+        QTest::newRow("time-out 3,000,000") << 5 << qint32(3000000) << qint32(2);
+        QTest::newRow("time-out -1") << 5 << qint32(-1) << qint32(2);
+        QTest::newRow("time-out 10 kept") << 5 << qint32(10) << qint32(10);
+        QTest::newRow("retries 0") << 9 << qint32(0) << qint32(3);
+        QTest::newRow("retries 6") << 9 << qint32(6) << qint32(3);
+        QTest::newRow("log size 0") << 13 << qint32(0) << qint32(62);
+        QTest::newRow("log size -5") << 13 << qint32(-5) << qint32(62);
+        QTest::newRow("log-full mode 2") << 22 << qint32(2) << qint32(0);
+        QTest::newRow("printer mode -1") << 26 << qint32(-1) << qint32(1);
+        QTest::newRow("retry time 0") << 31 << qint32(0) << qint32(15);
+        QTest::newRow("retry time -15") << 31 << qint32(-15) << qint32(15);
+        QTest::newRow("retry time 5 kept") << 31 << qint32(5) << qint32(5);
+        QTest::newRow("maximum retries 0") << 35 << qint32(0) << qint32(3);
+        QTest::newRow("maximum retries 100") << 35 << qint32(100) << qint32(3);
+        QTest::newRow("coordination 7") << 39 << qint32(7) << qint32(1);
+    }
+    void outOfRangeValuesReadAsDefaults()
+    {
+        QFETCH(int, offset);
+        QFETCH(qint32, stored);
+        QFETCH(qint32, read);
+        InTempDir dir;
+        QByteArray bytes = defaultBytes();
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((quint32(stored) >> (8 * i)) & 0xFF);
+        QVERIFY(writeFile(dir.file("Vorozi.stp"), bytes));
+        AgdSetup setup;
+        const qint32 fields[] = {setup.m_TimeOut,      setup.m_Retries,      qint32(setup.m_MaxLogKB),
+                                 setup.m_LogFullMode,  setup.m_PrinterMode,  setup.m_RetryMinutes,
+                                 setup.m_MaxRetries,   setup.m_Coordination};
+        const int offsets[] = {5, 9, 13, 22, 26, 31, 35, 39};
+        for (std::size_t i = 0; i < std::size(offsets); ++i)
+            QCOMPARE(fields[i], offsets[i] == offset ? read : defaultOf(offsets[i]));
     }
 
     void unreadableFileGivesTheDefaults()

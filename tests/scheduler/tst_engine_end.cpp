@@ -52,6 +52,7 @@ private Q_SLOTS:
     void carrierLostWhilePrinting();
     void noUsableTime_data();
     void noUsableTime();
+    void hugeTimeOutOnADirectLine();
 
 private:
     DatabaseFixture m_fixture;
@@ -333,6 +334,23 @@ void TestEngineEnd::noUsableTime()
     QCOMPARE(rig.engine().ItemsEnded(), 1);
     QCOMPARE(rig.engine().State(), int(E::kPollDueItem));
     QVERIFY(rig.engine().TimerActive());
+}
+
+void TestEngineEnd::hugeTimeOutOnADirectLine()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    Options o;
+    o.transport = sim::Simulator::Transport::Pty;
+    QVERIFY2(rig.start(o), qPrintable(rig.error()));
+    // A value no dialog gives, set in the record: its milliseconds must not overflow.
+    rig.setup.m_TimeOut = 3000000;
+    const long id = rig.addItem(QString(), kSucceeds);
+    rig.open();
+    QVERIFY(rig.runItem());
+    QVERIFY(!rig.engine().ItemFailed());
+    QVERIFY2(rig.item(id).reden.endsWith("is agendapunt gelukt, na 1e poging."), qPrintable(rig.logLines().join('\n')));
+    QVERIFY(rig.engine().StatesOfItem().contains(int(E::kPortTimeouts)));
 }
 
 int main(int argc, char** argv)

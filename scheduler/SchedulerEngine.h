@@ -210,6 +210,9 @@ private:
     void ClosePage();
     // Removes the page being handled from the front of the list; false when nothing is left.
     bool DropPage();
+    // The state after a page: the next page, or the actions after the last one (the print job
+    // of the item's pages then ends).
+    int NextPage();
     void PrintPageHeader(bool withTime);
     bool PassOver(long agendaId);
     int Transact(quint8 command, quint8 mask, FunctionRecord* record, bool checkAddress,

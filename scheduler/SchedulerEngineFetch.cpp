@@ -247,6 +247,7 @@ void SchedulerEngine::PageStart()
 {
     const qsizetype comma = m_strPagesLeft.indexOf(QLatin1Char(','));
     if (comma < 0) {
+        ClosePage();
         m_nState = kDispatch;
         return ArmTimer(m_nInterval);
     }
@@ -263,12 +264,19 @@ void SchedulerEngine::PageStart()
     if (!m_pPageFunctions->FirstFunction(id, m_strPageFunction, position, msgId)) {
         m_pPageFunctions->CloseIfOpen();
         m_pPageFunctions.reset();
-        m_nState = DropPage() ? kPageStart : kDispatch;
+        m_nState = NextPage();
         return ArmTimer(m_nInterval);
     }
     m_nState = kPageFunction;
-    m_pPrinter = std::make_unique<CWinPrinter>();
-    m_bPrinting = m_pPrinter->StartPrinting();
+    // The item's pages are one print job, each overview on a sheet of its own: printed to a
+    // file, the job keeps them all.
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<CWinPrinter>();
+        m_bPrinting = m_pPrinter->StartPrinting();
+    } else if (m_bPrinting) {
+        m_pPrinter->EndPage();
+        m_bPrinting = m_pPrinter->NewPage();
+    }
     if (m_bPrinting) {
         m_nPrintPage = 1;
         m_nPrintLine = 0;
@@ -324,10 +332,22 @@ void SchedulerEngine::PageFunction()
 
 void SchedulerEngine::PageEnd()
 {
-    ClosePage();
+    if (m_pPageFunctions) {
+        m_pPageFunctions->CloseIfOpen();
+        m_pPageFunctions.reset();
+    }
     ShowStep(WriteLog(kPageFetched, -1, -1, m_strPageName));
-    m_nState = DropPage() ? kPageStart : kDispatch;
+    m_nState = NextPage();
     ArmTimer(m_nInterval);
+}
+
+int SchedulerEngine::NextPage()
+{
+    if (DropPage())
+        return kPageStart;
+    // The last page is done: the job is printed.
+    ClosePage();
+    return kDispatch;
 }
 
 } // namespace scheduler

@@ -11,6 +11,8 @@
 #include "common/CGridCtrl.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidgetItem>
 #include <ctime>
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void noUsableTime_data();
     void noUsableTime();
     void hugeTimeOutOnADirectLine();
+    void everyPageStaysInThePdf();
 
 private:
     DatabaseFixture m_fixture;
@@ -351,6 +354,48 @@ void TestEngineEnd::hugeTimeOutOnADirectLine()
     QVERIFY(!rig.engine().ItemFailed());
     QVERIFY2(rig.item(id).reden.endsWith("is agendapunt gelukt, na 1e poging."), qPrintable(rig.logLines().join('\n')));
     QVERIFY(rig.engine().StatesOfItem().contains(int(E::kPortTimeouts)));
+}
+
+void TestEngineEnd::everyPageStaysInThePdf()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    datastore::VrijeFunNaam names(db);
+    datastore::VrijeFuncties functions(db);
+    QString pages;
+    int msgId = 0;
+    for (const char* name : {"Ketelhuis", "Pomphuis"}) {
+        long pageId = 0;
+        QVERIFY(names.AddName(Rig::kInstalNr, name, pageId, msgId));
+        for (int n = 1; n <= 3; ++n) {
+            const QString address = QString::asprintf("AI:%02d:%02d", int(pageId), n);
+            QVERIFY(functions.AddFunction(pageId, address, n, msgId));
+            rig.set(address, QString::number(n));
+        }
+        pages += QString::number(pageId) + ',';
+    }
+    rig.addItem(QString(), pages);
+    rig.open();
+    QVERIFY(rig.runItem());
+    QVERIFY(rig.logLines().contains("Overzicht Ketelhuis opgehaald."));
+    QVERIFY(rig.logLines().contains("Overzicht Pomphuis opgehaald."));
+    // Read back: both overviews are there, each on a sheet of its own.
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", rig.dir.file("pages.pdf"), "-"});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    QCOMPARE(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QStringList sheets = text.split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), 2);
+    // pdftotext joins the blanks after "Overzicht".
+    const QRegularExpression overview("Overzicht +: (\\S+)");
+    QCOMPARE(overview.match(sheets[0]).captured(1), QString("Ketelhuis"));
+    QCOMPARE(overview.match(sheets[1]).captured(1), QString("Pomphuis"));
+    for (int n = 1; n <= 3; ++n) {
+        QVERIFY(sheets[0].contains(QString::asprintf("AI:01:%02d", n)));
+        QVERIFY(sheets[1].contains(QString::asprintf("AI:02:%02d", n)));
+    }
 }
 
 int main(int argc, char** argv)

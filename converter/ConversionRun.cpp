@@ -36,6 +36,11 @@ const char* const kVersionNotAdded =
     "Kan systeemparameter 0 niet toevoegen.\n\rConversie in niet gelukt.";
 const char* const kVersionNotChanged =
     "Kan systeemparameter 0 niet wijzigen.\n\rConversie in niet gelukt.";
+// Added to a row's write message: which row, and that the rollback kept nothing.
+const char* const kRowFailure = "\n\rTabel %1, %2 %3: %4";
+const char* const kColumnFailure = "\n\rTabel %1, %2 %3, kolom %4: %5";
+const char* const kValueDoesNotFit = "de waarde \"%1\" past niet in deze kolom";
+const char* const kNothingStored = "\n\rEr is niets in de doeldatabase opgeslagen.";
 const char* const kSucceeded = "Ovelt database conversie is gelukt.\n\rSluit nu conversie af en "
                                "start vervolgens Ovelt V2.30 op.";
 
@@ -76,10 +81,30 @@ ConversionRun::Stop ConversionRun::databaseError(const QString& message) const
     return {message, MB_OK | MB_ICONSTOP};
 }
 
+void ConversionRun::startCounter(Counter counter)
+{
+    m_started.append(counter);
+    m_progress.setCount(counter, 0);
+}
+
+QString ConversionRun::rowFailure(const SourceRows& rows, const QString& table, const QString& column,
+                                  const QString& reason)
+{
+    const TableClass& source = rows.tableClass();
+    const QString key = source.keyColumn();
+    const QString keyValue = rows.value(source.indexOf(key)).toString();
+    if (column.isEmpty())
+        return text(kRowFailure).arg(table, key, keyValue, reason);
+    return text(kColumnFailure).arg(table, key, keyValue, column, reason);
+}
+
 bool ConversionRun::stop(const Stop& why)
 {
     m_target.rollback();
     m_source.close();
+    // Nothing of the run was kept: the counters say so.
+    for (Counter counter : std::as_const(m_started))
+        m_progress.setCount(counter, 0);
     m_progress.paintCounters();
     if (!why.text.isEmpty())
         show(why.text, why.type);
@@ -140,20 +165,20 @@ bool ConversionRun::run()
         return stop(*o);
     if (const Outcome o = ClearTargetInstallations())
         return stop(*o);
-    m_progress.setCount(Counter::Installaties, 0);
+    startCounter(Counter::Installaties);
     if (const Outcome o = CopyInstallations())
         return stop(*o);
     for (const TableCopy& copy : copies) {
-        m_progress.setCount(copy.counter, 0);
+        startCounter(copy.counter);
         if (const Outcome o = CopyTable(copy))
             return stop(*o);
     }
-    m_progress.setCount(Counter::Alarmen, 0);
+    startCounter(Counter::Alarmen);
     if (m_version.hasAlarms()) {
         if (const Outcome o = CopyTable(alarms))
             return stop(*o);
     }
-    m_progress.setCount(Counter::Vorozi, 0);
+    startCounter(Counter::Vorozi);
     if (const Outcome o = CopyTable(agenda))
         return stop(*o);
     if (const Outcome o = WriteDatabaseVersion())
@@ -205,8 +230,15 @@ ConversionRun::Outcome ConversionRun::copyRows(SourceRows& rows, const RowPlan& 
         if (!TargetDatabase::canAppend(table))
             return Stop{refused, MB_OK | MB_ICONEXCLAMATION};
         m_progress.setCount(counter, ++count);
-        if (!plan.fill(rows, &values, &column) || !target.insert(values))
-            return Stop{writeFailed, MB_OK | MB_ICONEXCLAMATION};
+        if (!plan.fill(rows, &values, &column)) {
+            const QVariant value = rows.value(rows.tableClass().indexOf(column));
+            return Stop{writeFailed + rowFailure(rows, table, column, text(kValueDoesNotFit).arg(value.toString()))
+                            + text(kNothingStored),
+                        MB_OK | MB_ICONEXCLAMATION};
+        }
+        if (!target.insert(values))
+            return Stop{writeFailed + rowFailure(rows, table, QString(), target.errorText()) + text(kNothingStored),
+                        MB_OK | MB_ICONEXCLAMATION};
     } while (rows.next());
     if (rows.failed())
         return databaseError(rows.errorText());

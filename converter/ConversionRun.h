@@ -56,6 +56,11 @@ private:
     Outcome copyRows(SourceRows& rows, const RowPlan& plan, TargetRows& target, Counter counter,
                      const QString& table, const QString& refused, const QString& writeFailed);
     Stop databaseError(const QString& text) const;
+    // The counter of a table shows 0 and is one of those a stop sets back.
+    void startCounter(Counter counter);
+    // What failed in a row: table, the row's key, the column where known, and why.
+    static QString rowFailure(const SourceRows& rows, const QString& table, const QString& column,
+                              const QString& reason);
     bool stop(const Stop& why);
     int show(const QString& text, unsigned type) const;
 
@@ -64,6 +69,7 @@ private:
     QWidget* m_parent;
     TargetDatabase m_target;
     SourceDatabase m_source;
+    QList<Counter> m_started;
 };
 
 } // namespace converter

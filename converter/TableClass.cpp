@@ -112,6 +112,13 @@ QList<Column> installationsV220()
 
 } // namespace
 
+QString TableClass::keyColumn() const
+{
+    if (indexOf(QStringLiteral("InstalNr")) >= 0 && table == QLatin1String("Installaties"))
+        return QStringLiteral("InstalNr");
+    return columns.isEmpty() ? QString() : columns.first().name;
+}
+
 int TableClass::indexOf(const QString& column) const
 {
     for (int i = 0; i < columns.size(); ++i) {

@@ -17,6 +17,9 @@ struct TableClass
 
     // The position of a column in the bind order; -1 when the class does not bind it.
     int indexOf(const QString& column) const;
+    // The column that names a row: the installation number, else the record id, which every
+    // other class binds first.
+    QString keyColumn() const;
 };
 
 // Every class of the converter, by name. The target classes bind the current layout; the

@@ -223,7 +223,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         QTest::addColumn<unsigned>("type");
-        // The counters that show after the stop, by control id.
+        // The counters that show after the stop, by control id: after the rollback every table
+        // begun shows that nothing of it was stored.
         QTest::addColumn<QStringList>("counters");
         const QStringList none;
         for (QTestData* r : DatabaseFixture::newRows("older database cannot be opened"))
@@ -242,29 +243,30 @@ private Q_SLOTS:
         for (QTestData* r : DatabaseFixture::newRows("third installation cannot be written"))
             *r << "third installation"
                << "Toevoegen van een installatie-record is mislukt.\n\rConverteren wordt gestopt."
-               << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=3", "1002="};
+                  "\n\rTabel Installaties, InstalNr 1: "
+               << unsigned(MB_ICONEXCLAMATION) << QStringList{"1001=0", "1002="};
         for (QTestData* r : DatabaseFixture::newRows("current plots not empty"))
             *r << "plots present"
                << "Er zijn reeds plots in de nieuwe database aanwezig.\n\rConversie in niet gelukt."
                << unsigned(MB_ICONEXCLAMATION)
-               << QStringList{"1001=2", "1002=2", "1003=2", "1004=1", "1009=1", "1011=0", "1014="};
+               << QStringList{"1001=0", "1002=0", "1003=0", "1004=0", "1009=0", "1011=0", "1014="};
         for (QTestData* r : DatabaseFixture::newRows("older database of another version"))
             *r << "wrong version"
                << "Email" << unsigned(MB_ICONSTOP) << QStringList{"1001=0", "1002="};
         for (QTestData* r : DatabaseFixture::newRows("older table missing"))
             *r << "missing table"
                << "Plots" << unsigned(MB_ICONSTOP)
-               << QStringList{"1001=2", "1002=2", "1003=2", "1004=1", "1009=1", "1011=0", "1014="};
+               << QStringList{"1001=0", "1002=0", "1003=0", "1004=0", "1009=0", "1011=0", "1014="};
         for (QTestData* r : DatabaseFixture::newRows("version row cannot be added"))
             *r << "version insert"
                << "Kan systeemparameter 0 niet toevoegen.\n\rConversie in niet gelukt."
                << unsigned(MB_ICONEXCLAMATION)
-               << QStringList{"1001=2", "1011=2", "1033=1", "1036=1"};
+               << QStringList{"1001=0", "1011=0", "1033=0", "1036=0"};
         for (QTestData* r : DatabaseFixture::newRows("version row cannot be changed"))
             *r << "version update"
                << "Kan systeemparameter 0 niet wijzigen.\n\rConversie in niet gelukt."
                << unsigned(MB_ICONEXCLAMATION)
-               << QStringList{"1001=2", "1011=2", "1033=1", "1036=1"};
+               << QStringList{"1001=0", "1011=0", "1033=0", "1036=0"};
     }
     void stopLeavesTheTargetAsItWas()
     {
@@ -317,10 +319,17 @@ private Q_SLOTS:
         QVERIFY2(!shown.isEmpty(), "no box");
         QCOMPARE(shown.first().text, kQuestion);
         QCOMPARE(shown.size(), 2);
-        if (type == MB_ICONSTOP)
+        if (type == MB_ICONSTOP) {
             QVERIFY2(shown[1].text.contains(message), qPrintable(shown[1].text));
-        else
+        } else if (message.endsWith(": ")) {
+            // A row the database refused: its reason follows, then that nothing was stored.
+            QVERIFY2(shown[1].text.startsWith(message), qPrintable(shown[1].text));
+            QVERIFY2(shown[1].text.contains("UNIQUE") || shown[1].text.contains("unique") || shown[1].text.contains("duplicate"),
+                     qPrintable(shown[1].text));
+            QVERIFY(shown[1].text.endsWith("\n\rEr is niets in de doeldatabase opgeslagen."));
+        } else {
             QCOMPARE(shown[1].text, message);
+        }
         QCOMPARE(shown[1].type, type);
         QCOMPARE(shown[1].caption, QString("Conversie"));
         for (const QString& c : counters) {

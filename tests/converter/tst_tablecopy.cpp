@@ -250,7 +250,8 @@ private Q_SLOTS:
     }
 
     // A value that cannot be one of its column's type stops the run with the table's write
-    // message; nothing is kept.
+    // message, which names the table, the row, the column where it is known and why; nothing
+    // is kept, and the counters say so.
     void valueThatDoesNotFit_data()
     {
         DatabaseFixture::addBackendColumn();
@@ -258,27 +259,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("counter");
         for (QTestData* r : DatabaseFixture::newRows("a word as a trend value"))
             *r << "Plots"
                << "Waarde" << QVariant("twintig")
                << "Kan plots niet wijzigen.\n\rConversie in niet gelukt."
-               << "1011=3";
+               << "Tabel Plots, PlotID 999, kolom Waarde: de waarde \"twintig\" past niet in deze kolom"
+               << "1011";
         for (QTestData* r : DatabaseFixture::newRows("a Single out of range"))
             *r << "Plots"
                << "Waarde" << QVariant(1e300)
                << "Kan plots niet wijzigen.\n\rConversie in niet gelukt."
-               << "1011=3";
+               << "Tabel Plots, PlotID 999, kolom Waarde: de waarde \"1e+300\" past niet in deze kolom"
+               << "1011";
         for (QTestData* r : DatabaseFixture::newRows("a text that is no date"))
             *r << "Vorozi"
                << "Datum" << QVariant("morgen")
                << "Kan agendapunten niet wijzigen.\n\rConversie in niet gelukt."
-               << "1036=2";
+               << "Tabel Vorozi, AgendaID 999, kolom Datum: de waarde \"morgen\" past niet in deze kolom"
+               << "1036";
+        // The database refuses it: its own text says why.
         for (QTestData* r : DatabaseFixture::newRows("a byte out of range"))
             *r << "Functies"
                << "Veranderd" << QVariant(300)
                << "Kan functies niet wijzigen.\n\rConversie in niet gelukt."
-               << "1004=2";
+               << "Tabel Functies, FunID 999: "
+               << "1004";
     }
     void valueThatDoesNotFit()
     {
@@ -287,6 +294,7 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(QVariant, value);
         QFETCH(QString, message);
+        QFETCH(QString, detail);
         QFETCH(QString, counter);
         FRESH_DATABASE(db, m_fixture, backend);
         QVERIFY(clearVersion(db));
@@ -300,10 +308,43 @@ private Q_SLOTS:
 
         const auto shown = form.start("V2.20");
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, message);
+        const QString said = shown[0].text;
+        const QString nothingStored = "\n\rEr is niets in de doeldatabase opgeslagen.";
+        QVERIFY2(said.startsWith(message + "\n\r" + detail), qPrintable(said));
+        QVERIFY2(said.endsWith(nothingStored), qPrintable(said));
+        if (!detail.contains("kolom"))
+            QVERIFY2(said.mid(message.size() + 2 + detail.size()).size() > nothingStored.size(), qPrintable(said));
         QCOMPARE(shown[0].type, unsigned(platform::MB_ICONEXCLAMATION));
-        const QStringList idAndText = counter.split('=');
-        QCOMPARE(form.counter(qPrintable(idAndText[0])), idAndText[1]);
+        QCOMPARE(form.counter(qPrintable(counter)), QString("0"));
+        QCOMPARE(form.counter("1001"), QString("0"));
+        QCOMPARE(snapshot(db), before);
+    }
+
+    // Two subsystems of one installation with the same number, which the current layout
+    // refuses: the message says which row and the database's reason; the target is unchanged.
+    void duplicateSubsystem_data() { DatabaseFixture::backendsOnly(); }
+    void duplicateSubsystem()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(clearVersion(db));
+        auto old = makeSource(m_fixture, "V2.20");
+        REQUIRE_SOURCE(old);
+        QVERIFY2(old->insert("Subsystems", {{"SubsysID", 41}, {"InstalNr", 1}, {"SubsysNr", 2}}), qPrintable(old->error()));
+        QVERIFY2(old->insert("Subsystems", {{"SubsysID", 42}, {"InstalNr", 1}, {"SubsysNr", 2}}), qPrintable(old->error()));
+        ConvertForm form(db);
+        form.setSource("V2.20", old->sqliteConnect());
+        const Snapshot before = snapshot(db);
+
+        const auto shown = form.start("V2.20");
+        QCOMPARE(shown.size(), 1);
+        const QString said = shown[0].text;
+        const QString expected = "Kan subsystemen niet wijzigen.\n\rConversie in niet gelukt.\n\rTabel Subsystems, SubsysID 42: ";
+        QVERIFY2(said.startsWith(expected), qPrintable(said));
+        QVERIFY2(said.contains("SubsysNr"), qPrintable(said));
+        QVERIFY(said.endsWith("\n\rEr is niets in de doeldatabase opgeslagen."));
+        QCOMPARE(form.counter("1002"), QString("0"));
+        QCOMPARE(form.counter("1001"), QString("0"));
         QCOMPARE(snapshot(db), before);
     }
 };

@@ -341,7 +341,8 @@ private Q_SLOTS:
         const QString said = shown[0].text;
         const QString expected = "Kan subsystemen niet wijzigen.\n\rConversie in niet gelukt.\n\rTabel Subsystems, SubsysID 42: ";
         QVERIFY2(said.startsWith(expected), qPrintable(said));
-        QVERIFY2(said.contains("SubsysNr"), qPrintable(said));
+        // The database says which columns clash, in its own words.
+        QVERIFY2(said.contains("SubsysNr", Qt::CaseInsensitive), qPrintable(said));
         QVERIFY(said.endsWith("\n\rEr is niets in de doeldatabase opgeslagen."));
         QCOMPARE(form.counter("1002"), QString("0"));
         QCOMPARE(form.counter("1001"), QString("0"));

@@ -39,6 +39,7 @@ constexpr unsigned kFailedReason = 63627;
 constexpr unsigned kSucceededReason = 63628;
 constexpr unsigned kComBusy = 63059;
 constexpr unsigned kTcpBusy = 63624;
+constexpr unsigned kDtrFailed = 63063;
 constexpr unsigned kNoUsableTime = 64701;
 constexpr unsigned kNoUsableTimeReason = 64702;
 const QByteArray kStartWord = "Start";
@@ -91,8 +92,13 @@ void SchedulerEngine::Stop()
 void SchedulerEngine::EndNow()
 {
     m_Timers.KillAll();
-    if (m_nState != kPollDueItem && m_nState != kStartItem && m_nState != kReschedule)
-        EndItem();
+    if (m_nState == kPollDueItem || m_nState == kStartItem || m_nState == kReschedule)
+        return;
+    // No time for the escape and the hang-up command: DTR dropped hangs the modem up.
+    unsigned error = 0;
+    if (m_bConnected && IsModemLine() && !m_Comm.PulseDtr(&error))
+        WriteLog(kDtrFailed, -1, -1, m_view.m_pSetup->m_ModemPort);
+    EndItem();
     m_Timers.KillAll();
 }
 

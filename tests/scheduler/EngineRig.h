@@ -9,6 +9,8 @@
 #include "datastore/DatabaseFixture.h"
 #include "datastore/Orvelix_db.h"
 #include "datastore/SqlDialect.h"
+#include "datastore/VrijeFunNaam.h"
+#include "datastore/VrijeFuncties.h"
 #include "platform/CStatusBar.h"
 #include "platform/Clock.h"
 #include "scheduler/AgdSetup.h"
@@ -225,6 +227,25 @@ public:
                                    active, QString(), msgId))
             return -1;
         return id;
+    }
+
+    // An overview page of `count` functions "<group>:01" ..., each with its number as value; its
+    // VrijeFunNaamID, or -1.
+    long addPage(const QString& name, int count, const QString& group = QStringLiteral("AI:00"))
+    {
+        datastore::VrijeFunNaam names(m_db);
+        datastore::VrijeFuncties functions(m_db);
+        long pageId = 0;
+        int msgId = 0;
+        if (!names.AddName(kInstalNr, name, pageId, msgId))
+            return -1;
+        for (int n = 1; n <= count; ++n) {
+            const QString address = group + QString::asprintf(":%02d", n);
+            if (!functions.AddFunction(pageId, address, n, msgId))
+                return -1;
+            set(address, QString::number(n));
+        }
+        return pageId;
     }
 
     // The view with its engine, as the main window builds it.

@@ -1,14 +1,12 @@
 // The end of an item in the scheduler's engine, against the simulator over TCP: delete,
 // deactivate or reschedule, a table that refuses the next run (the item is passed over, not run
 // again at once), a [Plots] table that refuses rows, the Polling re-read of the grid, the clock's
-// set flag by firmware, and a carrier lost while a page prints.
+// set flag by firmware, a carrier lost while a page prints, rows without a usable time, a time-out
+// no dialog gives, the item's pages in one printout, and the program ending mid-item.
 #include "EngineRig.h"
 
-#include "datastore/VrijeFunNaam.h"
-#include "datastore/VrijeFuncties.h"
-#include "simulator/HayesModem.h"
-
 #include "common/CGridCtrl.h"
+#include "simulator/HayesModem.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -56,6 +54,7 @@ private Q_SLOTS:
     void noUsableTime();
     void hugeTimeOutOnADirectLine();
     void everyPageStaysInThePdf();
+    void closedWhileConnectedHangsUp();
 
 private:
     DatabaseFixture m_fixture;
@@ -249,16 +248,8 @@ void TestEngineEnd::carrierLostWhilePrinting()
     sim::HayesModem::DialAnswer a;
     a.delayMs = 15000;
     rig.simulator->withModem([&](sim::HayesModem& m) { m.setDialAnswer(a); });
-    datastore::VrijeFunNaam names(db);
-    datastore::VrijeFuncties functions(db);
-    long pageId = 0;
-    int msgId = 0;
-    QVERIFY(names.AddName(Rig::kInstalNr, "Ketelhuis", pageId, msgId));
-    for (int n = 1; n <= 60; ++n) {
-        const QString address = QString::asprintf("AI:00:%02d", n);
-        QVERIFY(functions.AddFunction(pageId, address, n, msgId));
-        rig.set(address, QString::number(n));
-    }
+    const long pageId = rig.addPage("Ketelhuis", 60);
+    QVERIFY(pageId > 0);
     const long id = rig.addItem(QString(), QString::number(pageId) + ",");
     rig.open();
     bool dropped = false;
@@ -361,20 +352,10 @@ void TestEngineEnd::everyPageStaysInThePdf()
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
     QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
-    datastore::VrijeFunNaam names(db);
-    datastore::VrijeFuncties functions(db);
-    QString pages;
-    int msgId = 0;
-    for (const char* name : {"Ketelhuis", "Pomphuis"}) {
-        long pageId = 0;
-        QVERIFY(names.AddName(Rig::kInstalNr, name, pageId, msgId));
-        for (int n = 1; n <= 3; ++n) {
-            const QString address = QString::asprintf("AI:%02d:%02d", int(pageId), n);
-            QVERIFY(functions.AddFunction(pageId, address, n, msgId));
-            rig.set(address, QString::number(n));
-        }
-        pages += QString::number(pageId) + ',';
-    }
+    const long first = rig.addPage("Ketelhuis", 3, "AI:01");
+    const long second = rig.addPage("Pomphuis", 3, "AI:02");
+    QVERIFY(first > 0 && second > 0);
+    const QString pages = QString("%1,%2,").arg(first).arg(second);
     rig.addItem(QString(), pages);
     rig.open();
     QVERIFY(rig.runItem());
@@ -396,6 +377,43 @@ void TestEngineEnd::everyPageStaysInThePdf()
         QVERIFY(sheets[0].contains(QString::asprintf("AI:01:%02d", n)));
         QVERIFY(sheets[1].contains(QString::asprintf("AI:02:%02d", n)));
     }
+}
+
+void TestEngineEnd::closedWhileConnectedHangsUp()
+{
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    Options o;
+    o.transport = sim::Simulator::Transport::Pty;
+    o.modem = true;
+    QVERIFY2(rig.start(o), qPrintable(rig.error()));
+    sim::HayesModem::DialAnswer a;
+    a.delayMs = 15000;
+    rig.simulator->withModem([&](sim::HayesModem& m) { m.setDialAnswer(a); });
+    const long pageId = rig.addPage("Ketelhuis", 60);
+    QVERIFY(pageId > 0);
+    const long id = rig.addItem(QString(), QString::number(pageId) + ",");
+    const QDateTime due = rig.item(id).datum;
+    rig.open();
+    // The program ends while the page is being read: the close path of the view.
+    QElapsedTimer waited;
+    waited.start();
+    while (rig.view && waited.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (rig.engine().State() == E::kPageFunction) {
+            rig.view->OnDestroy();
+            rig.view.reset();
+        }
+    }
+    QVERIFY(!rig.view);
+    bool connected = true;
+    rig.simulator->withModem([&](sim::HayesModem& m) { connected = m.connected(); });
+    QVERIFY(!connected);
+    QVERIFY(rig.logLines().contains("Einde agendapunt"));
+    QCOMPARE(rig.logLines().last(), QString("Vorozi afgesloten."));
+    // Not rescheduled: the item is due as it was.
+    QCOMPARE(rig.item(id).datum, due);
+    QCOMPARE(rig.item(id).herhalingen, 0);
 }
 
 int main(int argc, char** argv)

@@ -5,8 +5,6 @@
 #include "shell/TempDirFiles.h"
 
 #include "EngineRig.h"
-#include "datastore/VrijeFunNaam.h"
-#include "datastore/VrijeFuncties.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,16 +168,8 @@ private slots:
         QVERIFY(site.open(QIODevice::Append));
         site.write("[Database]\r\nDriver=sqlite\r\nFile=" + db->sqliteFile().toUtf8() + "\r\n");
         site.close();
-        datastore::VrijeFunNaam names(db);
-        datastore::VrijeFuncties functions(db);
-        long pageId = 0;
-        int msgId = 0;
-        QVERIFY(names.AddName(engine_rig::Rig::kInstalNr, QStringLiteral("Ketelhuis"), pageId, msgId));
-        for (int n = 1; n <= 99; ++n) {
-            const QString address = QString::asprintf("AI:00:%02d", n);
-            QVERIFY(functions.AddFunction(pageId, address, n, msgId));
-            rig.set(address, QString::number(n));
-        }
+        const long pageId = rig.addPage(QStringLiteral("Ketelhuis"), 99);
+        QVERIFY(pageId > 0);
         // Slow enough that the page is still being read when the desktop ends the program.
         rig.simulator->injectFault(sim::Fault::SlowReply, 1000, 200);
         const long id = rig.addItem(QString(), QString::number(pageId) + QLatin1Char(','));

@@ -1,4 +1,5 @@
 #include "SchedulerRig.h"
+#include "support/LogMessages.h"
 
 #include "common/CGridCtrl.h"
 #include "platform/Clock.h"
@@ -37,14 +38,10 @@ bool send(QTcpSocket& socket, const QByteArray& bytes)
     return socket.waitForBytesWritten(3000);
 }
 
-// The messages of "Vorozi.log" in dir, without their time stamps.
-QStringList logMessages(const InTempDir& dir)
+// The messages of "Vorozi.log" in dir.
+QStringList schedulerLog(const InTempDir& dir)
 {
-    QStringList out;
-    const QString text = QString::fromLatin1(readFile(dir.file(QStringLiteral("Vorozi.log"))));
-    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        out << line.mid(21);
-    return out;
+    return logMessages(QString::fromLatin1(readFile(dir.file(QStringLiteral("Vorozi.log")))));
 }
 
 QString shown(const CAgendaView& view, int id)
@@ -290,7 +287,7 @@ private slots:
         // Said in the status bar and the log, once.
         const QString said = QStringLiteral("Vorozi kan niet luisteren op poort %1 (").arg(squatter.serverPort());
         QVERIFY2(statusBar.GetPaneText(0).startsWith(said), qPrintable(statusBar.GetPaneText(0)));
-        QCOMPARE(logMessages(dir).filter(said).size(), 1);
+        QCOMPARE(schedulerLog(dir).filter(said).size(), 1);
 
         // The port is tried again until it can be had.
         const quint16 port = squatter.serverPort();
@@ -298,7 +295,7 @@ private slots:
         squatter.close();
         QTRY_COMPARE_WITH_TIMEOUT(view.LineLink().State(), int(CoordinationLink::Listening), 20000);
         QCOMPARE(view.m_strLineLinkState, QStringLiteral("Listen"));
-        QVERIFY(logMessages(dir).contains(QStringLiteral("Vorozi luistert weer op poort %1.").arg(port)));
+        QVERIFY(schedulerLog(dir).contains(QStringLiteral("Vorozi luistert weer op poort %1.").arg(port)));
         auto peer = connectTo(port);
         QVERIFY(peer);
         QTRY_COMPARE(view.LineLink().State(), int(CoordinationLink::Connected));

@@ -5,6 +5,7 @@
 #include "shell/TempDirFiles.h"
 
 #include "EngineRig.h"
+#include "support/LogMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,14 +49,10 @@ struct Program
     QProcess process;
 };
 
-// The messages of a folder's "Vorozi.log", without their time stamps.
-QStringList logMessages(const QString& folder)
+// The messages of a folder's "Vorozi.log".
+QStringList schedulerLog(const QString& folder)
 {
-    QStringList out;
-    const QString text = QString::fromLatin1(readFile(QDir(folder).filePath(QStringLiteral("Vorozi.log"))));
-    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        out << line.mid(21);
-    return out;
+    return logMessages(QString::fromLatin1(readFile(QDir(folder).filePath(QStringLiteral("Vorozi.log")))));
 }
 
 // Two ports of the loopback address that nothing listens on just now.
@@ -141,8 +138,8 @@ private slots:
         second.process.start();
         QVERIFY(second.process.waitForStarted(5000));
         const QString said = QStringLiteral("Vorozi kan niet luisteren op poort %1 (");
-        QTRY_VERIFY_WITH_TIMEOUT(logMessages(other.path()).filter(said.arg(ports[1])).size() == 1, 20000);
-        QCOMPARE(logMessages(other.path()).filter(said.arg(ports[0])).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(schedulerLog(other.path()).filter(said.arg(ports[1])).size() == 1, 20000);
+        QCOMPARE(schedulerLog(other.path()).filter(said.arg(ports[0])).size(), 1);
         QCOMPARE(second.process.state(), QProcess::Running);
         second.process.terminate();
         QVERIFY(second.process.waitForFinished(15000));
@@ -151,7 +148,7 @@ private slots:
             QVERIFY2(standardError.contains(QStringLiteral("Vorozi: ") + said.arg(port)), qPrintable(standardError));
         // The first one still serves its links.
         QVERIFY(answers(ports[0]));
-        QVERIFY(logMessages(first.path()).filter(QStringLiteral("niet luisteren")).isEmpty());
+        QVERIFY(schedulerLog(first.path()).filter(QStringLiteral("niet luisteren")).isEmpty());
     }
 
     void endedByTheDesktopMidItem()
@@ -188,7 +185,7 @@ private slots:
         QCOMPARE(vorozi.process.exitCode(), 0);
         // No question was asked: nobody could have answered.
         QVERIFY(!QString::fromLocal8Bit(vorozi.process.readAllStandardError()).contains(QStringLiteral("agenda")));
-        const QStringList log = logMessages(rig.dir.path());
+        const QStringList log = schedulerLog(rig.dir.path());
         QVERIFY2(!log.contains(QStringLiteral("Overzicht Ketelhuis opgehaald.")), qPrintable(log.join('\n')));
         const qsizetype end = log.indexOf(QStringLiteral("Einde agendapunt"));
         QVERIFY2(end >= 0, qPrintable(log.join('\n')));

@@ -34,6 +34,20 @@ bool refuse(const std::shared_ptr<datastore::DataSource>& db, const QString& tab
                                          .arg(event, table));
 }
 
+// The rig on a pseudo-terminal behind the simulator's modem, whose dial is answered after 15 s.
+bool startOnModem(Rig& rig)
+{
+    Options o;
+    o.transport = sim::Simulator::Transport::Pty;
+    o.modem = true;
+    if (!rig.start(o))
+        return false;
+    sim::HayesModem::DialAnswer a;
+    a.delayMs = 15000;
+    rig.simulator->withModem([&](sim::HayesModem& m) { m.setDialAnswer(a); });
+    return true;
+}
+
 } // namespace
 
 class TestEngineEnd : public QObject
@@ -241,13 +255,7 @@ void TestEngineEnd::carrierLostWhilePrinting()
 {
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
-    Options o;
-    o.transport = sim::Simulator::Transport::Pty;
-    o.modem = true;
-    QVERIFY2(rig.start(o), qPrintable(rig.error()));
-    sim::HayesModem::DialAnswer a;
-    a.delayMs = 15000;
-    rig.simulator->withModem([&](sim::HayesModem& m) { m.setDialAnswer(a); });
+    QVERIFY2(startOnModem(rig), qPrintable(rig.error()));
     const long pageId = rig.addPage("Ketelhuis", 60);
     QVERIFY(pageId > 0);
     const long id = rig.addItem(QString(), QString::number(pageId) + ",");
@@ -383,13 +391,7 @@ void TestEngineEnd::closedWhileConnectedHangsUp()
 {
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
-    Options o;
-    o.transport = sim::Simulator::Transport::Pty;
-    o.modem = true;
-    QVERIFY2(rig.start(o), qPrintable(rig.error()));
-    sim::HayesModem::DialAnswer a;
-    a.delayMs = 15000;
-    rig.simulator->withModem([&](sim::HayesModem& m) { m.setDialAnswer(a); });
+    QVERIFY2(startOnModem(rig), qPrintable(rig.error()));
     const long pageId = rig.addPage("Ketelhuis", 60);
     QVERIFY(pageId > 0);
     const long id = rig.addItem(QString(), QString::number(pageId) + ",");

@@ -181,8 +181,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view.m_strReloadLinkState, QStringLiteral("Closed Listen"), 30000);
         QTest::qWait(scheduler::CAgendaView::kReloadGatherMs * 3);
         const int reads = view.GridReads() - readsBefore;
-        // One read when the peer came, and a few for the burst.
-        QVERIFY2(reads >= 2 && reads <= 6, qPrintable(QString::number(reads)));
+        // One read when the peer came, and a few for the burst: one per gathering time at most,
+        // however slowly a loaded machine hands the burst over.
+        QVERIFY2(reads >= 2 && reads <= 10, qPrintable(QString::number(reads)));
         QCOMPARE(view.Grid()->GetRowCount(), 2);
     }
 

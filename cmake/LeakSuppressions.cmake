@@ -5,8 +5,10 @@ if(OVELT_SANITIZE)
     file(STRINGS "${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp" leak_rules REGEX "^leak:")
     list(JOIN leak_rules "\\n" leak_text)
     set(leak_source "${PROJECT_BINARY_DIR}/LeakSuppressions.cpp")
-    file(CONFIGURE OUTPUT "${leak_source}" CONTENT
-         "extern \"C\" const char* __lsan_default_suppressions() { return \"${leak_text}\\n\"; }\n")
+    string(CONCAT leak_code
+           "extern \"C\" const char* __lsan_default_suppressions() { return \"${leak_text}\\n\"; }\n"
+           "extern \"C\" const char* __lsan_default_options() { return \"print_suppressions=0\"; }\n")
+    file(CONFIGURE OUTPUT "${leak_source}" CONTENT "${leak_code}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp")
     foreach(program Ovelt Vorozi Convert Vexdraw brixor-sim)
         if(TARGET ${program})

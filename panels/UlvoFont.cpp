@@ -1,5 +1,7 @@
 #include "panels/UlvoFont.h"
 
+#include "platform/SaturatedProduct.h"
+
 #include <QtMath>
 
 namespace {
@@ -14,6 +16,8 @@ constexpr int kScript = 0x40;
 constexpr int kDecorative = 0x50;
 // Logical font sizes are pixels of a 96-dpi screen.
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
+// The font dialog offers 1 to 512 points.
+constexpr int kLargestPixels = 683;
 } // namespace
 
 QFont UlvoFont::ToFont(const Numbers& n, const QString& face)
@@ -21,8 +25,11 @@ QFont UlvoFont::ToFont(const Numbers& n, const QString& face)
     QFont font(face);
     const int height = n[Height];
     // A negative height is the character height, a positive one the cell height; 0 is the default.
-    if (height != 0)
-        font.setPixelSize(qMax(1, qAbs(height)));
+    // "Ulvo.stp" may hold any number: it is read as the font dialog's range allows.
+    if (height != 0) {
+        const int pixels = height < 0 ? platform::SaturatedProduct(height, -1) : height;
+        font.setPixelSize(qBound(1, pixels, kLargestPixels));
+    }
     if (n[Weight] > 0)
         font.setWeight(static_cast<QFont::Weight>(qBound(1, n[Weight], 1000)));
     font.setItalic((n[Italic] & 0xFF) != 0);

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -259,10 +260,61 @@ void UlvoView::OnInitialUpdate()
         m_ModelText.clear();
         SetTitle(LoadString(kCaptionOwnLine));
     }
+    PlaceWindow();
     m_Initialised = 1;
+    if (CMDIChildWnd* frame = GetParentFrame())
+        frame->installEventFilter(this);
     ApplyFont();
     RestartIdleCountdown();
     m_TimerId = m_Timers.SetTimer(kTimerId, 100);
+}
+
+void UlvoView::PlaceWindow()
+{
+    CMDIChildWnd* frame = GetParentFrame();
+    QWidget* area = frame ? frame->parentWidget() : nullptr;
+    if (!area)
+        return;
+    const TerminalSettings& s = *m_pSettings;
+    if (frame->layout())
+        frame->layout()->activate();
+    // The frame's border and caption around the view's client area.
+    const QSize border = frame->size() - size();
+    const QSize room = area->size();
+    // "Ulvo.stp" may hold any numbers: the window is kept whole inside the main window.
+    const QSize least = frame->minimumSizeHint();
+    const auto fit = [](int stored, int border, int least, int room) {
+        return qBound(least, qMin(stored, room) + border, qMax(least, room));
+    };
+    const int width = fit(s.WindowWidth, border.width(), least.width(), room.width());
+    const int height = fit(s.WindowHeight, border.height(), least.height(), room.height());
+    const int x = qBound(0, s.WindowX, qMax(0, room.width() - width));
+    const int y = qBound(0, s.WindowY, qMax(0, room.height() - height));
+    frame->setGeometry(x, y, width, height);
+}
+
+void UlvoView::StoreWindowPlace()
+{
+    CMDIChildWnd* frame = GetParentFrame();
+    if (!m_Initialised || !frame || frame->isMinimized() || !m_pSettings)
+        return;
+    m_pSettings->WindowX = frame->x();
+    m_pSettings->WindowY = frame->y();
+    m_pSettings->WindowWidth = width();
+    m_pSettings->WindowHeight = height();
+}
+
+bool UlvoView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GetParentFrame() && event->type() == QEvent::Move)
+        StoreWindowPlace();
+    return CView::eventFilter(watched, event);
+}
+
+void UlvoView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    StoreWindowPlace();
 }
 
 void UlvoView::ApplyFont()

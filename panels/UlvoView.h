@@ -125,6 +125,12 @@ public:
     int LineMode() const { return m_LineMode; }
     const QString& ModelText() const { return m_ModelText; }
 
+protected:
+    // The frame's moves and the view's size changes, kept in the settings once the window is
+    // set up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class UlvoEdit;
 
@@ -133,6 +139,9 @@ private:
     void OpenOwnLine();
     void LoadSettings();
     void ApplyFont();
+    // Places the frame where the settings say the window last stood, inside the main window.
+    void PlaceWindow();
+    void StoreWindowPlace();
     void LoadMainToolBar(const QList<unsigned>& buttons);
     void BindCommands();
     // The document title; the frame's caption follows it.
@@ -143,6 +152,8 @@ private:
     void LineBreakFirst();
     // Sends the text on the link (reading the reply in link mode) and inserts the reply.
     bool CommandStep(const QByteArray& text, bool lineBreak = true, bool forceNoReply = false);
+    // A key with a command of its own: in link mode the typed text is dropped after the reply.
+    bool KeyCommand(const QByteArray& command);
     // Home, End, Ctrl+E, Ctrl+F, Ctrl+T: the typed text goes in front of `command` in link mode.
     void TypedCommand(const QByteArray& command);
     void OnEnter();

@@ -180,6 +180,15 @@ void UlvoView::DisplayOption(const QByteArray& command)
     RestartIdleCountdown();
 }
 
+bool UlvoView::KeyCommand(const QByteArray& command)
+{
+    const bool sent = CommandStep(command);
+    // Typed text goes only with a command that takes it.
+    if (m_LineMode != 0)
+        m_TypedText.clear();
+    return sent;
+}
+
 bool UlvoView::OnKeyDown(int key, bool fromButton)
 {
     RestartIdleCountdown();
@@ -189,32 +198,32 @@ bool UlvoView::OnKeyDown(int key, bool fromButton)
         m_CtrlHeld = 1;
         return true;
     case Qt::Key_PageUp:
-        CommandStep("B:1\r");
+        KeyCommand("B:1\r");
         break;
     case Qt::Key_PageDown:
-        CommandStep("B:0\r");
+        KeyCommand("B:0\r");
         break;
     case Qt::Key_Home:
     case Qt::Key_End:
         TypedCommand("#\r");
         break;
     case Qt::Key_Left:
-        CommandStep("S:-1:0\r");
+        KeyCommand("S:-1:0\r");
         break;
     case Qt::Key_Up:
-        CommandStep(ctrl ? "S:U\r" : "S:0:-1\r");
+        KeyCommand(ctrl ? "S:U\r" : "S:0:-1\r");
         break;
     case Qt::Key_Right:
-        CommandStep("S:1:0\r");
+        KeyCommand("S:1:0\r");
         break;
     case Qt::Key_Down:
-        CommandStep(ctrl ? "S:D\r" : "S:0:1\r");
+        KeyCommand(ctrl ? "S:D\r" : "S:0:1\r");
         return !fromButton;
     case Qt::Key_Insert:
-        CommandStep("C:3\r");
+        KeyCommand("C:3\r");
         return !fromButton;
     case Qt::Key_Delete:
-        CommandStep("C:4\r");
+        KeyCommand("C:4\r");
         break;
     case Qt::Key_F2:
         if (CanSettings())
@@ -297,7 +306,7 @@ bool UlvoView::OnChar(int code, bool backspaceKey)
         if (m_LineMode != 0)
             OnEnter();
         else
-            CommandStep("\r", false);
+            CommandStep("\r");
         return false;
     case 0x0F:
         CommandStep(QByteArray(1, kEnq) + '\r');

@@ -37,14 +37,19 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
 
 CMDIFrameWnd::~CMDIFrameWnd()
 {
+    CloseChildWindows();
+    if (CMultiDocTemplate::mdiArea() == m_mdiArea)
+        CMultiDocTemplate::setMdiArea(nullptr);
+}
+
+void CMDIFrameWnd::CloseChildWindows()
+{
     // The child windows go while this object is still whole: their going activates others,
     // which would run the update pass on a half-destroyed frame.
     disconnect(m_mdiArea, nullptr, this, nullptr);
     m_timers.KillAll();
     m_mdiArea->closeAllSubWindows();
     qDeleteAll(m_mdiArea->subWindowList());
-    if (CMultiDocTemplate::mdiArea() == m_mdiArea)
-        CMultiDocTemplate::setMdiArea(nullptr);
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const

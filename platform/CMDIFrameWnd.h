@@ -52,6 +52,9 @@ public:
     bool KillTimer(unsigned id) { return m_timers.KillTimer(id); }
 
 protected:
+    // Closes and deletes the child windows; a derived frame calls it before its own members go,
+    // for a closing window may re-lay out another (a maximised one) that reaches into them.
+    void CloseChildWindows();
     virtual void OnTimer(unsigned id);
     // Return false to keep the window open.
     virtual bool OnClose() { return true; }

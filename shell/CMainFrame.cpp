@@ -50,7 +50,11 @@ CMainFrame::CMainFrame()
     OnCommand(kContextHelp, [this] { OnContextHelp(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The windows go while the settings and the log they point into still stand.
+    CloseChildWindows();
+}
 
 bool CMainFrame::LoadFrame()
 {

@@ -4,7 +4,9 @@
 #include "panels/UlvoCommInstel.h"
 #include "panels/UlvoBellen.h"
 #include "panels/UlvoStp.h"
+#include "panels/UlvoFont.h"
 #include "panels/UlvoView.h"
+#include "platform/CMDIChildWnd.h"
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
 #include "simulator/ClockScale.h"
@@ -13,11 +15,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 using namespace platform;
 using namespace connect_rig;
@@ -112,6 +116,15 @@ class TestTerminal : public QObject
         return nullptr;
     }
     QString text(UlvoView* v) const { return v->editor()->toPlainText(); }
+    // The terminal's text has the keyboard, as after a click into it.
+    static bool focusText(UlvoView* v)
+    {
+        v->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(v->window()))
+            return false;
+        v->editor()->setFocus(Qt::MouseFocusReason);
+        return QTest::qWaitFor([v] { return QApplication::focusWidget() == v->editor(); });
+    }
     QString pane(int n) const { return m_program->frame->GetStatusBar()->GetPaneText(n); }
 
 private Q_SLOTS:
@@ -533,6 +546,150 @@ private Q_SLOTS:
         QVERIFY(m_rig->simulator->waitForReceived("\r", 2000));
         QCOMPARE(m_rig->simulator->received(), QByteArray("\r"));
         QVERIFY(text(v).contains(refused));
+        v->GetParentFrame()->DestroyWindow();
+    }
+
+    // Link mode: a command key of its own drops the typed text, so the next Home shows the
+    // function the controller is on.
+    void linkModeKeyDropsTypedText_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("Down") << int(Qt::Key_Down) << QByteArray("S:0:1\r");
+        QTest::newRow("Up") << int(Qt::Key_Up) << QByteArray("S:0:-1\r");
+        QTest::newRow("Left") << int(Qt::Key_Left) << QByteArray("S:-1:0\r");
+        QTest::newRow("Right") << int(Qt::Key_Right) << QByteArray("S:1:0\r");
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << QByteArray("B:1\r");
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QByteArray("B:0\r");
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << QByteArray("C:3\r");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << QByteArray("C:4\r");
+    }
+    void linkModeKeyDropsTypedText()
+    {
+        QFETCH(int, key);
+        QFETCH(QByteArray, sent);
+        QVERIFY(startProgram({}));
+        QVERIFY(m_program->connect());
+        UlvoView* v = open();
+        QVERIFY(v);
+        QVERIFY(focusText(v));
+        m_rig->simulator->clearReceived();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AL:00:01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(m_rig->simulator->waitForReceived(sent, 2000));
+        QVERIFY(v->TypedText().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QVERIFY(m_rig->simulator->waitForReceived(sent + "#\r", 2000));
+        QVERIFY2(!m_rig->simulator->received().contains("AL:00:01"), m_rig->simulator->received().constData());
+        v->GetParentFrame()->DestroyWindow();
+    }
+
+    // Own-line mode: Enter starts the line of the reply as the other command keys do.
+    void ownLineEnterBreaksTheLine()
+    {
+        QVERIFY(ownController(QStringLiteral("QM8A"), QStringLiteral("4.40")));
+        QVERIFY(startProgram(tcpTo(*m_own)));
+        UlvoView* v = open();
+        QVERIFY(v);
+        QVERIFY(focusText(v));
+        m_own->clearReceived();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("KL:00:01#"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(m_own->waitForReceived("KL:00:01#\r", 2000));
+        QVERIFY2(text(v).startsWith(QStringLiteral("KL:00:01#\n")), qPrintable(text(v)));
+        // Enter on an empty line sends the CR alone and adds no empty line.
+        v->editor()->clear();
+        m_own->clearReceived();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(m_own->waitForReceived("\r", 2000));
+        QVERIFY(!text(v).startsWith(QLatin1Char('\n')));
+        v->GetParentFrame()->DestroyWindow();
+    }
+
+    // The window's place and size are kept in "Ulvo.stp" and used at the next opening.
+    void windowPlaceKept_data()
+    {
+        QTest::addColumn<bool>("maximise");
+        QTest::newRow("moved and resized") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void windowPlaceKept()
+    {
+        QFETCH(bool, maximise);
+        QVERIFY(ownController(QStringLiteral("QM8A"), QStringLiteral("4.40")));
+        QVERIFY(startProgram([this](TerminalSettings& t) {
+            tcpTo(*m_own)(t);
+            t.WindowX = 10;
+            t.WindowY = 35;
+            t.WindowWidth = 300;
+            t.WindowHeight = 200;
+        }));
+        UlvoView* v = open();
+        QVERIFY(v);
+        CMDIChildWnd* frame = v->GetParentFrame();
+        QTRY_VERIFY(frame->isVisible());
+        QCOMPARE(frame->pos(), QPoint(10, 35));
+        QCOMPARE(v->size(), QSize(300, 200));
+        if (maximise) {
+            frame->showMaximized();
+        } else {
+            frame->move(40, 60);
+            frame->resize(frame->size() + QSize(-50, -40));
+        }
+        QTRY_VERIFY(maximise ? frame->isMaximized() : frame->pos() == QPoint(40, 60));
+        const QPoint place = frame->pos();
+        const QSize client = v->size();
+        if (!maximise)
+            QCOMPARE(client, QSize(250, 160));
+        QTest::keyClick(v->editor(), Qt::Key_F9);
+        QTRY_COMPARE(*m_program->frame->GetTerminalOpen(), 0);
+        QFile file(UlvoStp::kFileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const TerminalSettings stored = UlvoStp::Decode(file.readAll(), UlvoStp::Defaults());
+        QCOMPARE(QPoint(stored.WindowX, stored.WindowY), place);
+        QCOMPARE(QSize(stored.WindowWidth, stored.WindowHeight), client);
+
+        v = open();
+        QVERIFY(v);
+        QTRY_VERIFY(v->GetParentFrame()->isVisible());
+        if (maximise) {
+            // A window as large as the main window's room, with its border inside it.
+            QCOMPARE(v->GetParentFrame()->geometry(), QRect(place, client));
+        } else {
+            QCOMPARE(v->GetParentFrame()->pos(), place);
+            QCOMPARE(v->size(), client);
+        }
+        v->GetParentFrame()->DestroyWindow();
+    }
+
+    // Numbers in "Ulvo.stp" that no dialog gives: the window opens, its font and place as the
+    // dialogs and the main window allow.
+    void extremeSettingsOpen_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("lowest") << std::numeric_limits<int>::min();
+        QTest::newRow("highest") << std::numeric_limits<int>::max();
+    }
+    void extremeSettingsOpen()
+    {
+        QFETCH(int, number);
+        QVERIFY(ownController(QStringLiteral("QM8A"), QStringLiteral("4.40")));
+        QVERIFY(startProgram([&](TerminalSettings& t) {
+            tcpTo(*m_own)(t);
+            t.LogFont[UlvoFont::Height] = number;
+            t.LogFont[UlvoFont::Weight] = number;
+            t.WindowX = t.WindowY = t.WindowWidth = t.WindowHeight = number;
+        }));
+        UlvoView* v = open();
+        QVERIFY(v);
+        CMDIChildWnd* frame = v->GetParentFrame();
+        QTRY_VERIFY(frame->isVisible());
+        const int height = QFontMetrics(v->editor()->font()).height();
+        QVERIFY2(height >= 1 && height <= 2000, qPrintable(QString::number(height)));
+        const QRect area(QPoint(0, 0), frame->mdiArea()->viewport()->size());
+        QVERIFY2(area.contains(frame->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame->x()).arg(frame->y()).arg(frame->width()).arg(frame->height())));
+        QTest::keyClicks(v->editor(), QStringLiteral("ok"));
+        QVERIFY(m_own->waitForReceived("ok", 2000));
         v->GetParentFrame()->DestroyWindow();
     }
 

@@ -259,7 +259,7 @@ NextStep ConnectLogOnSteps::raiseKeyLevel(ConnectContext& c)
         c.m_MessageNumber = KeyLevelCodeTable::kConnectLevel;
         return c.Fail(KeyLevelCodeTable::kCodeMissing, ConnectContext::kShutdown);
     }
-    if (!table.CodeForLevel(c.m_KeyLevelRead)) {
+    if (!table.ValueThatSets(c.m_KeyLevelRead)) {
         c.m_MessageNumber = c.m_KeyLevelRead;
         return c.Fail(KeyLevelCodeTable::kCodeMissing, ConnectContext::kShutdown);
     }
@@ -439,7 +439,7 @@ NextStep ConnectLogOnSteps::subsystemTexts(ConnectContext& c)
 NextStep ConnectLogOnSteps::restoreKeyLevel(ConnectContext& c)
 {
     const QString function = c.KeyLevelFunction();
-    const auto code = KeyLevelCodeTable().CodeForLevel(c.m_KeyLevelRead);
+    const auto code = KeyLevelCodeTable().ValueThatSets(c.m_KeyLevelRead);
     if (!code) {
         c.m_MessageNumber = c.m_KeyLevelRead;
         return c.Fail(KeyLevelCodeTable::kCodeMissing, ConnectContext::kShutdown);

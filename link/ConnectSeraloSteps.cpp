@@ -197,7 +197,7 @@ NextStep ConnectSeraloSteps::write(ConnectContext& c, const QString& function,
 NextStep ConnectSeraloSteps::writeAccessCode(ConnectContext& c, int level, int next,
                                              int intervalMs)
 {
-    const auto code = KeyLevelCodeTable().CodeForLevel(level);
+    const auto code = KeyLevelCodeTable().ValueThatSets(level);
     if (!code) {
         c.m_MessageNumber = level;
         return c.Fail(KeyLevelCodeTable::kCodeMissing, ConnectContext::kShutdown);

@@ -5,6 +5,7 @@
 #include "link/ControllerCommand.h"
 #include "link/FieldMask.h"
 #include "link/FunctionRecord.h"
+#include "link/KeyLevelCodeTable.h"
 #include "link/ModelFamily.h"
 #include "link/comm.h"
 
@@ -55,7 +56,7 @@ NextStep ConnectShutdownSteps::resetAccess(ConnectContext& c)
         c.m_KeyLevelRaised = false;
         FunctionRecord record;
         record.FUNCTIE = c.KeyLevelFunction();
-        record.INV_3 = QStringLiteral("0");
+        record.INV_3 = QString::fromLatin1(KeyLevelCodeTable::kDropToZero);
         c.Request(INP_M_RET, FieldMask::Inv3, record, &id);
     }
 

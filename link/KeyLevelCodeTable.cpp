@@ -41,6 +41,15 @@ std::optional<QString> KeyLevelCodeTable::CodeForLevel(int level) const
     return std::nullopt;
 }
 
+std::optional<QString> KeyLevelCodeTable::ValueThatSets(int level) const
+{
+    if (const auto code = CodeForLevel(level))
+        return code;
+    if (level == 0)
+        return QString::fromLatin1(kDropToZero);
+    return std::nullopt;
+}
+
 std::optional<int> KeyLevelCodeTable::LevelForCode(const QString& code) const
 {
     for (const auto& [level, c] : m_codes) {

@@ -32,6 +32,9 @@ public:
     // The code that sets `level`; nothing when the site has not set one (or set one that is
     // not one to six decimal digits).
     std::optional<QString> CodeForLevel(int level) const;
+    // What to write to set `level` again: its code, or for level 0 without one the "0" that
+    // drops any level to 0 (as the disconnect writes it); nothing when neither applies.
+    std::optional<QString> ValueThatSets(int level) const;
     // The level a code sets: the lowest level whose code equals it exactly.
     std::optional<int> LevelForCode(const QString& code) const;
     // The code of kConnectLevel.
@@ -39,6 +42,8 @@ public:
     bool IsEmpty() const { return m_codes.isEmpty(); }
 
     static bool IsValidCode(const QString& code);
+    // Written to the key-level function, it drops the level to 0 without an access code.
+    static constexpr const char* kDropToZero = "0";
 
 private:
     void load(const platform::SiteSettings& site);

@@ -2,6 +2,7 @@
 
 #include "installations/Inst_geg.h"
 #include "link/FunctionRecord.h"
+#include "link/KeyLevelCodeTable.h"
 #include "link/ControllerProtocol.h"
 #include "link/ModelFamily.h"
 #include "link/TheLinks.h"
@@ -144,7 +145,7 @@ int Verbreek_verb::KeyLevelStep()
     auto& i = *m_pFrame->GetInstallation();
     const int retries = m_pFrame->GetSetup()->m_Retries;
     FunctionRecord record;
-    record.INV_3 = QStringLiteral("0");
+    record.INV_3 = QString::fromLatin1(KeyLevelCodeTable::kDropToZero);
     unsigned id = 0;
     if (*m_pFrame->GetSeraloMode() == 0) {
         Status(kKeyLevelBack);

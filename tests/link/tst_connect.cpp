@@ -61,6 +61,7 @@ private Q_SLOTS:
     void stopBeforeTheLineIsOpen();
     void stopAfterTheLineIsOpen();
     void closingTheDialogStops();
+    void levelZeroNeedsNoCode();
 
 private:
     std::unique_ptr<sim::ClockScale> m_scale;
@@ -97,6 +98,21 @@ void TestConnect::tcpLargeControllerIsCurrent()
              QList<int>({16, 2, 1, 2, 20, 27, 29, 29, 29, 2, 2, 2, 1}));
     QCOMPARE(reads(*r, QStringLiteral("QM8A")),
              QStringList({"SE:00:03", "SE:00:03", "KL:00:00", "KL:00:01", "AL:00:00"}));
+}
+
+// A controller at key level 0 (as a disconnect leaves it) is set back there with the "0" the
+// disconnect writes: the site needs no code of level 0.
+void TestConnect::levelZeroNeedsNoCode()
+{
+    auto r = makeRig({});
+    r->bench.writeSite({}, true, {{3, ConnectBench::codeOf(3)}, {10, ConnectBench::codeOf(10)}});
+    r->set(QStringLiteral("SE:00:03"), QString(), QStringLiteral("0"));
+    MessageBoxScript boxes;
+    QCOMPARE(r->run(), int(platform::IDOK));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(r->bench.linkState, 2);
+    QCOMPARE(r->codesTaken(), QStringList({ConnectBench::codeOf(10), kLevelZero}));
+    QCOMPARE(r->value4(QStringLiteral("SE:00:03")), QStringLiteral("0"));
 }
 
 void TestConnect::changesAreWrittenBackAndMarkTheConfigurationOutdated()

@@ -386,6 +386,19 @@ void TestSiteWalk::readmeWalk()
     w.frame()->RouteCommand(kDisconnect);
     QTRY_COMPARE_WITH_TIMEOUT(*w.frame()->GetSessionActive(), 0, 20000);
     QCOMPARE(sim.process().state(), QProcess::Running);
+
+    // Connected again with the same codes: the disconnect left the key level at 0, which the
+    // connect sets back without a code of its own.
+    w.boxes().clear();
+    {
+        DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
+        w.frame()->RouteCommand(kConnect);
+        QTRY_COMPARE_WITH_TIMEOUT(keyLevel.shown(), 1, 30000);
+    }
+    QVERIFY2(w.boxes().texts().isEmpty(), qPrintable(w.boxes().texts().join('\n')));
+    QVERIFY(*w.frame()->GetLinkState() != 0);
+    w.frame()->RouteCommand(kDisconnect);
+    QTRY_COMPARE_WITH_TIMEOUT(*w.frame()->GetSessionActive(), 0, 20000);
 }
 
 QTEST_MAIN(TestSiteWalk)

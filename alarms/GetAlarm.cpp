@@ -46,6 +46,10 @@ constexpr unsigned kIdOtherInstallationBox = 63706;
 constexpr unsigned kIdOtherInstallationLog = 63708;
 constexpr unsigned kIdSchedulerBusy = 63717;
 constexpr unsigned kIdNoReply = 63718;
+constexpr unsigned kIdStoredUnderOther = 64810;
+constexpr unsigned kIdNotStored = 64811;
+constexpr unsigned kIdSchedulerLinkLost = 64812;
+constexpr unsigned kIdSchedulerTooLong = 64813;
 constexpr unsigned kNakText = 21;
 
 // The poll and the confirmation go to any controller as the large family's binary request.
@@ -283,6 +287,9 @@ void GetAlarm::OnTimer(unsigned id)
 
 void GetAlarm::StepOpenOrTakeOverLine()
 {
+    if (m_paused && m_pausedSince.secsTo(Clock::now())
+                        > qint64(ReceptionTiming::kLongestSchedulerHoldMinutes) * 60)
+        EndLostPause(kIdSchedulerTooLong, ReceptionTiming::kLongestSchedulerHoldMinutes);
     if (m_paused) {
         Arm(ReceptionTiming::kPausedMs);
         return;
@@ -492,43 +499,86 @@ void GetAlarm::ReceiveAlarm(const QString& text)
         return;
     }
     m_lastStoredAlarmId = 0;
-    int msgId = 0;
-    const int subsystem = SubsystemOf(alarm);
-    long subsysId = 0;
-    QString name = m_pServed->m_Naam;
-    bool found = subsystem > 0;
-    if (found) {
-        datastore::SubGrpQuery query;
-        found = query.GetSubsystemID(instalNr, subsystem, subsysId, name, msgId);
-    } else {
-        msgId = -subsystem;
+    // Only an alarm that was stored is confirmed: a confirmed alarm the controller forgets. One
+    // that was not comes again after the confirm wait.
+    if (StoreAlarm(alarm)) {
+        ConfirmAlarm();
+        ++m_pendingCount;
+    } else if (m_pLogfile) {
+        m_pLogfile->WriteLog(-1, -1, alarm.address, QString(), nullptr, QString(), kIdNotStored);
     }
-    if (m_pLogfile)
-        m_pLogfile->WriteLog(-1, instalNr, name, alarm.Text(), nullptr, QString(), kIdReceived);
-    if (!found) {
-        if (m_pLogfile)
-            m_pLogfile->WriteLog(-1, -1, LoadString(kIdSubgroupQuery), QString(), nullptr, QString(), unsigned(msgId));
-    } else {
-        datastore::AlarmenTabel table;
-        long newId = 0;
-        const bool printed = m_pSetup->m_AutoPrintAlarms == 0;
-        if (table.AddAlarm(subsysId, alarm.address, alarm.description, alarm.edge, alarm.priority, false, printed,
-                           QDateTime(), alarm.ControllerTime(), Clock::now(), newId, msgId))
-            m_lastStoredAlarmId = newId;
-        else if (m_pLogfile)
-            m_pLogfile->WriteLog(-1, -1, LoadString(kIdAlarmTable), QString(), nullptr, QString(), unsigned(msgId));
-    }
-    // Confirmed in both cases, so that the controller offers the next one.
-    FunctionRecord confirm;
-    unsigned ignored = 0;
-    theAlarmLink.Transact(ALREQ_M_RET, kConfirmMask, &confirm, kPollVersion, kPollModel, kBinary, m_pSetup->m_Retries,
-                          false, &ignored);
-    ++m_pendingCount;
     ComeUp();
     ShowAlarmText(alarm.Text(), kAlarmColour);
     m_acknowledgeButton->setEnabled(true);
     UpdateData();
     Arm(ReceptionTiming::ConfirmWait(*m_pSetup));
+}
+
+bool GetAlarm::OtherSubsystem(const DirectAlarmRecord& alarm, int tried, long& subsysId,
+                              QString& name)
+{
+    // The digits of its address, else the subsystem the line reaches (the first of an
+    // installation whose configuration does not say).
+    const int primary = m_pServed->m_Connect_to_sys_nr;
+    const int connected =
+        primary >= 1 && primary <= qMax(1, m_pServed->m_Hoogste_lan_adress) ? primary : 1;
+    for (const int other : {alarm.subsystemDigits(), connected}) {
+        datastore::SubGrpQuery query;
+        int ignored = 0;
+        if (other <= 0 || other == tried
+            || !query.GetSubsystemID(installNr(), other, subsysId, name, ignored))
+            continue;
+        if (m_pLogfile)
+            m_pLogfile->WriteLog(other, -1, alarm.address, QString(), nullptr, QString(),
+                                 kIdStoredUnderOther);
+        return true;
+    }
+    return false;
+}
+
+bool GetAlarm::StoreAlarm(const DirectAlarmRecord& alarm)
+{
+    long subsysId = 0;
+    QString name = m_pServed->m_Naam;
+    int msgId = 0;
+    const int subsystem = SubsystemOf(alarm);
+    bool found = false;
+    if (subsystem > 0) {
+        datastore::SubGrpQuery query;
+        found = query.GetSubsystemID(installNr(), subsystem, subsysId, name, msgId);
+    } else {
+        msgId = -subsystem;
+    }
+    if (m_pLogfile)
+        m_pLogfile->WriteLog(-1, installNr(), name, alarm.Text(), nullptr, QString(), kIdReceived);
+    if (!found) {
+        if (m_pLogfile)
+            m_pLogfile->WriteLog(-1, -1, LoadString(kIdSubgroupQuery), QString(), nullptr,
+                                 QString(), unsigned(msgId));
+        if (!OtherSubsystem(alarm, subsystem, subsysId, name))
+            return false;
+    }
+    datastore::AlarmenTabel table;
+    long newId = 0;
+    const bool printed = m_pSetup->m_AutoPrintAlarms == 0;
+    if (!table.AddAlarm(subsysId, alarm.address, alarm.description, alarm.edge, alarm.priority,
+                        false, printed, QDateTime(), alarm.ControllerTime(), Clock::now(), newId,
+                        msgId)) {
+        if (m_pLogfile)
+            m_pLogfile->WriteLog(-1, -1, LoadString(kIdAlarmTable), QString(), nullptr, QString(),
+                                 unsigned(msgId));
+        return false;
+    }
+    m_lastStoredAlarmId = newId;
+    return true;
+}
+
+void GetAlarm::ConfirmAlarm()
+{
+    FunctionRecord confirm;
+    unsigned ignored = 0;
+    theAlarmLink.Transact(ALREQ_M_RET, kConfirmMask, &confirm, kPollVersion, kPollModel, kBinary,
+                          m_pSetup->m_Retries, false, &ignored);
 }
 
 // ---- operator -------------------------------------------------------------------------------
@@ -585,11 +635,8 @@ void GetAlarm::OnCloseLineLink()
         m_linkStatus = QStringLiteral("Closed");
         UpdateData();
     }
-    if (m_paused) {
-        m_paused = false;
-        m_acknowledgeButton->show();
-        ShowAlarmText(QString(), m_alarmLabel->GetTextColor());
-    }
+    if (m_paused)
+        EndLostPause(kIdSchedulerLinkLost);
     // Not at once: while the scheduler is not there that would be a busy loop.
     m_Timers.SetTimer(kLinkTimerId, ReceptionTiming::kLinkRetryMs);
 }
@@ -601,7 +648,19 @@ void GetAlarm::OnErrorLineLink()
         m_linkStatus = QStringLiteral("Closed");
         UpdateData();
     }
+    // The "Klaar" of this pause cannot come any more: a new link is a new conversation.
+    if (m_paused)
+        EndLostPause(kIdSchedulerLinkLost);
     m_Timers.SetTimer(kLinkTimerId, ReceptionTiming::kLinkRetryMs);
+}
+
+void GetAlarm::EndLostPause(unsigned messageId, int number)
+{
+    m_paused = false;
+    m_acknowledgeButton->show();
+    ShowAlarmText(QString(), m_alarmLabel->GetTextColor());
+    if (m_pLogfile)
+        m_pLogfile->WriteLog(number, -1, QString(), QString(), nullptr, QString(), messageId);
 }
 
 void GetAlarm::OnDataArrivalLineLink(qint64 bytesTotal)
@@ -629,6 +688,7 @@ void GetAlarm::OnDataArrivalLineLink(qint64 bytesTotal)
     ShowAlarmText(LoadString(kIdSchedulerBusy), m_alarmLabel->GetTextColor());
     m_acknowledgeButton->hide();
     m_paused = true;
+    m_pausedSince = Clock::now();
     if (m_step == OpenOrTakeOverLine) {
         // No poll will free the line: it is free already, or freed here.
         ReleaseLine();

@@ -6,6 +6,7 @@
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -103,6 +104,14 @@ private:
     void StepPollAlarms();
     void ReceiveAlarm(const QString& text);
     int SubsystemOf(const DirectAlarmRecord& alarm);
+    // For an alarm whose subsystem is not found (`tried`, or none): the subsystem the digits of
+    // its address or the connection give, logged; false when the installation has neither.
+    bool OtherSubsystem(const DirectAlarmRecord& alarm, int tried, long& subsysId, QString& name);
+    // Stores the alarm; false (logged) when it could not be.
+    bool StoreAlarm(const DirectAlarmRecord& alarm);
+    void ConfirmAlarm();
+    // The scheduler will not give the line back: the reception takes it again.
+    void EndLostPause(unsigned messageId, int number = -1);
     void BackToFirstStepIfLost();
 
     void ConnectLineLink();
@@ -137,6 +146,7 @@ private:
     QString m_computerName;
     QString m_linkStatus;
     bool m_paused = false;
+    QDateTime m_pausedSince;
     // The line in use came from the operator's link.
     bool m_tookOver = false;
     int m_armed = 0;

@@ -25,6 +25,9 @@ public:
     static constexpr int kSerialTimeoutMs = 1500;
     static constexpr int kMaxCounted = 5000;
     static constexpr int kPrintSuspendMinutes = 60;
+    // The longest a scheduler's item may hold the line; a pause that lasts longer has lost its
+    // "Klaar".
+    static constexpr int kLongestSchedulerHoldMinutes = 60;
 
     // The settings as the reception takes them: scan 5 to 1800 s, confirm 5 to 180 s, alarms
     // per page 1 to 18 (a page holds 72 lines, four to an alarm).

@@ -63,6 +63,11 @@ QStringList pdfPages(const QString& path)
     return pages;
 }
 
+bool hasLogLine(const QString& log, const QString& message)
+{
+    return logMessages(log).contains(message);
+}
+
 } // namespace
 
 // Ovelt with its database, one served installation and a simulated controller on its line.
@@ -77,6 +82,7 @@ public:
         bool autoPrint = false;
         int perPage = 1;
         int agendaLink = 1; // polling: no LineLink unless a test asks for it
+        bool subsystemRows = true; // the fetched configuration's subsystems in the database
     };
 
     explicit Rig(std::shared_ptr<datastore::DataSource> db) : m_db(std::move(db))
@@ -140,7 +146,7 @@ public:
             *error = QStringLiteral("no installation row");
             return false;
         }
-        for (int n = 1; n <= options.highestLan; ++n) {
+        for (int n = 1; options.subsystemRows && n <= options.highestLan; ++n) {
             const long id = DatabaseFixture::addSubsystem(m_db, kInstalNr, n, QStringLiteral("Sub %1").arg(n));
             DatabaseFixture::addSubgroup(m_db, id, n == 2 ? QStringLiteral("KL:00") : QStringLiteral("AL:00"));
         }
@@ -284,7 +290,9 @@ private slots:
     void noPrinterSuspendsForAnHour();
     void lineLinkWords();
     void lineLinkPauseInFirstStep();
-    void lineLinkCloseAndErrorWhilePaused();
+    void lineLinkLostWhilePaused_data();
+    void lineLinkLostWhilePaused();
+    void pauseLongerThanAnItem();
     void lineLinkReconnectsAfterFiveSeconds();
 
 private:
@@ -458,39 +466,64 @@ void TestGetAlarm::addressAndSubsystemRules_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("withSubsystem");
+    QTest::addColumn<bool>("subsystemRows");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("subsystem"); // 0: not stored
-    QTest::newRow("01KL:00:00 by its digits") << "01KL:00:00" << true << "KL:00:00" << 1;
-    QTest::newRow("03AL:00:02 by its digits") << "03AL:00:02" << true << "AL:00:02" << 3;
-    QTest::newRow("KL:00:00 by its subgroup") << "KL:00:00" << false << "KL:00:00" << 2;
-    QTest::newRow("ZO:01:01 no such subgroup") << "ZO:01:01" << false << "" << 0;
+    QTest::addColumn<QString>("logged"); // what the log says of the subsystem
+    QTest::newRow("01KL:00:00 by its digits") << "01KL:00:00" << true << true << "KL:00:00" << 1 << "";
+    QTest::newRow("03AL:00:02 by its digits") << "03AL:00:02" << true << true << "AL:00:02" << 3 << "";
+    QTest::newRow("KL:00:00 by its subgroup") << "KL:00:00" << false << true << "KL:00:00" << 2 << "";
+    QTest::newRow("ZO:01:01 no such subgroup: the connection's")
+        << "ZO:01:01" << false << true << "ZO:01:01" << 1
+        << "Alarm met onbekend subsysteem opgeslagen bij subsysteem 1: ZO:01:01";
+    QTest::newRow("05AL:00:02 no such subsystem: the connection's")
+        << "05AL:00:02" << true << true << "AL:00:02" << 1
+        << "Alarm met onbekend subsysteem opgeslagen bij subsysteem 1: AL:00:02";
+    QTest::newRow("no subsystem at all: kept by the controller")
+        << "01AL:00:01" << true << false << "" << 0
+        << "Alarm niet opgeslagen en daarom niet bevestigd; het Brixor biedt het opnieuw aan: AL:00:01";
 }
 
 void TestGetAlarm::addressAndSubsystemRules()
 {
     QFETCH(QString, address);
     QFETCH(bool, withSubsystem);
+    QFETCH(bool, subsystemRows);
     QFETCH(int, subsystem);
+    QFETCH(QString, logged);
     Rig::Options options;
     options.highestLan = 3;
+    options.subsystemRows = subsystemRows;
     START_RIG(rig, options);
     rig.queue(QString::number(kInstalNr), address, QStringLiteral("KORT"), false, 1, withSubsystem);
     GetAlarm* view = rig.open();
     QVERIFY(view);
-    QTRY_COMPARE(rig.polls(6), 1);
+    const auto loggedLine = [&] { return hasLogLine(rig.log(), logged); };
     if (subsystem == 0) {
-        // Confirmed, logged, not stored; acknowledging it finds no row.
+        // Not stored, so not confirmed: the controller offers it again after the confirm wait.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.polls(5), 2, 10000);
+        QCOMPARE(rig.polls(6), 0);
         QVERIFY(rig.stored().isEmpty());
+        QCOMPARE(rig.waiting(), 1);
         QVERIFY(rig.log().contains(QStringLiteral("subgroepquery")));
+        QVERIFY2(loggedLine(), qPrintable(rig.log()));
+        QCOMPARE(view->pendingCount(), 0);
         QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("1288")), Qt::LeftButton);
         QVERIFY(rig.log().contains(QStringLiteral("alarm bevestiging")));
         return;
     }
-    QTRY_COMPARE(rig.stored().size(), 1);
+    QTRY_COMPARE(rig.polls(6), 1);
+    // Confirmed only once stored.
+    QCOMPARE(rig.stored().size(), 1);
+    QCOMPARE(rig.waiting(), 0);
     QTEST(rig.stored().first()[0].toString(), "stored");
     QCOMPARE(rig.stored().first()[1].toString(), QStringLiteral("KORT"));
     QCOMPARE(rig.stored().first()[2].toString(), QStringLiteral("Afvallend"));
     QCOMPARE(rig.stored().first()[4].toLongLong(), rig.subsysId(subsystem));
+    if (!logged.isEmpty())
+        QVERIFY2(loggedLine(), qPrintable(rig.log()));
+    else
+        QVERIFY(!rig.log().contains(QStringLiteral("onbekend subsysteem")));
 }
 
 void TestGetAlarm::otherInstallationRefused()
@@ -804,8 +837,16 @@ void TestGetAlarm::lineLinkPauseInFirstStep()
     QVERIFY(!theAlarmLink.HasSocket());
 }
 
-void TestGetAlarm::lineLinkCloseAndErrorWhilePaused()
+void TestGetAlarm::lineLinkLostWhilePaused_data()
 {
+    QTest::addColumn<bool>("error");
+    QTest::newRow("the scheduler closes the link") << false;
+    QTest::newRow("the link fails") << true;
+}
+
+void TestGetAlarm::lineLinkLostWhilePaused()
+{
+    QFETCH(bool, error);
     SchedulerEnd scheduler;
     Rig::Options options;
     options.agendaLink = 0;
@@ -815,19 +856,51 @@ void TestGetAlarm::lineLinkCloseAndErrorWhilePaused()
     QTRY_VERIFY(scheduler.connected());
     QVERIFY(scheduler.link.SendData("Start"));
     QTRY_VERIFY(view->paused());
-    // An error keeps the pause; the link comes back.
-    view->OnErrorLineLink();
-    QVERIFY(view->paused());
-    QCOMPARE(view->linkStatus(), QStringLiteral("Closed"));
-    QTRY_COMPARE_WITH_TIMEOUT(view->linkStatus(), QStringLiteral("Connected"), 10000);
-    QVERIFY(view->paused());
-    // A close ends it without an answer.
-    const int words = int(scheduler.words.size());
-    scheduler.link.Close();
+    QTRY_COMPARE_WITH_TIMEOUT(scheduler.words, QList<QByteArray>{"Ready"}, 10000);
+    QCOMPARE(rig.owner(), 0);
+    // The "Klaar" of this item can come no more: the reception takes the line back, without
+    // an answer, and says so.
+    const int polls = rig.polls(5);
+    if (error)
+        view->OnErrorLineLink();
+    else
+        scheduler.link.Close();
     QTRY_VERIFY(!view->paused());
     QVERIFY(!view->findChild<QPushButton*>(QStringLiteral("1288"))->isHidden());
-    QTest::qWait(100);
-    QCOMPARE(int(scheduler.words.size()), words);
+    QVERIFY(hasLogLine(rig.log(), QStringLiteral("Alarmontvangst hervat: de verbinding met Vorozi is weggevallen tijdens een agendapunt.")));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.polls(5), polls + 1, 10000);
+    QCOMPARE(rig.owner(), -100);
+    QCOMPARE(int(scheduler.words.size()), 1);
+}
+
+// A pause whose "Klaar" never comes, its link still up, ends after the longest item.
+void TestGetAlarm::pauseLongerThanAnItem()
+{
+    SchedulerEnd scheduler;
+    Rig::Options options;
+    options.agendaLink = 0;
+    START_RIG(rig, options);
+    GetAlarm* view = rig.open();
+    QVERIFY(view);
+    QTRY_VERIFY(scheduler.connected());
+    QVERIFY(scheduler.link.SendData("Start"));
+    QTRY_COMPARE_WITH_TIMEOUT(scheduler.words, QList<QByteArray>{"Ready"}, 10000);
+    const int polls = rig.polls(5);
+    Clock::setOffsetSeconds((ReceptionTiming::kLongestSchedulerHoldMinutes - 1) * 60);
+    QVERIFY(rig.waitArmed(OpenOrTakeOverLine, 1000));
+    rig.armed.clear();
+    QVERIFY(rig.waitArmed(OpenOrTakeOverLine, 1000));
+    QVERIFY(view->paused());
+    QCOMPARE(rig.polls(5), polls);
+    Clock::setOffsetSeconds(ReceptionTiming::kLongestSchedulerHoldMinutes * 60 + 5);
+    QTRY_VERIFY(!view->paused());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.polls(5), polls + 1, 10000);
+    QCOMPARE(rig.owner(), -100);
+    QVERIFY(hasLogLine(rig.log(), QStringLiteral("Alarmontvangst hervat: Vorozi hield de lijn langer dan 60 minuten vast.")));
+    // A late "Klaar" finds nothing to end.
+    QVERIFY(scheduler.link.SendData("Klaar"));
+    QTest::qWait(50);
+    QCOMPARE(int(scheduler.words.size()), 1);
 }
 
 void TestGetAlarm::lineLinkReconnectsAfterFiveSeconds()

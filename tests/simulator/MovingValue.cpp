@@ -6,6 +6,8 @@
 namespace sim {
 namespace {
 
+constexpr double kShortestPeriod = 0.001;
+
 bool number(const QString& text, double* value)
 {
     bool ok = false;
@@ -52,6 +54,9 @@ bool MovingValue::parse(const QString& text, MovingValue* value, QString* error)
     }
     if (v.m_kind != Kind::Clock && !(v.m_period > 0))
         return fail(QStringLiteral("the period must be more than 0 seconds"));
+    // Time is counted in milliseconds: a shorter period cannot be counted.
+    if (v.m_kind != Kind::Clock && v.m_period < kShortestPeriod)
+        return fail(QStringLiteral("the period must be at least 0.001 seconds"));
     *value = v;
     return true;
 }

@@ -256,6 +256,12 @@ void TestSiteFile::badText_data()
                                            << "site.txt:4: @wave needs: middle amplitude period";
     QTest::newRow("ramp of no time") << g + "01 | A | @ramp 0 1 0\n"
                                      << "site.txt:4: the period must be more than 0 seconds";
+    QTest::newRow("cycle shorter than a millisecond")
+        << g + "01 | A | @cycle 1e-20 Aan Uit\n"
+        << "site.txt:4: the period must be at least 0.001 seconds";
+    QTest::newRow("wave shorter than a millisecond")
+        << g + "01 | A | @wave 20 1 0.0009\n"
+        << "site.txt:4: the period must be at least 0.001 seconds";
     QTest::newRow("a description cannot move")
         << g + "01 | @cycle 5 a b\n"
         << "site.txt:4: only the values of lines 3 and 4 can move";

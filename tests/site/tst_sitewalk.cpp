@@ -127,6 +127,20 @@ void TestSiteWalk::badSiteFile()
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()).trimmed(),
              QStringLiteral("brixor-sim: %1:4: a QM8A has no group QQ").arg(file.fileName()));
 
+    // A period below what the simulator can count.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[controller A]\nmodel = QM8A\n[subsystem 1]\n[subgroup KE:01]\n"
+               "01 | BRANDER | @cycle 1e-20 Aan Uit\n");
+    file.close();
+    QProcess c;
+    c.start(QStringLiteral(BRIXOR_SIM), {QStringLiteral("--site"), file.fileName()});
+    QVERIFY(c.waitForFinished(10000));
+    QCOMPARE(c.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(c.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(c.readAllStandardError()).trimmed(),
+             QStringLiteral("brixor-sim: %1:5: the period must be at least 0.001 seconds")
+                 .arg(file.fileName()));
+
     QProcess q;
     q.start(QStringLiteral(BRIXOR_SIM), {QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE),
                                          QStringLiteral("--tcp"), QStringLiteral("0")});

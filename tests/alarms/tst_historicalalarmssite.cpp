@@ -24,10 +24,10 @@ private slots:
         QTest::newRow("all") << 0
                              << QStringList({"01 AL:00:02 STORING POMP Opkomend 2",
                                              "01 AL:00:02 STORING POMP Afvallend 2",
-                                             "02 ZO:01:03 POMP Opkomend 3", "02 ZO:01:03 POMP Afvallend 3",
+                                             "02 ZO:01:04 POMP Opkomend 3", "02 ZO:01:04 POMP Afvallend 3",
                                              "01 AL:00:01 STORING BRANDER Opkomend 1"});
         QTest::newRow("subsystem 2") << 2
-                                     << QStringList({"02 ZO:01:03 POMP Opkomend 3", "02 ZO:01:03 POMP Afvallend 3"});
+                                     << QStringList({"02 ZO:01:04 POMP Opkomend 3", "02 ZO:01:04 POMP Afvallend 3"});
         QTest::newRow("subsystem 3") << 3 << QStringList();
     }
     void exampleSiteListsItsEdges()

@@ -106,7 +106,7 @@ struct SiteDescription
         QMap<int, QString> accessCodes; // by key level
         int connected = 0;              // 0: the lowest subsystem
         std::optional<QString> summary; // request 20; none: from the subgroups
-        QString networkStatus = QStringLiteral("Netwerk in orde    0000");
+        QString networkStatus = QStringLiteral("Netwerk in orde     0000");
         QString subType = QStringLiteral("SB-0001"); // small family: of the console's ID line
         QList<Subsystem> subsystems;
         Seralo seralo;

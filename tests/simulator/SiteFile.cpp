@@ -234,6 +234,10 @@ bool Reader::controllerKey(const QString& key, const QString& value, QString* er
     } else if (key == QLatin1String("summary")) {
         c.summary = value;
     } else if (key == QLatin1String("netstatus")) {
+        // The panel reads 20 characters of description and 4 of value.
+        if (value.size() != 24)
+            return fail(error, QStringLiteral("netstatus is 20 characters of description and 4 "
+                                              "of value"));
         c.networkStatus = value;
     } else if (key == QLatin1String("subtype")) {
         c.subType = value;

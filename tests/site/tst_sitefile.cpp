@@ -225,6 +225,9 @@ void TestSiteFile::badText_data()
                                             << "site.txt:2: keylevel is 0 to 15";
     QTest::newRow("access code with letters") << c + "accesscode = 10 40a0\n"
                                               << "site.txt:2: accesscode is a level 0 to 15";
+    QTest::newRow("network status of 23 characters")
+        << c + "netstatus = Netwerk in orde    0000\n"
+        << "site.txt:2: netstatus is 20 characters of description and 4 of value";
     QTest::newRow("password too long") << c + "password = 12345678901\n"
                                        << "site.txt:2: a password has at most 10 characters";
     QTest::newRow("subsystem 0") << c + "[subsystem 0]\n"
@@ -558,7 +561,7 @@ void TestSiteFile::laterScreensRequests_data()
     QTest::newRow("trend record") << quint8(RAM_PLOT_M_RET) << quint8(1) << 60850u << "";
     QTest::newRow("trend pointer reset") << quint8(RESET_RP_PNTR_M_RET) << quint8(1) << 1u << "";
     QTest::newRow("network status")
-        << quint8(LEES_NETSTAT) << quint8(0) << 1u << "Netwerk in orde    0000";
+        << quint8(LEES_NETSTAT) << quint8(0) << 1u << "Netwerk in orde     0000";
     QTest::newRow("summary") << quint8(GET_CNF) << quint8(0) << 1u << "KE01";
 }
 

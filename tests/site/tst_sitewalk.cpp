@@ -19,18 +19,24 @@
 #include "link/FunctionRecord.h"
 #include "link/Invoer_sleutel.h"
 #include "link/TheLinks.h"
+#include "drawing/DrawingControl.h"
+#include "monitoring/schematics/ObjectTag.h"
 #include "monitoring/schematics/Schema.h"
+#include "panels/UlvoStp.h"
+#include "panels/UlvoView.h"
 #include "platform/CDocument.h"
 #include "platform/CMDIChildWnd.h"
 #include "shell/CMainFrame.h"
 #include "simulator/ClockScale.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +46,7 @@ constexpr unsigned kDisconnect = 32783;
 constexpr unsigned kShadowFetch = 32808;
 constexpr unsigned kShadowWrite = 32819;
 constexpr unsigned kSchematics = 32817;
+constexpr unsigned kTerminal = 32828;
 
 // brixor-sim started as the README says, on a free port it reports.
 class SimProcess
@@ -110,6 +117,7 @@ private Q_SLOTS:
     void bareController();
     void readmeWalk_data();
     void readmeWalk();
+    void terminalFindsTheSmallController();
 };
 
 // A fault in the file is told with its line, and nothing is started.
@@ -197,11 +205,12 @@ void TestSiteWalk::readmeWalk_data()
     QTest::addColumn<QStringList>("subgroups");  // subsystem, code, last function
     QTest::addColumn<int>("functions");          // shadow rows
     QTest::addColumn<QString>("missing");        // a function the controller lacks
-    QTest::addColumn<QString>("changed");        // the shadow subgroup the operator changes
-    QTest::addColumn<QString>("description");    // its function 02 as fetched
+    QTest::addColumn<QString>("changedFunction"); // the shadow function the operator changes
+    QTest::addColumn<QString>("description");    // its description as fetched
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("newValue"); // the operator's change of it
     QTest::addColumn<QStringList>("pages");  // the schematic pages made from the library
+    QTest::addColumn<QStringList>("zoomFields"); // the start page's buttons, "text > page"
 
     QTest::newRow("large family, three subsystems")
         << "Ketelhuis"
@@ -211,28 +220,31 @@ void TestSiteWalk::readmeWalk_data()
         << "Level3=4003 Level10=4010"
         << QStringList(
                {"1 Ketelhuis QM8A QM8A", "2 Verwarming QM8A QM8A", "3 Warm water QM8A QM8A"})
-        << QStringList({"1 AI:01 3", "1 AL:00 17", "1 KE:01 4", "1 KL:00 3", "2 ZO:01 3",
-                        "2 ZO:02 3", "3 BO:01 3"})
-        << 4 + 3 + 5 + 4 + 4 + 4 + 4 << "02ZO:07:01"
-        << "02ZO:01"
+        << QStringList({"1 AI:01 3", "1 AL:00 17", "1 KE:01 10", "1 KL:00 3", "2 ZO:01 10",
+                        "2 ZO:02 10", "3 BO:01 10"})
+        << 4 + 3 + 6 + 4 + 7 + 6 + 5 << "02ZO:07:01"
+        << "02ZO:01:06"
         << "NACHTVERLAGING"
         << "16.0"
         << "15.5"
         << QStringList{"Begin00001.mdp", "Bol03BO01.mdp", "Ket01KE01.mdp", "Lucht02ZO02.mdp",
-                       "Rad02ZO01.mdp"};
+                       "Rad02ZO01.mdp"}
+        << QStringList{"Zone water 02ZO01 > Rad02ZO01.mdp",
+                       "Zone airconditioning 02ZO02 > Lucht02ZO02.mdp",
+                       "Ketel aan/uit 01KE01 > Ket01KE01.mdp", "Boiler 03BO01 > Bol03BO01.mdp"};
     QTest::newRow("small family") << "Woonhuis"
                                   << "QM7B"
-                                  << "4.40"
+                                  << "1.25"
                                   << ""
                                   << "Level2=4002 Level10=4010" << QStringList({"1 Subsysteem 1 "})
                                   << QStringList({"1 AL:00 0", "1 CR:00 0", "1 CR:01 0",
                                                   "1 I0:00 0", "1 KE:00 0", "1 KL:00 0",
                                                   "1 SE:00 0"})
                                   << 2 + 2 + 4 + 1 + 3 + 2 + 1 << "ZO:07:01"
-                                  << "CR:01"
+                                  << "CR:01:02"
                                   << "STOOKLIJN"
                                   << "1.40"
-                                  << "1.60" << QStringList();
+                                  << "1.60" << QStringList() << QStringList();
 }
 
 void TestSiteWalk::readmeWalk()
@@ -246,11 +258,15 @@ void TestSiteWalk::readmeWalk()
     QFETCH(QStringList, subgroups);
     QFETCH(int, functions);
     QFETCH(QString, missing);
-    QFETCH(QString, changed);
+    QFETCH(QString, changedFunction);
+    // Its subgroup, as the shadow views list it, and its number.
+    const QString changed = changedFunction.chopped(3);
+    const int changedNumber = changedFunction.right(2).toInt();
     QFETCH(QString, description);
     QFETCH(QString, value);
     QFETCH(QString, newValue);
     QFETCH(QStringList, pages);
+    QFETCH(QStringList, zoomFields);
 
     SimProcess sim;
     QString error;
@@ -347,12 +363,13 @@ void TestSiteWalk::readmeWalk()
     QVERIFY(ShadowFixture::run(shadow, 120000));
     QCOMPARE(DatabaseFixture::value(db, QStringLiteral("SELECT COUNT(*) FROM Functies")).toInt(),
              functions);
-    const QString function02 = QStringLiteral(
+    const QString changedRow = QStringLiteral(
         "FROM Functies f JOIN Subgroepen g ON g.SubGroepID = f.SubGroepID JOIN Subsystems s ON "
-        "s.SubsysID = g.SubsysID WHERE s.SubsysNr = ? AND g.SubGroepVlmID = ? AND f.FunctieNr = 2");
-    const QVariantList which{changed.size() > 5 ? changed.left(2).toInt() : 1, changed.right(5)};
+        "s.SubsysID = g.SubsysID WHERE s.SubsysNr = ? AND g.SubGroepVlmID = ? AND f.FunctieNr = ?");
+    const QVariantList which{changed.size() > 5 ? changed.left(2).toInt() : 1, changed.right(5),
+                             changedNumber};
     QCOMPARE(DatabaseFixture::rows(
-                 db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3 ") + function02, which),
+                 db, QStringLiteral("SELECT f.Omschrijving, f.Invoer_3 ") + changedRow, which),
              (QList<QVariantList>{{description, value}}));
     if (ShadowFixture::isOpen(shadow))
         shadow->GetParentFrame()->close();
@@ -363,7 +380,7 @@ void TestSiteWalk::readmeWalk()
         db,
         QStringLiteral("UPDATE Functies SET Invoer_3 = ?, Veranderd = 4 WHERE FunID IN "
                        "(SELECT f.FunID ") +
-            function02 + QLatin1Char(')'),
+            changedRow + QLatin1Char(')'),
         QVariantList{newValue} + which));
     w.boxes().clear();
     w.frame()->RouteCommand(kShadowWrite);
@@ -374,7 +391,7 @@ void TestSiteWalk::readmeWalk()
     QVERIFY(ShadowFixture::run(back, 60000));
     QCOMPARE(w.boxes().texts(), QStringList({"Klaar met wegschrijven van functies"}));
     FunctionRecord written;
-    written.FUNCTIE = changed + QStringLiteral(":02");
+    written.FUNCTIE = changedFunction;
     QCOMPARE(
         theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id),
         1);
@@ -393,6 +410,52 @@ void TestSiteWalk::readmeWalk()
         QVERIFY(view && !view->openFailed());
         const QDir folder(data.filePath(QStringLiteral("InstallSchema/") + view->pageFolder()));
         QCOMPARE(folder.entryList({QStringLiteral("*.mdp")}, QDir::Files, QDir::Name), pages);
+        // The start page's zoom fields name the subgroups' pages.
+        DrawingControl* c = view->control();
+        QStringList buttons;
+        for (int id = c->firstObject(); id != kNoObject; id = c->nextObject()) {
+            ObjectTag::Slots tag;
+            if (ObjectTag::ParseObjectTag(c->tag(), tag) && tag[2] == QLatin1String("02") &&
+                !tag[33].trimmed().isEmpty())
+                buttons << c->text() + QStringLiteral(" > ") + tag[33].trimmed();
+        }
+        QCOMPARE(buttons, zoomFields);
+        // Each page shows its values and its setpoint, as the controller has them.
+        for (const QString& button : zoomFields) {
+            const QString page = button.section(QStringLiteral(" > "), 1);
+            int target = kNoObject;
+            for (int id = c->firstObject(); id != kNoObject; id = c->nextObject()) {
+                ObjectTag::Slots tag;
+                if (ObjectTag::ParseObjectTag(c->tag(), tag) && tag[33].trimmed() == page)
+                    target = id;
+            }
+            c->setCurrentObject(target);
+            QTest::mouseClick(c->viewport(), Qt::LeftButton, {},
+                              c->mapFromScene(c->objectBounds().center()));
+            QCOMPARE(view->pageFile(), page);
+            const auto shown = [c] {
+                QStringList values;
+                for (int id = c->firstObject(); id != kNoObject; id = c->nextObject()) {
+                    ObjectTag::Slots tag;
+                    if (ObjectTag::ParseObjectTag(c->tag(), tag) && !tag[6].trimmed().isEmpty())
+                        values << c->text();
+                }
+                return values;
+            };
+            // A value not read shows " ? "; one read shows its description and value.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                !shown().isEmpty() && std::all_of(shown().cbegin(), shown().cend(),
+                                                  [](const QString& t) {
+                                                      return !t.contains(QLatin1String(" ? ")) &&
+                                                             t.contains(QLatin1Char(' '));
+                                                  }),
+                qPrintable(page + QStringLiteral(": ") + shown().join(QStringLiteral(" | "))),
+                20000);
+            QVERIFY2(shown().last().startsWith(QLatin1String("Gewenste ")),
+                     qPrintable(shown().last()));
+            QTest::keyClick(c->viewport(), Qt::Key_Escape);
+            QTRY_COMPARE(view->pageFile(), pages.first());
+        }
         view->GetParentFrame()->DestroyWindow();
     }
 
@@ -413,6 +476,40 @@ void TestSiteWalk::readmeWalk()
     QVERIFY(*w.frame()->GetLinkState() != 0);
     w.frame()->RouteCommand(kDisconnect);
     QTRY_COMPARE_WITH_TIMEOUT(*w.frame()->GetSessionActive(), 0, 20000);
+}
+
+// The terminal on a line of its own to "Woonhuis", as the README says: Ctrl+D finds it.
+void TestSiteWalk::terminalFindsTheSmallController()
+{
+    SimProcess sim;
+    QString error;
+    QVERIFY2(sim.start({QStringLiteral("--site"), QStringLiteral(EXAMPLE_SITE),
+                        QStringLiteral("--controller"), QStringLiteral("Woonhuis"),
+                        QStringLiteral("--tcp"), QStringLiteral("0")},
+                       QStringLiteral("\n"), &error),
+             qPrintable(error));
+    FRESH_DATABASE(db, m_databases, QString::fromLatin1(DatabaseFixture::kSqlite));
+    sim::ClockScale scale(0.2);
+    WindowFixture w(db);
+    TerminalSettings settings = UlvoStp::Defaults();
+    settings.UseTcp = 1;
+    settings.IpAddress = QStringLiteral("127.0.0.1");
+    settings.TcpPort = sim.port();
+    w.writeFile(QString::fromLatin1(UlvoStp::kFileName), UlvoStp::Encode(settings));
+    QVERIFY(w.start());
+    if (Inst_add* add = w.form()->addDialog())
+        add->reject();
+    w.frame()->RouteCommand(kTerminal);
+    UlvoView* terminal = lastView<UlvoView>(w.app().m_pTerminalTemplate);
+    QVERIFY(terminal);
+    QTest::keyClick(terminal->editor(), Qt::Key_D, Qt::ControlModifier);
+    const TerminalSettings& found = *w.frame()->GetTerminalSettings();
+    QCOMPARE(found.ControllerType, QStringLiteral("QM7B"));
+    QCOMPARE(found.SoftwareVersion, QStringLiteral("1.25"));
+    QVERIFY2(terminal->editor()->toPlainText().contains(
+                 QStringLiteral("Aangesloten Brixor QM7B SW versie 1.25.")),
+             qPrintable(terminal->editor()->toPlainText()));
+    terminal->GetParentFrame()->DestroyWindow();
 }
 
 QTEST_MAIN(TestSiteWalk)

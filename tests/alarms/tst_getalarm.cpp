@@ -761,15 +761,19 @@ public:
 
 } // namespace
 
+// The rig with the line coordination on, its reception open and connected to the scheduler.
+#define START_COORDINATED_RIG(scheduler, rig, view)                                               \
+    SchedulerEnd scheduler;                                                                       \
+    Rig::Options coordinated_;                                                                    \
+    coordinated_.agendaLink = 0;                                                                  \
+    START_RIG(rig, coordinated_);                                                                 \
+    GetAlarm* view = rig.open();                                                                  \
+    QVERIFY(view);                                                                                \
+    QTRY_VERIFY(scheduler.connected())
+
 void TestGetAlarm::lineLinkWords()
 {
-    SchedulerEnd scheduler;
-    Rig::Options options;
-    options.agendaLink = 0;
-    START_RIG(rig, options);
-    GetAlarm* view = rig.open();
-    QVERIFY(view);
-    QTRY_VERIFY(scheduler.connected());
+    START_COORDINATED_RIG(scheduler, rig, view);
     QTRY_COMPARE(view->linkStatus(), QStringLiteral("Connected"));
     QVERIFY(rig.waitArmed(PollAlarms, 5025));
 
@@ -847,13 +851,7 @@ void TestGetAlarm::lineLinkLostWhilePaused_data()
 void TestGetAlarm::lineLinkLostWhilePaused()
 {
     QFETCH(bool, error);
-    SchedulerEnd scheduler;
-    Rig::Options options;
-    options.agendaLink = 0;
-    START_RIG(rig, options);
-    GetAlarm* view = rig.open();
-    QVERIFY(view);
-    QTRY_VERIFY(scheduler.connected());
+    START_COORDINATED_RIG(scheduler, rig, view);
     QVERIFY(scheduler.link.SendData("Start"));
     QTRY_VERIFY(view->paused());
     QTRY_COMPARE_WITH_TIMEOUT(scheduler.words, QList<QByteArray>{"Ready"}, 10000);
@@ -876,13 +874,7 @@ void TestGetAlarm::lineLinkLostWhilePaused()
 // A pause whose "Klaar" never comes, its link still up, ends after the longest item.
 void TestGetAlarm::pauseLongerThanAnItem()
 {
-    SchedulerEnd scheduler;
-    Rig::Options options;
-    options.agendaLink = 0;
-    START_RIG(rig, options);
-    GetAlarm* view = rig.open();
-    QVERIFY(view);
-    QTRY_VERIFY(scheduler.connected());
+    START_COORDINATED_RIG(scheduler, rig, view);
     QVERIFY(scheduler.link.SendData("Start"));
     QTRY_COMPARE_WITH_TIMEOUT(scheduler.words, QList<QByteArray>{"Ready"}, 10000);
     const int polls = rig.polls(5);

@@ -13,6 +13,8 @@ PlotsQuery::PlotsQuery(std::shared_ptr<DataSource> source)
     bindParam(m_TijdstipFromParam);
     bindParam(m_TijdstipToParam);
     bindParam(m_InstalNrParam);
+    // An export that deletes goes at the speed of its reads: one statement for a group of rows.
+    gatherDeletes(kDeleteGroup);
 }
 
 bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDateTime& to, int mode,
@@ -24,9 +26,11 @@ bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDate
     m_InstalNrParam = InstalNr;
     bool opened = false;
     if (mode == kInstallation) {
+        m_reversedSort = QStringLiteral("Tijdstip DESC");
         opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ?"),
                         QStringLiteral("Tijdstip ASC"), msgId);
     } else if (mode == kInstallationsAbove) {
+        m_reversedSort = QStringLiteral("InstalNr DESC");
         opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr > ?"),
                         QStringLiteral("InstalNr ASC"), msgId);
     } else {
@@ -51,6 +55,7 @@ bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDate
             QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ? AND (%1)")
                 .arg(terms.join(QStringLiteral(" OR ")));
         setFilter(filter, values);
+        m_reversedSort = QStringLiteral("Tijdstip DESC, Functie ASC");
         opened = select(filter, QStringLiteral("Tijdstip ASC, Functie DESC"), msgId);
     }
     if (!opened)
@@ -78,7 +83,7 @@ bool PlotsQuery::ReadPlot(int& InstalNr, long& SubSysNr, QString& Functie, QDate
                           float& Waarde, bool keep, int& msgId)
 {
     if (IsEOF() || !MoveNext()) {
-        msgId = messages().noRow;
+        msgId = flushDeletes() ? messages().noRow : messages().deleteFailed;
         return false;
     }
     copyRow(InstalNr, SubSysNr, Functie, Tijdstip, Waarde);
@@ -101,7 +106,7 @@ bool PlotsQuery::ReadPlot(int& InstalNr, long& SubSysNr, QString& Functie, QDate
 bool PlotsQuery::ReadLastPlot(int& InstalNr, long& SubSysNr, QString& Functie, QDateTime& Tijdstip,
                               float& Waarde, int& msgId)
 {
-    if (IsEOF() || !MoveLast()) {
+    if (IsEOF() || !moveToLast(m_reversedSort)) {
         msgId = messages().noRow;
         return false;
     }
@@ -141,7 +146,10 @@ bool PlotsQuery::DeleteAndMoveNext(int& msgId)
         msgId = messages().deleteFailed;
         return false;
     }
-    MoveNext();
+    if (!MoveNext() && !flushDeletes()) {
+        msgId = messages().deleteFailed;
+        return false;
+    }
     return true;
 }
 

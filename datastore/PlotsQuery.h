@@ -13,6 +13,8 @@ public:
     explicit PlotsQuery(std::shared_ptr<DataSource> source = {});
 
     static constexpr int kMaxFunctions = 30;
+    // Rows deleted by one statement; the last ones go when the walk ends or the set closes.
+    static constexpr int kDeleteGroup = 64;
     enum
     {
         kInstallation = 1,
@@ -57,6 +59,7 @@ public:
     int m_InstalNrParam = 0;
 
 private:
+    QString m_reversedSort;
     void copyRow(int& InstalNr, long& SubSysNr, QString& Functie, QDateTime& Tijdstip,
                  float& Waarde) const;
 };

@@ -1,10 +1,13 @@
 #include "datastore/RecordSet.h"
 
 #include "datastore/DataSource.h"
+#include "datastore/RowCursor.h"
 #include "datastore/Schema.h"
 #include "platform/StringTable.h"
 
 #include <QSqlError>
+#include <algorithm>
+#include <utility>
 
 namespace datastore {
 namespace {
@@ -39,6 +42,7 @@ void RecordSet::bind(const char* name, Member member)
     if (m_def && m_keyField < 0 && column.compare(m_def->key, Qt::CaseInsensitive) == 0)
         m_keyField = int(m_fields.size());
     m_fields.append({c ? c->name : column, member, int(c ? c->type : ColumnType::Text)});
+    m_members.append(member);
 }
 
 void RecordSet::bindColumn(const char* name, QString& m)
@@ -221,75 +225,155 @@ QString RecordSet::selectSql() const
     return sql;
 }
 
-bool RecordSet::run()
+QVariantList RecordSet::boundValues() const
 {
-    m_mode = Mode::None;
-    m_rows.clear();
-    m_pos = -1;
-    m_live = 0;
-
-    const QString sql = selectSql();
-    if (!m_select || sql != m_selectSql) {
-        m_select = std::make_unique<QSqlQuery>(m_connection.query());
-        m_select->setForwardOnly(true);
-        m_selectSql.clear();
-        if (!m_select->prepare(sql)) {
-            const QString text = m_select->lastError().text();
-            m_select.reset();
-            return failed(text);
-        }
-        m_selectSql = sql;
-    }
     // Parameters keep their own value: an empty text compares as the empty text.
     QVariantList values;
     if (!m_valuesFilter.isNull() && m_valuesFilter == m_strFilter) {
         for (const QVariant& v : m_filterValues)
             values << Connection::toStorage(v);
-    } else {
-        for (const Member& p : m_params) {
-            values << std::visit(Overloaded{
-                                     [](QString* v) { return Connection::toStorage(*v); },
-                                     [](int* v) { return QVariant(*v); },
-                                     [](long* v) { return QVariant(qlonglong(*v)); },
-                                     [](quint8* v) { return QVariant(int(*v)); },
-                                     [](bool* v) { return QVariant(*v); },
-                                     [](float* v) { return QVariant(double(*v)); },
-                                     [](QDateTime* v) { return SqlDialect::dateToStorage(*v); },
-                                 },
-                                 p);
-        }
+        return values;
     }
+    for (const Member& p : m_params) {
+        values << std::visit(Overloaded{
+                                 [](QString* v) { return Connection::toStorage(*v); },
+                                 [](int* v) { return QVariant(*v); },
+                                 [](long* v) { return QVariant(qlonglong(*v)); },
+                                 [](quint8* v) { return QVariant(int(*v)); },
+                                 [](bool* v) { return QVariant(*v); },
+                                 [](float* v) { return QVariant(double(*v)); },
+                                 [](QDateTime* v) { return SqlDialect::dateToStorage(*v); },
+                             },
+                             p);
+    }
+    return values;
+}
+
+int RecordSet::keyColumn() const
+{
+    if (m_keyField >= 0)
+        return m_keyField;
+    return m_def->key.isEmpty() ? -1 : int(m_fields.size());
+}
+
+bool RecordSet::run()
+{
+    flushDeletes();
+    m_mode = Mode::None;
+    if (m_select)
+        m_select->finish();
+    m_rows.reset(m_members);
+    m_last.reset(m_members);
+    m_onLast = false;
+    m_fetching = false;
+    m_pos = -1;
+    m_live = 0;
+
+    const QString sql = selectSql();
+    if (!m_select || sql != m_selectSql) {
+        m_select = std::make_unique<RowCursor>(m_connection);
+        m_selectSql.clear();
+        if (!m_select->prepare(sql)) {
+            const QString text = m_select->error();
+            m_select.reset();
+            return failed(text);
+        }
+        m_selectSql = sql;
+    }
+    const QVariantList values = boundValues();
     const int needed = SqlDialect::countPlaceholders(m_strFilter);
     if (needed > values.size())
         return failed(
             QStringLiteral("%1 parameters for %2 placeholders").arg(values.size()).arg(needed));
-    for (int i = 0; i < needed; ++i)
-        m_select->bindValue(i, values[i]);
-
-    if (!m_select->exec()) {
-        const QString text = m_select->lastError().text();
+    m_runValues = values.mid(0, needed);
+    bool ok = m_select->exec(m_runValues);
+    if (ok) {
+        m_fetching = true;
+        // The first row shows whether the selection has any; a driver that holds every row
+        // already gives them all at once.
+        if (m_select->streams())
+            fetch();
+        else
+            fetchAll();
+        ok = m_select->error().isEmpty();
+    }
+    if (!ok) {
+        const QString text = m_select->error();
         // A lost server shows up here; the next open starts on a new connection.
         dropStatements();
         m_connection.fail(text);
         m_error = m_connection.errorText();
         m_connection.discard();
+        m_rows.reset(m_members);
+        m_fetching = false;
+        m_live = 0;
         return false;
     }
-    const int columns = int(m_fields.size());
-    const int keyColumn = m_keyField >= 0 ? m_keyField : (m_def->key.isEmpty() ? -1 : columns);
-    while (m_select->next()) {
-        Row row;
-        row.values.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.values.append(m_select->value(i));
-        if (keyColumn >= 0)
-            row.key = m_select->value(keyColumn);
-        m_rows.push_back(std::move(row));
-    }
-    m_select->finish();
-    m_live = qsizetype(m_rows.size());
     m_error.clear();
     MoveFirst();
+    return true;
+}
+
+bool RecordSet::fetch()
+{
+    if (!m_fetching)
+        return false;
+    const int key = keyColumn();
+    while (m_select->next()) {
+        // The last row, when moveToLast() already holds it, takes its place at the end.
+        if (m_last.size() > 0 && key >= 0 && m_select->value(key) == m_last.key(0))
+            continue;
+        m_rows.append(*m_select, key);
+        ++m_live;
+        return true;
+    }
+    m_fetching = false;
+    if (!m_select->error().isEmpty())
+        m_error = m_select->error();
+    m_select->finish();
+    if (m_last.size() > 0) {
+        m_rows.appendFrom(m_last, 0);
+        ++m_live;
+        m_last.reset(m_members);
+        if (m_onLast)
+            m_pos = m_rows.size() - 1;
+        m_onLast = false;
+    }
+    return false;
+}
+
+void RecordSet::fetchAll()
+{
+    while (fetch()) {
+    }
+}
+
+bool RecordSet::moveToLast(const QString& reversedSort)
+{
+    m_mode = Mode::None;
+    if (!m_fetching || keyColumn() < 0)
+        return MoveLast();
+    if (m_last.size() == 0) {
+        const QString sort = m_strSort;
+        m_strSort = reversedSort;
+        m_rowLimit = 1;
+        const QString sql = selectSql();
+        m_strSort = sort;
+        m_rowLimit = 0;
+        RowCursor last(m_connection);
+        if (!last.prepare(sql) || !last.exec(m_runValues)) {
+            m_error = last.error();
+            return MoveLast();
+        }
+        if (last.next())
+            m_last.append(last, keyColumn());
+        last.finish();
+        if (m_last.size() == 0)
+            return MoveLast();
+    }
+    m_onLast = true;
+    m_pos = m_rows.size();
+    load();
     return true;
 }
 
@@ -321,9 +405,15 @@ bool RecordSet::Requery()
 
 void RecordSet::Close()
 {
+    flushDeletes();
+    if (m_select)
+        m_select->finish();
     m_open = false;
     m_mode = Mode::None;
     m_rows.clear();
+    m_last.reset(m_members);
+    m_onLast = false;
+    m_fetching = false;
     m_pos = -1;
     m_live = 0;
 }
@@ -343,37 +433,43 @@ bool RecordSet::CloseIfOpen()
 
 bool RecordSet::IsBOF() const
 {
-    return m_live == 0 || m_pos < 0;
+    return (m_live == 0 && !m_fetching) || m_pos < 0;
 }
 
 bool RecordSet::IsEOF() const
 {
-    return m_live == 0 || m_pos >= qsizetype(m_rows.size());
+    return (m_live == 0 && !m_fetching) || (m_pos >= m_rows.size() && !m_fetching && !m_onLast);
 }
 
 bool RecordSet::onRow() const
 {
-    return m_pos >= 0 && m_pos < qsizetype(m_rows.size()) && !m_rows[size_t(m_pos)].deleted;
+    if (m_onLast)
+        return true;
+    return m_pos >= 0 && m_pos < m_rows.size() && !m_rows.deleted(m_pos);
 }
 
 void RecordSet::load()
 {
-    if (!onRow())
-        return;
-    const Row& row = m_rows[size_t(m_pos)];
-    for (qsizetype i = 0; i < m_fields.size(); ++i)
-        setMember(m_fields[i].member, row.values[i]);
+    if (m_onLast)
+        m_last.load(0, m_members);
+    else if (onRow())
+        m_rows.load(m_pos, m_members);
 }
 
 bool RecordSet::MoveNext()
 {
     m_mode = Mode::None;
-    const auto n = qsizetype(m_rows.size());
-    if (m_pos >= n)
+    if (m_onLast)
+        fetchAll(); // stands on the last row, now at its place
+    if (m_pos >= m_rows.size() && !m_fetching)
         return false;
-    do
+    do {
         ++m_pos;
-    while (m_pos < n && m_rows[size_t(m_pos)].deleted);
+        if (m_pos == m_rows.size() && !fetch()) {
+            m_pos = m_rows.size();
+            break;
+        }
+    } while (m_rows.deleted(m_pos));
     load();
     return onRow();
 }
@@ -381,24 +477,28 @@ bool RecordSet::MoveNext()
 bool RecordSet::MovePrev()
 {
     m_mode = Mode::None;
+    if (m_onLast)
+        fetchAll();
     if (m_pos < 0)
         return false;
     do
         --m_pos;
-    while (m_pos >= 0 && m_rows[size_t(m_pos)].deleted);
+    while (m_pos >= 0 && m_rows.deleted(m_pos));
     load();
     return onRow();
 }
 
 bool RecordSet::MoveFirst()
 {
+    m_onLast = false;
     m_pos = -1;
     return MoveNext();
 }
 
 bool RecordSet::MoveLast()
 {
-    m_pos = qsizetype(m_rows.size());
+    fetchAll();
+    m_pos = m_rows.size();
     return MovePrev();
 }
 
@@ -418,6 +518,9 @@ bool RecordSet::AddNew()
 {
     if (!CanAppend())
         return false;
+    fetchAll();
+    if (!flushDeletes())
+        return false;
     for (const Field& f : m_fields)
         setNull(f.member);
     m_mode = Mode::Adding;
@@ -427,6 +530,9 @@ bool RecordSet::AddNew()
 bool RecordSet::Edit()
 {
     if (!CanUpdate() || !onRow())
+        return false;
+    fetchAll();
+    if (!flushDeletes())
         return false;
     m_snapshot.clear();
     for (int i = 0; i < m_fields.size(); ++i)
@@ -535,11 +641,10 @@ bool RecordSet::updateRow()
     });
     if (!q)
         return false;
-    Row& row = m_rows[size_t(m_pos)];
     int n = 0;
     for (const QVariant& v : values)
         q->bindValue(n++, v);
-    q->bindValue(n, row.key);
+    q->bindValue(n, m_rows.key(m_pos));
     if (!q->exec())
         return failed(q->lastError().text());
     const int affected = q->numRowsAffected();
@@ -547,9 +652,9 @@ bool RecordSet::updateRow()
     if (affected == 0)
         return failed(platform::FormatString(DataSource::kRowGone, {m_def->writeTable}));
     for (qsizetype k = 0; k < changed.size(); ++k) {
-        row.values[changed[k]] = values[k];
+        m_rows.store(m_pos, changed[k], m_fields[changed[k]].member);
         if (changed[k] == m_keyField)
-            row.key = values[k];
+            m_rows.setKey(m_pos, values[k]);
     }
     return true;
 }
@@ -578,20 +683,36 @@ bool RecordSet::Delete()
     if (!CanUpdate() || !onRow())
         return false;
     m_mode = Mode::None;
-    const SqlDialect& d = m_connection.dialect();
-    QSqlQuery* q = statement(kDelete, [&] {
-        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-            .arg(d.quote(m_def->writeTable), d.quote(m_def->key));
+    fetchAll();
+    m_gathered << m_rows.key(m_pos);
+    m_rows.setDeleted(m_pos);
+    --m_live;
+    if (m_gathered.size() < std::max(m_deleteGroup, 1))
+        return true;
+    return flushDeletes();
+}
+
+bool RecordSet::flushDeletes()
+{
+    if (m_gathered.isEmpty())
+        return true;
+    const QVariantList keys = std::exchange(m_gathered, {});
+    const auto n = quint64(keys.size());
+    QSqlQuery* q = statement(kDelete | n, [&] {
+        const SqlDialect& d = m_connection.dialect();
+        if (n == 1)
+            return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.quote(m_def->writeTable), d.quote(m_def->key));
+        return QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+            .arg(d.quote(m_def->writeTable), d.quote(m_def->key),
+                 QStringList(qsizetype(n), QStringLiteral("?")).join(QStringLiteral(", ")));
     });
     if (!q)
         return false;
-    Row& row = m_rows[size_t(m_pos)];
-    q->bindValue(0, row.key);
+    for (int i = 0; i < keys.size(); ++i)
+        q->bindValue(i, keys[i]);
     if (!q->exec())
         return failed(q->lastError().text());
     q->finish();
-    row.deleted = true;
-    --m_live;
     return true;
 }
 

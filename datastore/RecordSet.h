@@ -2,6 +2,7 @@
 
 #include "datastore/Connection.h"
 #include "datastore/MessageFamily.h"
+#include "datastore/RowStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,6 +18,7 @@ namespace datastore {
 
 class DataSource;
 struct Source;
+class RowCursor;
 
 // The base of every table class: a set of rows of one table or saved query, with the columns
 // bound by name to data members of the derived class and the ? placeholders of the filter
@@ -45,9 +47,10 @@ struct Source;
 // range of their columns). Flags, bytes and singles are stored as they are; NULL reads as
 // FALSE or 0.
 //
-// The rows of a selection are read at the open, so changes made during a walk (renumbering the
-// rows walked, deleting each one read) never disturb it; re-run the set to see rows that others
-// added since.
+// A selection is one snapshot of the rows, so changes made during a walk (renumbering the rows
+// walked, deleting each one read) never disturb it; re-run the set to see rows that others
+// added since. On SQLite the rows come from the database as the walk reaches them, within the
+// read of the open; the first change through the set, or a move to the end, reads the rest.
 //
 // Nothing throws. Every operation returns false on failure with lastError() holding the
 // driver's text (naming the data source, never its password); the table operations turn that
@@ -144,24 +147,28 @@ protected:
     bool hasRows() const { return !(IsBOF() && IsEOF()); }
     // The next row of a walk; at the end false with the Next id (the set stays open).
     bool moveNext(int& msgId);
+    // Stands on the last row of the selection without reading the rows before it when they
+    // have not been read yet; reversedSort is the set's sort the other way round. The rows
+    // between are read only when the walk turns back or changes a row.
+    bool moveToLast(const QString& reversedSort);
+    // From now on Delete() gathers the keys and deletes up to count rows in one statement:
+    // when count have gathered, at the end of a walk, at a re-run, a close, before any other
+    // write and at flushDeletes(). A deleted row is gone from the walk at once.
+    void gatherDeletes(int count) { m_deleteGroup = count; }
+    // Deletes the gathered rows; false when the database refused (lastError()).
+    bool flushDeletes();
     // Closes the set, stores id; false.
     bool fail(int id, int& msgId);
     // Writes the added or changed row; a refusal closes the set and stores id.
     bool write(int id, int& msgId);
 
 private:
-    using Member = std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>;
+    using Member = FieldMember;
     struct Field
     {
         QString name;
         Member member;
         int storage; // ColumnType of the column
-    };
-    struct Row
-    {
-        QVariantList values;
-        QVariant key;
-        bool deleted = false;
     };
     enum class Mode
     {
@@ -178,6 +185,12 @@ private:
     QString selectSql() const;
     bool onRow() const;
     void load();
+    QVariantList boundValues() const;
+    int keyColumn() const;
+    // Reads the next row of the selection from the database; false at its end.
+    bool fetch();
+    // Reads every row not read yet, so that the snapshot is whole before the set changes it.
+    void fetchAll();
     QVariant storageValue(int field) const;
     static constexpr quint64 kInsert = quint64(1) << 63;
     static constexpr quint64 kUpdate = quint64(1) << 62;
@@ -201,7 +214,14 @@ private:
     int m_rowLimit = 0;
 
     bool m_open = false;
-    std::vector<Row> m_rows;
+    QList<Member> m_members;
+    RowStore m_rows;
+    RowStore m_last; // the last row, found by moveToLast() before the rows up to it were read
+    bool m_onLast = false;
+    bool m_fetching = false; // the cursor has rows not read yet
+    QVariantList m_runValues;
+    int m_deleteGroup = 0;
+    QVariantList m_gathered;
     qsizetype m_pos = -1;
     qsizetype m_live = 0;
     Mode m_mode = Mode::None;
@@ -209,7 +229,7 @@ private:
     long m_lastInsertId = 0;
     QString m_error;
 
-    std::unique_ptr<QSqlQuery> m_select;
+    std::unique_ptr<RowCursor> m_select;
     QString m_selectSql;
     QHash<quint64, std::shared_ptr<QSqlQuery>> m_writes;
 };

@@ -1,5 +1,6 @@
 #include "datastore/SqlDialect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace datastore {
@@ -90,6 +91,32 @@ QVariant SqlDialect::dateToStorage(const QDateTime& value)
     return QString::fromLatin1(text, n);
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" (or with a T), as dateToStorage writes it; an invalid date otherwise.
+template <class Text> QDateTime parseStored(const Text& text, qsizetype size)
+{
+    const auto number = [&](qsizetype from, qsizetype digits) {
+        int v = 0;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            const int c = text(i);
+            if (c < '0' || c > '9')
+                return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    if (size >= 19 && text(4) == '-' && text(7) == '-' && text(13) == ':' && text(16) == ':') {
+        const QDate d(number(0, 4), number(5, 2), number(8, 2));
+        const QTime t(number(11, 2), number(14, 2), number(17, 2));
+        if (d.isValid() && t.isValid())
+            return QDateTime(d, t);
+    }
+    return QDateTime();
+}
+
+} // namespace
+
 QDateTime SqlDialect::dateFromStorage(const QVariant& value)
 {
     if (value.isNull())
@@ -101,25 +128,16 @@ QDateTime SqlDialect::dateFromStorage(const QVariant& value)
         return QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second()));
     }
     const QString text = value.toString();
-    // "yyyy-MM-dd HH:mm:ss" (or with a T), as written above.
-    const auto number = [&](qsizetype from, qsizetype digits) {
-        int v = 0;
-        for (qsizetype i = from; i < from + digits; ++i) {
-            const int digit = text[i].digitValue();
-            if (digit < 0)
-                return -1;
-            v = v * 10 + digit;
-        }
-        return v;
-    };
-    if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
-        text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':')) {
-        const QDate d(number(0, 4), number(5, 2), number(8, 2));
-        const QTime t(number(11, 2), number(14, 2), number(17, 2));
-        if (d.isValid() && t.isValid())
-            return QDateTime(d, t);
-    }
-    return QDateTime::fromString(text.left(19), Qt::ISODate);
+    const QDateTime parsed = parseStored([&](qsizetype i) { return int(text[i].unicode()); }, text.size());
+    return parsed.isValid() ? parsed : QDateTime::fromString(text.left(19), Qt::ISODate);
+}
+
+QDateTime SqlDialect::dateFromText(const char* text, qsizetype size)
+{
+    const QDateTime parsed = parseStored([&](qsizetype i) { return int(uchar(text[i])); }, size);
+    if (parsed.isValid())
+        return parsed;
+    return QDateTime::fromString(QString::fromUtf8(text, std::min<qsizetype>(size, 19)), Qt::ISODate);
 }
 
 } // namespace datastore

@@ -43,6 +43,8 @@ public:
     // timestamp column. An invalid date is NULL.
     static QVariant dateToStorage(const QDateTime& value);
     static QDateTime dateFromStorage(const QVariant& value);
+    // The same from the bytes of a stored text.
+    static QDateTime dateFromText(const char* text, qsizetype size);
 
 private:
     Dialect m_kind;

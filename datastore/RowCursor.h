@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace datastore {
+
+class Connection;
+
+// The rows of one prepared SELECT, read forward once, each column as the type the reader asks
+// for. On SQLite it steps the database's own statement: no QVariant per value, a text that
+// repeats (a function address in every row) shared between the rows, and a date parsed once
+// for a run of rows of the same time. On the other databases it reads through Qt SQL,
+// forward-only.
+class RowCursor
+{
+public:
+    explicit RowCursor(Connection& connection);
+    ~RowCursor();
+    RowCursor(const RowCursor&) = delete;
+    RowCursor& operator=(const RowCursor&) = delete;
+
+    // False with error() set.
+    bool prepare(const QString& sql);
+    // Runs the statement with values bound in order; the first next() delivers the first row.
+    bool exec(const QVariantList& values);
+    // The next row; false at the end or on a failure (then error() is set).
+    bool next();
+    // Ends the run (the database lets go of what it holds for it); exec() starts a new one.
+    void finish();
+    // Whether the rows come from the database as next() asks for them (SQLite); otherwise
+    // the driver already holds them all once exec() returned.
+    bool streams() const { return m_stmt != nullptr; }
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column);
+    QDateTime date(int column);
+    QVariant value(int column) const;
+
+    QString error() const { return m_error; }
+
+private:
+    struct TextCache
+    {
+        QByteArray bytes[32];
+        QString texts[32];
+    };
+    struct DateCache
+    {
+        QByteArray bytes;
+        QDateTime date;
+    };
+    bool bind(int index, const QVariant& value);
+    bool stepFailed(int rc);
+
+    Connection& m_connection;
+    QSqlQuery m_query;
+    void* m_db = nullptr; // the sqlite3 handle of the connection, or null
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_done = true;
+    std::vector<TextCache> m_texts;
+    std::vector<DateCache> m_dates;
+    QString m_error;
+};
+
+} // namespace datastore

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <variant>
+#include <vector>
+
+namespace datastore {
+
+class RowCursor;
+
+// A data member bound to a column of a table class.
+using FieldMember = std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>;
+
+// The rows a record set has read, a typed column per bound member (a row costs what its
+// values do), with the key of each row and whether it was deleted.
+class RowStore
+{
+public:
+    // No rows; a column for each member, of its type.
+    void reset(const QList<FieldMember>& members);
+    void clear();
+    qsizetype size() const { return qsizetype(m_keys.size()); }
+
+    // Appends the cursor's current row: member i from column i, the key from keyColumn (-1:
+    // none). NULL reads as RecordSet documents it.
+    void append(RowCursor& cursor, int keyColumn);
+    // Appends a copy of row of other, a store of the same members.
+    void appendFrom(const RowStore& other, qsizetype row);
+    // Copies a row into the members.
+    void load(qsizetype row, const QList<FieldMember>& members) const;
+    // Row's value of field := the member's.
+    void store(qsizetype row, int field, const FieldMember& member);
+
+    const QVariant& key(qsizetype row) const { return m_keys[size_t(row)]; }
+    void setKey(qsizetype row, const QVariant& key) { m_keys[size_t(row)] = key; }
+    bool deleted(qsizetype row) const { return m_deleted[size_t(row)]; }
+    void setDeleted(qsizetype row) { m_deleted[size_t(row)] = true; }
+
+private:
+    using Column = std::variant<std::vector<QString>, std::vector<int>, std::vector<long>, std::vector<quint8>,
+                                std::vector<bool>, std::vector<float>, std::vector<QDateTime>>;
+    std::vector<Column> m_columns;
+    std::vector<QVariant> m_keys;
+    std::vector<bool> m_deleted;
+};
+
+} // namespace datastore

@@ -1,5 +1,6 @@
 #include "alarms/TrendGraph.h"
 
+#include "alarms/PixelColumns.h"
 #include "alarms/TrendExportFile.h"
 #include "alarms/TrendGraphLegend.h"
 
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QLineSeries>
@@ -178,7 +180,6 @@ QChart* TrendGraph::BuildChart() const
         QPen pen(Colour(k));
         pen.setWidthF(1.5);
         line->setPen(pen);
-        line->replace(s.points);
         chart->addSeries(line);
         line->attachAxis(chart->axes(Qt::Horizontal).constFirst());
         line->attachAxis(values);
@@ -204,10 +205,30 @@ QChart* TrendGraph::BuildChart() const
     return chart;
 }
 
+void TrendGraph::FillLines(QChart* chart, double scale) const
+{
+    // The lines get what the pixels of the plot area can show; Points() keeps every value.
+    const QRectF area = chart->plotArea();
+    const double from = XOf(m_axis.from);
+    const double to = XOf(m_axis.to);
+    const QList<QAbstractSeries*> lines = chart->series();
+    for (int k = 1; k <= int(lines.size()) && k <= SeriesCount(); ++k) {
+        auto* line = qobject_cast<QLineSeries*>(lines[k - 1]);
+        if (!line)
+            continue;
+        const QList<QPointF>& points = m_series[size_t(k - 1)].points;
+        if (m_everyPoint || area.isEmpty())
+            line->replace(points);
+        else
+            line->replace(PixelColumns::Thin(points, from, to, area.left() * scale, area.width() * scale));
+    }
+}
+
 void TrendGraph::Draw()
 {
     QChart* previous = chart();
     QChart* shown = BuildChart();
+    connect(shown, &QChart::plotAreaChanged, this, [this, shown] { FillLines(shown, devicePixelRatioF()); });
     const QList<QAbstractSeries*> lines = shown->series();
     for (int k = 1; k <= int(lines.size()); ++k) {
         if (auto* line = qobject_cast<QLineSeries*>(lines[k - 1]))
@@ -254,6 +275,8 @@ void TrendGraph::Render(QPainter& painter, const QRectF& target) const
     QChart* picture = BuildChart();
     scene.addItem(picture);
     picture->setGeometry(QRectF(QPointF(0, 0), layout));
+    picture->layout()->activate();
+    FillLines(picture, target.width() / layout.width() * painter.device()->devicePixelRatioF());
     scene.setSceneRect(QRectF(QPointF(0, 0), layout));
     scene.render(&painter, target, scene.sceneRect());
 }

@@ -70,6 +70,8 @@ signals:
     void pointEvent(int series, const QString& text);
 
 private:
+    friend struct TrendGraphProbe;
+
     struct Series
     {
         QString legend;
@@ -80,6 +82,8 @@ private:
     // A chart of the data, owned by the caller.
     QChart* BuildChart() const;
     void AddTimeAxis(QChart* chart) const;
+    // The lines of chart from the series, for its plot area drawn at scale device pixels a unit.
+    void FillLines(QChart* chart, double scale) const;
     void OnHovered(int series, const QPointF& point, bool state);
     static QColor Colour(int series);
 
@@ -87,4 +91,5 @@ private:
     QList<double> m_rowTimes;
     GrafiekTimeAxis m_axis;
     QString m_hint;
+    bool m_everyPoint = false; // lines through every point, as the comparison of the pictures draws them
 };

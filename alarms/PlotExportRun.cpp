@@ -49,8 +49,9 @@ QString PlotExport::FunctionEntry(const QString& cell)
 
 bool PlotExport::Matches(const QString& entry, long subSysNr, const QString& functie)
 {
+    // Views: the graph and the export ask this for every stored row.
     if (entry.size() == 10 || entry.size() == 12)
-        return entry.left(2).toInt() == subSysNr && entry.mid(2) == functie;
+        return QStringView(entry).left(2).toInt() == subSysNr && QStringView(entry).mid(2) == functie;
     return entry == functie;
 }
 

@@ -1,16 +1,18 @@
 #include "alarms/PixelColumns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace PixelColumns {
 
 QList<QPointF> Thin(const QList<QPointF>& points, double from, double to, double left, double width)
 {
-    if (points.size() <= 4 || !(to > from) || !(width > 0) || points.size() < 4 * width)
+    if (points.size() <= 4 || !(to > from) || !(width > 0) || points.size() < 8 * width)
         return points;
     const double scale = width / (to - from);
     QList<QPointF> out;
-    out.reserve(qsizetype(4 * width) + 8);
+    out.reserve(qsizetype(8 * width) + 8);
     qsizetype first = 0;
     while (first < points.size()) {
         const double column = std::floor(left + (points[first].x() - from) * scale);
@@ -24,15 +26,17 @@ QList<QPointF> Thin(const QList<QPointF>& points, double from, double to, double
             if (points[last].y() > points[high].y())
                 high = last;
         }
-        out.append(points[first]);
-        const qsizetype a = std::min(low, high);
-        const qsizetype b = std::max(low, high);
-        if (a != first && a != last)
-            out.append(points[a]);
-        if (b != first && b != last && b != a)
-            out.append(points[b]);
-        if (last != first)
-            out.append(points[last]);
+        // The steep lines into and out of a column's extremes keep their slope: their points'
+        // neighbours stay too.
+        qsizetype kept[] = {first, low - 1, low, low + 1, high - 1, high, high + 1, last};
+        std::sort(std::begin(kept), std::end(kept));
+        qsizetype previous = -1;
+        for (qsizetype i : kept) {
+            if (i < first || i > last || i == previous)
+                continue;
+            out.append(points[i]);
+            previous = i;
+        }
         first = last + 1;
     }
     return out;

@@ -1,6 +1,7 @@
 #include "converter/CConvertApp.h"
 #include "datastore/DataSource.h"
 #include "platform/MessageBox.h"
+#include "platform/LocalZone.h"
 #include "platform/QtTranslations.h"
 #include "platform/StringTable.h"
 #include "shell/StartupCheck.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone();
     QApplication application(argc, argv);
     platform::InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Convert"));

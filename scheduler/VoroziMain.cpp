@@ -1,12 +1,14 @@
 #include "datastore/DataSource.h"
 #include "platform/QtTranslations.h"
 #include "scheduler/CAgendaApp.h"
+#include "platform/LocalZone.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone();
     QApplication application(argc, argv);
     platform::InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vorozi"));

@@ -1,5 +1,6 @@
 #include "datastore/DataSource.h"
 #include "platform/MessageBox.h"
+#include "platform/LocalZone.h"
 #include "platform/QtTranslations.h"
 #include "shell/COrvelixApp.h"
 #include "shell/StartupCheck.h"
@@ -12,6 +13,7 @@ COrvelixApp theApp;
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone();
     QApplication application(argc, argv);
     platform::InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Ovelt"));

@@ -1,12 +1,17 @@
 // The trend graph with 30 series of 10,000 time stamps (300,000 stored values) on SQLite:
 // opening it (both reads of the values, the series handed to the chart, the first paint),
-// then a repaint of the graph at its size. Targets: under 5 s to open, under 500 ms a repaint.
+// then a repaint of the graph at its size, in the program's own (thread CPU) time, beside a
+// direct read of the same rows in the same run. Goals: at most 500 ms to open, 50 ms a repaint.
+#include "DirectRead.h"
+#include "ThreadCpuTime.h"
 #include "TrendGraphFixture.h"
 
 #include "alarms/Grafiek.h"
 #include "alarms/TrendGraph.h"
 #include "datastore/DatabaseFixture.h"
 #include "platform/CMDIChildWnd.h"
+
+#include "platform/LocalZone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +27,7 @@ const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone(); // as the programs start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -49,29 +55,44 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    int directRows = 0;
+    qint64 directNs = 0;
+    {
+        datastore::Connection conn;
+        datastore::DataSource::setCurrent(db);
+        if (datastore::OpenDatabase(conn))
+            directNs = DirectRead(conn, "SELECT Functie, Tijdstip, Waarde FROM Plots WHERE InstalNr = ? ORDER BY Tijdstip", 12,
+                                  directRows);
+    }
+
     QElapsedTimer t;
     t.start();
+    qint64 cpu = threadCpuNanoseconds();
     Grafiek* view = f.open(12, QStringLiteral("Bench"), functions, kStart, kStart.addSecs(60 * stamps));
     if (!view) {
         std::printf("the graph did not open\n");
         return 1;
     }
     QPixmap first = view->graph()->grab();
-    const double openMs = t.nsecsElapsed() / 1e6;
+    const double openMs = (threadCpuNanoseconds() - cpu) / 1e6;
+    const double openWallMs = t.nsecsElapsed() / 1e6;
 
-    t.restart();
+    cpu = threadCpuNanoseconds();
     constexpr int kRepaints = 5;
     for (int i = 0; i < kRepaints; ++i)
         first = view->graph()->grab();
-    const double repaintMs = t.nsecsElapsed() / 1e6 / kRepaints;
+    const double repaintMs = (threadCpuNanoseconds() - cpu) / 1e6 / kRepaints;
 
     t.restart();
     const QImage picture = view->graph()->Picture(QSize(900, 500));
     const double pictureMs = t.nsecsElapsed() / 1e6;
 
     std::printf("%d values (%d rows)\n", int(plots.size()), view->rowIndex());
-    std::printf("open and draw   %9.1f ms  (target < 5000)\n", openMs);
-    std::printf("repaint         %9.1f ms  (target < 500) at %dx%d\n", repaintMs, first.width(), first.height());
+    std::printf("direct read     %9.1f ms  of %d rows (sqlite3_step)\n", directNs / 1e6, directRows);
+    std::printf("open and draw   %9.1f ms  (%.1f ms on the clock; goal 500) %s\n", openMs, openWallMs,
+                openMs <= 500 ? "goal met" : "GOAL MISSED");
+    std::printf("repaint         %9.1f ms  (goal 50) at %dx%d %s\n", repaintMs, first.width(), first.height(),
+                repaintMs <= 50 ? "goal met" : "GOAL MISSED");
     std::printf("PNG picture     %9.1f ms\n", pictureMs);
-    return openMs < 5000 && repaintMs < 500 ? 0 : 2;
+    return openMs <= 500 && repaintMs <= 50 ? 0 : 2;
 }

@@ -16,6 +16,8 @@
 #include "datastore/WriteTransaction.h"
 #include "shell/Update_param.h"
 
+#include "platform/LocalZone.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -97,6 +99,7 @@ const char* verdict(bool met)
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone(); // as the programs start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

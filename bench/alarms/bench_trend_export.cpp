@@ -10,6 +10,8 @@
 #include "datastore/PlotsQuery.h"
 #include "datastore/WriteTransaction.h"
 
+#include "platform/LocalZone.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -114,6 +116,7 @@ long run(const std::shared_ptr<datastore::DataSource>& db, PlotExportMode mode, 
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone(); // as the programs start
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     DatabaseFixture fixture;

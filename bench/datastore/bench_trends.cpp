@@ -1,25 +1,93 @@
 // Trend values through the trend tables: the trend fetch stores n values with PlotsToevoeg, the
 // export reads them back with PlotsQuery, once keeping them and once deleting each as it goes.
-// Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show that the cost per value does
-// not grow with the count. Target on SQLite: at least 20,000 values per second stored.
+// Beside each figure the same work done directly on the database in the same run: on SQLite
+// sqlite3_step and an autocommit sqlite3 insert, on PostgreSQL a forward-only Qt SQL read and
+// insert. Goals: reading at least half the direct read, storing at least 0.9 times the direct
+// insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show that the cost per
+// value does not grow with the count.
 #include "datastore/DatabaseFixture.h"
 #include "datastore/PlotsQuery.h"
 #include "datastore/PlotsToevoeg.h"
 
+#include "DirectRead.h"
+#include "datastore/Connection.h"
+
+#include "platform/LocalZone.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
 const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
 const QStringList kFunctions{"RP:00:01", "RP:00:02", "RP:00:03", "RP:00:04"};
 
+double rate(int count, qint64 ns)
+{
+    return ns > 0 ? count * 1e9 / double(ns) : 0.0;
+}
+
 void report(const QString& backend, const char* what, int count, qint64 ns)
 {
-    std::printf("%-11s %-30s %7d values in %8.1f ms  %9.0f values/s\n", qPrintable(backend), what,
-                count, ns / 1e6, ns > 0 ? count * 1e9 / double(ns) : 0.0);
+    std::printf("%-11s %-34s %7d values in %8.1f ms  %9.0f values/s\n", qPrintable(backend), what,
+                count, ns / 1e6, rate(count, ns));
     std::fflush(stdout);
+}
+
+// Ours beside the direct figure; false when the goal (a share of the direct rate) is missed.
+bool compare(const QString& backend, const char* what, double ours, double direct, double goal)
+{
+    const double share = direct > 0 ? ours / direct : 0.0;
+    const bool met = share >= goal;
+    std::printf("%-11s %-34s %.2f of the direct rate (goal %.2f) %s\n", qPrintable(backend), what, share, goal,
+                met ? "goal met" : "GOAL MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
+qint64 directRead(datastore::Connection& conn, int& rows)
+{
+    return DirectRead(conn, "SELECT Functie, Tijdstip, Waarde FROM Plots WHERE InstalNr = ? ORDER BY Tijdstip", 1, rows);
+}
+
+// n values of installation 2 stored one by one directly, autocommit: the time of the inserts.
+qint64 directInsert(datastore::Connection& conn, int n)
+{
+    const char* sql = "INSERT INTO Plots (InstalNr, SubSysNr, Functie, Tijdstip, Waarde) VALUES (?, ?, ?, ?, ?)";
+    QElapsedTimer t;
+    if (sqlite3* db = SqliteHandle(conn)) {
+        t.start();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        for (int i = 0; i < n; ++i) {
+            const QByteArray time = kStart.addSecs(60 * (i / 4)).toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+            const QByteArray function = kFunctions[i % 4].toLatin1();
+            sqlite3_bind_int(stmt, 1, 2);
+            sqlite3_bind_int(stmt, 2, 1);
+            sqlite3_bind_text(stmt, 3, function.constData(), int(function.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 4, time.constData(), int(time.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(stmt, 5, double(float(i) * 0.5f));
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        return t.nsecsElapsed();
+    }
+    t.start();
+    QSqlQuery q = conn.query();
+    q.prepare(QString::fromLatin1(sql));
+    for (int i = 0; i < n; ++i) {
+        q.bindValue(0, 2);
+        q.bindValue(1, 1);
+        q.bindValue(2, kFunctions[i % 4]);
+        q.bindValue(3, kStart.addSecs(60 * (i / 4)).toString("yyyy-MM-dd HH:mm:ss"));
+        q.bindValue(4, double(float(i) * 0.5f));
+        q.exec();
+    }
+    return t.nsecsElapsed();
 }
 
 bool run(DatabaseFixture& fixture, const QString& backend, int n)
@@ -41,7 +109,22 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
         ok &= add.AddPlot(1, 1, kFunctions[i % 4], kStart.addSecs(60 * (i / 4)), float(i) * 0.5f,
                           msgId);
     add.CloseIfOpen();
-    report(backend, "store (AddPlot)", n, t.nsecsElapsed());
+    const qint64 stored = t.nsecsElapsed();
+    report(backend, "store (AddPlot)", n, stored);
+
+    datastore::Connection conn;
+    const std::shared_ptr<datastore::DataSource> previous = datastore::DataSource::current();
+    datastore::DataSource::setCurrent(db);
+    ok &= datastore::OpenDatabase(conn);
+    datastore::DataSource::setCurrent(previous);
+    const qint64 inserted = directInsert(conn, n);
+    report(backend, "store, direct autocommit insert", n, inserted);
+    ok &= DatabaseFixture::exec(db, "DELETE FROM Plots WHERE InstalNr = 2");
+    ok &= compare(backend, "store (AddPlot)", rate(n, stored), rate(n, inserted), 0.9);
+
+    int directRows = 0;
+    const qint64 direct = directRead(conn, directRows);
+    report(backend, "read, direct", directRows, direct);
 
     const QDateTime end = kStart.addSecs(60 * (n / 4 + 1));
     int instal = 1, read = 0;
@@ -56,8 +139,20 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     while (keepQuery.ReadPlot(instal, subsys, function, time, value, true, msgId))
         ++read;
     keepQuery.CloseSet();
-    report(backend, "read, keep (ReadPlot)", read, t.nsecsElapsed());
+    report(backend, "read, keep, 4 functions (ReadPlot)", read, t.nsecsElapsed());
     ok &= read == n;
+
+    read = 0;
+    t.restart();
+    datastore::PlotsQuery oneQuery(db);
+    ok &= oneQuery.OpenForPeriod(instal, kStart, end, datastore::PlotsQuery::kInstallation, {}, true, msgId);
+    while (oneQuery.ReadPlot(instal, subsys, function, time, value, true, msgId))
+        ++read;
+    oneQuery.CloseSet();
+    const qint64 readOne = t.nsecsElapsed();
+    report(backend, "read, keep (ReadPlot)", read, readOne);
+    ok &= read == n && directRows == n;
+    ok &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);
 
     read = 0;
     t.restart();
@@ -79,6 +174,7 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
 
 int main(int argc, char** argv)
 {
+    platform::KeepLocalZone(); // as the programs start
     QCoreApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake g++ clang ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev qt6-svg-dev
-    libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6opengl6-dev libgl1-mesa-dev
+    libqt6sql6-sqlite libsqlite3-dev libqt6sql6-psql libqt6sql6-odbc libqt6opengl6-dev libgl1-mesa-dev
     xvfb xauth socat postgresql unixodbc-dev libsqliteodbc poppler-utils fonts-dejavu-core fonts-liberation2
     adwaita-icon-theme xdg-utils qt6-translations-l10n
 )

@@ -1,6 +1,6 @@
 #include "datastore/DataSource.h"
-#include "platform/MessageBox.h"
 #include "platform/LocalZone.h"
+#include "platform/MessageBox.h"
 #include "platform/QtTranslations.h"
 #include "shell/COrvelixApp.h"
 #include "shell/StartupCheck.h"

@@ -51,7 +51,7 @@ bool PlotExport::Matches(const QString& entry, long subSysNr, const QString& fun
 {
     // Views: the graph and the export ask this for every stored row.
     if (entry.size() == 10 || entry.size() == 12)
-        return QStringView(entry).left(2).toInt() == subSysNr && QStringView(entry).mid(2) == functie;
+        return QStringView(entry).mid(2) == functie && QStringView(entry).left(2).toInt() == subSysNr;
     return entry == functie;
 }
 

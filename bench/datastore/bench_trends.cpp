@@ -25,6 +25,9 @@ namespace {
 const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
 const QStringList kFunctions{"RP:00:01", "RP:00:02", "RP:00:03", "RP:00:04"};
 
+// Whether every comparison with the direct figures met its goal.
+bool goalsMet = true;
+
 double rate(int count, qint64 ns)
 {
     return ns > 0 ? count * 1e9 / double(ns) : 0.0;
@@ -120,7 +123,7 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     const qint64 inserted = directInsert(conn, n);
     report(backend, "store, direct autocommit insert", n, inserted);
     ok &= DatabaseFixture::exec(db, "DELETE FROM Plots WHERE InstalNr = 2");
-    ok &= compare(backend, "store (AddPlot)", rate(n, stored), rate(n, inserted), 0.9);
+    goalsMet &= compare(backend, "store (AddPlot)", rate(n, stored), rate(n, inserted), 0.9);
 
     int directRows = 0;
     const qint64 direct = directRead(conn, directRows);
@@ -152,7 +155,7 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     const qint64 readOne = t.nsecsElapsed();
     report(backend, "read, keep (ReadPlot)", read, readOne);
     ok &= read == n && directRows == n;
-    ok &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);
+    goalsMet &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);
 
     read = 0;
     t.restart();
@@ -187,5 +190,5 @@ int main(int argc, char** argv)
         for (int n : sizes)
             ok &= run(fixture, backend, n);
     }
-    return ok ? 0 : 1;
+    return ok ? (goalsMet ? 0 : 2) : 1;
 }

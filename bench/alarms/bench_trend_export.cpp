@@ -139,8 +139,10 @@ int main(int argc, char** argv)
             const long rows = run(db, mode, folder.filePath(QStringLiteral("bench.txt")));
             const double ms = t.nsecsElapsed() / 1e6;
             const char* name = mode == Export ? "export" : mode == Delete ? "delete" : "export and delete";
-            std::printf("%-11s %-18s %7ld rows in %9.1f ms  %.4f ms per row\n", qPrintable(backend), name, rows,
-                        ms, rows ? ms / double(rows) : 0.0);
+            const double perRow = rows ? ms / double(rows) : 0.0;
+            const double goal = mode == Export ? 0.009 : 0.045;
+            std::printf("%-11s %-18s %7ld rows in %9.1f ms  %.4f ms per row (goal %.3f) %s\n", qPrintable(backend),
+                        name, rows, ms, perRow, goal, perRow <= goal ? "goal met" : "GOAL MISSED");
             std::fflush(stdout);
             ok &= rows == n;
         }

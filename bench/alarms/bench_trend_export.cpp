@@ -1,8 +1,9 @@
 // The trend export's own work per stored row, as one tick of its run does it: read the row,
 // put its value in the line of its time stamp, write and flush each finished line, and in the
 // delete modes delete the rows (once their line is written, or one per tick in the delete
-// run). 100,000 values of 30 functions (or the count given). Target on SQLite: under 0.2 ms
-// per row, so a run is bound by its 1 ms tick.
+// run). 100,000 values of 30 functions (or the count given). Goals: an export at most the
+// 0.009 ms a row it took when the record set copied every row at the open; export-and-delete
+// and delete at most half the 0.09 ms a row they took with one delete statement a row.
 #include "alarms/PlotExport.h"
 #include "alarms/TrendExportFile.h"
 #include "datastore/Connection.h"

@@ -183,6 +183,12 @@ void RecordSet::dropStatements()
     m_writes.clear();
 }
 
+Connection& RecordSet::connection()
+{
+    fetchAll();
+    return m_connection;
+}
+
 std::shared_ptr<DataSource> RecordSet::dataSource() const
 {
     return m_dataSource ? m_dataSource : DataSource::current();
@@ -291,7 +297,7 @@ bool RecordSet::run()
         m_fetching = true;
         // The first row shows whether the selection has any; a driver that holds every row
         // already gives them all at once.
-        if (m_select->streams())
+        if (m_select->streams() && m_rowLimit == 0)
             fetch();
         else
             fetchAll();

@@ -129,7 +129,8 @@ protected:
 
     const MessageFamily& messages() const { return *m_family; }
     // The set's own connection, open while the set is, for a write of several rows at once.
-    Connection& connection() { return m_connection; }
+    // The rows not read yet are read first: a write must not begin on a read still under way.
+    Connection& connection();
 
     // The first steps of every operation: the filter (and the sort, when given) and then a
     // re-run of the open set or an open of the closed one. A failed re-run closes the set and

@@ -168,35 +168,74 @@ void RowCursor::finish()
         sqlite3_reset(m_stmt);
 }
 
+sqlite3_value* RowCursor::cell(int column) const
+{
+    return sqlite3_column_value(m_stmt, column);
+}
+
 bool RowCursor::isNull(int column) const
 {
     if (!m_db)
         return m_query.isNull(column);
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return sqlite3_value_type(cell(column)) == SQLITE_NULL;
 }
 
 qint64 RowCursor::integer(int column) const
 {
     if (!m_db)
         return m_query.value(column).toLongLong();
-    return sqlite3_column_int64(m_stmt, column);
+    return sqlite3_value_int64(cell(column));
 }
 
 double RowCursor::real(int column) const
 {
     if (!m_db)
         return m_query.value(column).toDouble();
-    return sqlite3_column_double(m_stmt, column);
+    return sqlite3_value_double(cell(column));
+}
+
+bool RowCursor::integer(int column, qint64& value) const
+{
+    if (!m_db) {
+        const QVariant v = m_query.value(column);
+        if (v.isNull())
+            return false;
+        value = v.toLongLong();
+        return true;
+    }
+    sqlite3_value* v = cell(column);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return false;
+    value = sqlite3_value_int64(v);
+    return true;
+}
+
+bool RowCursor::real(int column, double& value) const
+{
+    if (!m_db) {
+        const QVariant v = m_query.value(column);
+        if (v.isNull())
+            return false;
+        value = v.toDouble();
+        return true;
+    }
+    sqlite3_value* v = cell(column);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return false;
+    value = sqlite3_value_double(v);
+    return true;
 }
 
 QString RowCursor::text(int column)
 {
     if (!m_db)
-        return m_query.value(column).toString();
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return m_query.isNull(column) ? QString() : m_query.value(column).toString();
+    // NULL has no text.
+    sqlite3_value* v = cell(column);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (!bytes)
         return QString();
-    const int size = sqlite3_column_bytes(m_stmt, column);
+    const int size = sqlite3_value_bytes(v);
     if (size > 64)
         return QString::fromUtf8(bytes, size);
     quint32 hash = 2166136261u;
@@ -216,32 +255,67 @@ QDateTime RowCursor::date(int column)
 {
     if (!m_db)
         return SqlDialect::dateFromStorage(m_query.value(column));
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    sqlite3_value* v = cell(column);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (!bytes)
         return QDateTime();
-    const int size = sqlite3_column_bytes(m_stmt, column);
+    const int size = sqlite3_value_bytes(v);
     DateCache& cache = m_dates[size_t(column)];
-    if (cache.bytes.size() != size || std::memcmp(cache.bytes.constData(), bytes, size_t(size)) != 0) {
-        cache.bytes = QByteArray(bytes, size);
-        cache.date = SqlDialect::dateFromText(bytes, size);
+    if (cache.size != size || std::memcmp(cache.bytes, bytes, size_t(size)) != 0) {
+        cache.date = parseDate(cache, bytes, size);
+        cache.size = size <= int(sizeof cache.bytes) ? size : -1;
+        if (cache.size >= 0)
+            std::memcpy(cache.bytes, bytes, size_t(size));
     }
     return cache.date;
+}
+
+QDateTime RowCursor::parseDate(DateCache& cache, const char* bytes, int size)
+{
+    const auto digits = [&](int at) {
+        const int hi = bytes[at] - '0', lo = bytes[at + 1] - '0';
+        return hi >= 0 && hi <= 9 && lo >= 0 && lo <= 9 ? hi * 10 + lo : -1;
+    };
+    const bool plain = size == 19 && bytes[13] == ':' && bytes[16] == ':';
+    const int minute = plain ? digits(14) : -1, second = plain ? digits(17) : -1;
+    const bool inTime = minute >= 0 && minute < 60 && second >= 0 && second < 60;
+    const bool sameHour = inTime && cache.hourChecked && std::memcmp(cache.hour, bytes, sizeof cache.hour) == 0;
+    if (sameHour && cache.hourLinear)
+        return QDateTime::fromMSecsSinceEpoch(cache.hourStart + (minute * 60 + second) * qint64(1000));
+    const QDateTime date = SqlDialect::dateFromText(bytes, size);
+    // A second time of an hour: whether the hour is clear of a change of the clock (no change
+    // within two hours of it, so no time in it is skipped or repeated).
+    if (inTime && !sameHour && date.isValid() && cache.size == 19
+        && std::memcmp(cache.bytes, bytes, sizeof cache.hour) == 0) {
+        std::memcpy(cache.hour, bytes, sizeof cache.hour);
+        cache.hourChecked = true;
+        const QDateTime start(date.date(), QTime(date.time().hour(), 0));
+        const qint64 ms = start.toMSecsSinceEpoch();
+        const int offset = start.offsetFromUtc();
+        cache.hourLinear = start.isValid() && start.time() == QTime(date.time().hour(), 0)
+                           && QDateTime::fromMSecsSinceEpoch(ms - 7200000).offsetFromUtc() == offset
+                           && QDateTime::fromMSecsSinceEpoch(ms + 7200000).offsetFromUtc() == offset;
+        cache.hourStart = ms;
+    }
+    return date;
 }
 
 QVariant RowCursor::value(int column) const
 {
     if (!m_db)
         return m_query.value(column);
-    switch (sqlite3_column_type(m_stmt, column)) {
+    sqlite3_value* v = cell(column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-                                          sqlite3_column_bytes(m_stmt, column)));
+        return QVariant(sqlite3_value_double(v));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+    }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace datastore {
 
@@ -40,6 +41,9 @@ public:
     bool isNull(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
+    // The number of a column in value; false (value untouched) when it is NULL.
+    bool integer(int column, qint64& value) const;
+    bool real(int column, double& value) const;
     QString text(int column);
     QDateTime date(int column);
     QVariant value(int column) const;
@@ -54,10 +58,22 @@ private:
     };
     struct DateCache
     {
-        QByteArray bytes;
+        // The text last parsed and its date.
+        char bytes[32];
+        int size = -1;
         QDateTime date;
+        // An hour ("yyyy-MM-dd HH") whose times lie at a fixed offset from its start, so that
+        // a time in it needs no zone lookup of its own; looked at when a second time of an
+        // hour comes along.
+        char hour[13];
+        bool hourChecked = false;
+        bool hourLinear = false;
+        qint64 hourStart = 0; // ms since the epoch
     };
+    static QDateTime parseDate(DateCache& cache, const char* bytes, int size);
     bool bind(int index, const QVariant& value);
+    // The current row's value of a column: one call into the database per column and row.
+    sqlite3_value* cell(int column) const;
     bool stepFailed(int rc);
 
     Connection& m_connection;

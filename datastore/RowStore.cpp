@@ -10,31 +10,36 @@ namespace {
 template <class T> T read(RowCursor& c, int i);
 template <> QString read<QString>(RowCursor& c, int i)
 {
-    return c.isNull(i) ? QString() : c.text(i);
+    return c.text(i); // NULL reads as the null text
 }
 template <> int read<int>(RowCursor& c, int i)
 {
-    return c.isNull(i) ? RecordSet::kNullInt : int(c.integer(i));
+    qint64 v = 0;
+    return c.integer(i, v) ? int(v) : RecordSet::kNullInt;
 }
 template <> long read<long>(RowCursor& c, int i)
 {
-    return c.isNull(i) ? RecordSet::kNullLong : long(c.integer(i));
+    qint64 v = 0;
+    return c.integer(i, v) ? long(v) : RecordSet::kNullLong;
 }
 template <> quint8 read<quint8>(RowCursor& c, int i)
 {
-    return c.isNull(i) ? 0 : quint8(uint(c.integer(i)));
+    qint64 v = 0;
+    return c.integer(i, v) ? quint8(uint(v)) : 0;
 }
 template <> bool read<bool>(RowCursor& c, int i)
 {
-    return !c.isNull(i) && c.integer(i) != 0;
+    qint64 v = 0;
+    return c.integer(i, v) && v != 0;
 }
 template <> float read<float>(RowCursor& c, int i)
 {
-    return c.isNull(i) ? 0.0f : float(c.real(i));
+    double v = 0;
+    return c.real(i, v) ? float(v) : 0.0f;
 }
 template <> QDateTime read<QDateTime>(RowCursor& c, int i)
 {
-    return c.isNull(i) ? QDateTime() : c.date(i);
+    return c.date(i); // NULL reads as the invalid date
 }
 
 } // namespace

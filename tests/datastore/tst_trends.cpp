@@ -3,7 +3,10 @@
 #include "datastore/PlotsQuery.h"
 #include "datastore/PlotsToevoeg.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <ctime>
 
 using datastore::PlotsQuery;
 using datastore::PlotsToevoeg;
@@ -270,6 +273,86 @@ private Q_SLOTS:
             0);
         QVERIFY(!q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kFunctionList, {"01RP:00:01"},
                                  false, msgId));
+    }
+
+    // Times of one hour, in zones with summer time, read back as they were stored: the hour
+    // the clock skips, the hour it repeats (in whole and half hours), and an hour of no change.
+    void timesAroundClockChangesReadAsStored_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QStringList>("times");
+        const struct
+        {
+            const char* name;
+            const char* zone;
+            QStringList times;
+        } cases[] = {
+            {"summer time begins", "Europe/Amsterdam",
+             {"2024-03-31 00:59:59", "2024-03-31 01:00:00", "2024-03-31 01:30:00", "2024-03-31 01:59:59",
+              "2024-03-31 03:00:00", "2024-03-31 03:00:01", "2024-03-31 03:45:00", "2024-03-31 04:10:00"}},
+            {"summer time ends", "Europe/Amsterdam",
+             {"2024-10-27 00:30:00", "2024-10-27 01:00:00", "2024-10-27 01:59:59", "2024-10-27 02:00:00",
+              "2024-10-27 02:15:00", "2024-10-27 02:59:59", "2024-10-27 03:00:00", "2024-10-27 03:20:00",
+              "2024-10-27 04:00:00", "2024-10-27 04:30:00"}},
+            {"no change", "Europe/Amsterdam",
+             {"2024-06-01 12:00:00", "2024-06-01 12:00:01", "2024-06-01 12:30:15", "2024-06-01 12:59:59",
+              "2024-06-01 13:00:00", "2024-06-01 13:07:00"}},
+            {"half an hour skipped", "Australia/Lord_Howe",
+             {"2024-10-06 01:30:00", "2024-10-06 01:59:59", "2024-10-06 02:30:00", "2024-10-06 02:40:00",
+              "2024-10-06 02:59:59", "2024-10-06 03:00:00", "2024-10-06 03:10:00"}},
+            {"half an hour repeated", "Australia/Lord_Howe",
+             {"2024-04-07 00:30:00", "2024-04-07 01:00:00", "2024-04-07 01:20:00", "2024-04-07 01:45:00",
+              "2024-04-07 01:59:59", "2024-04-07 02:00:00", "2024-04-07 02:30:00"}},
+        };
+        for (const auto& c : cases) {
+            for (QTestData* r : DatabaseFixture::newRows(c.name))
+                *r << QByteArray(c.zone) << c.times;
+        }
+    }
+    void timesAroundClockChangesReadAsStored()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QByteArray, zone);
+        QFETCH(QStringList, times);
+        if (!QFile::exists("/usr/share/zoneinfo/" + zone))
+            QSKIP("no zone data");
+        const QByteArray before = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", before);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        qputenv("TZ", zone);
+        tzset();
+        FRESH_DATABASE(db, m_fixture, backend);
+        QList<QDateTime> stored;
+        PlotsToevoeg t(db);
+        int msgId = 0;
+        for (const QString& text : times) {
+            stored << QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
+            QVERIFY(t.AddPlot(1, 1, "RP:00:01", stored.last(), 1.0f, msgId));
+        }
+        QVERIFY(t.CloseIfOpen());
+        PlotsQuery q(db);
+        int instal = 1;
+        QVERIFY(q.OpenForPeriod(instal, stored.first(), stored.last(), PlotsQuery::kInstallation, {}, true,
+                                msgId));
+        long subsys = 0;
+        QString function;
+        QDateTime time;
+        float value = 0;
+        QStringList read;
+        for (int i = 0; q.ReadPlot(instal, subsys, function, time, value, true, msgId); ++i) {
+            read << time.toString("yyyy-MM-dd HH:mm:ss");
+            QVERIFY(i < stored.size());
+            QCOMPARE(time, stored[i]);
+            QCOMPARE(time.offsetFromUtc(), stored[i].offsetFromUtc());
+        }
+        QCOMPARE(read, times);
     }
 
     void lastPlotAndDeleteAndMoveNext_data() { DatabaseFixture::backendsOnly(); }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <limits>
 
@@ -520,6 +521,32 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(*m_program->frame->GetTerminalOpen(), 0, 3000);
         QTRY_VERIFY(!window);
 
+    }
+
+    // On an X session without a desktop (theme and fallback "hicolor", as Qt's X platform
+    // names them) every button of the terminal's own bar still shows a picture.
+    void ownToolBarShowsPicturesOnABareXSession()
+    {
+        const QString theme = QIcon::themeName();
+        const QString fallback = QIcon::fallbackThemeName();
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        QVERIFY(startProgram({}));
+        QVERIFY(m_program->connect());
+        UlvoView* v = open();
+        QVERIFY(v && v->ownToolBar());
+        int buttons = 0;
+        for (QAction* action : v->ownToolBar()->actions()) {
+            if (action->isSeparator())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(v->ownToolBar()->widgetForAction(action));
+            QVERIFY2(button && !button->icon().isNull(), qPrintable(action->toolTip()));
+            ++buttons;
+        }
+        QVERIFY(buttons > 20);
+        v->GetParentFrame()->DestroyWindow();
+        QIcon::setThemeName(theme);
+        QIcon::setFallbackThemeName(fallback);
     }
 
     // Every refused text, in any case and inside a longer command: only the CR goes, and the

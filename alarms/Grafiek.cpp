@@ -3,7 +3,6 @@
 
 #include "alarms/GraphRequest.h"
 #include "alarms/GrafiekTimeAxis.h"
-#include "alarms/PlotExport.h"
 #include "alarms/TrendGraph.h"
 #include "datastore/PlotsQuery.h"
 #include "platform/CDocument.h"
@@ -126,6 +125,7 @@ bool Grafiek::OpenPlots(const QDateTime& to)
     int instalNr = m_pGraphRequest->instalNr;
     int msgId = 0;
     const QStringList functions(m_pGraphRequest->functions.begin(), m_pGraphRequest->functions.end());
+    m_entries = datastore::TrendFunctionList(functions);
     if (m_plots->OpenForPeriod(instalNr, m_pGraphRequest->from, to, datastore::PlotsQuery::kFunctionList,
                                functions, true, msgId))
         return true;
@@ -202,13 +202,9 @@ bool Grafiek::LoadData()
         m_graph->SetRowTime(m_rowIndex, time);
     }
     m_lastTime = time;
-    const int n = m_graph->SeriesCount();
-    for (int k = 1; k <= n; ++k) {
-        if (PlotExport::Matches(m_pGraphRequest->functions[size_t(k - 1)], subSysNr, functie)) {
-            m_graph->SetCell(m_rowIndex, k, double(value));
-            break;
-        }
-    }
+    const int entry = m_entries.EntryOf(subSysNr, functie);
+    if (entry >= 0)
+        m_graph->SetCell(m_rowIndex, entry + 1, double(value));
     return true;
 }
 

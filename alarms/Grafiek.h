@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/TrendFunctionList.h"
+
 #include "platform/CView.h"
 
 #include <QDateTime>
@@ -72,6 +74,7 @@ private:
     Logfile* m_pLogfile = nullptr;
     int* m_pIdleCountdown = nullptr;
     std::unique_ptr<datastore::PlotsQuery> m_plots;
+    datastore::TrendFunctionList m_entries; // the request's functions, for the series of a row
     int m_rowIndex = 0;
     QDateTime m_lastTime;
     // The time of the last stored value of the request, once the period was narrowed to it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alarms/TrendExportFile.h"
+#include "datastore/TrendFunctionList.h"
 #include "platform/CView.h"
 #include "platform/WindowTimers.h"
 
@@ -65,8 +66,6 @@ public:
     // The function entry of a chosen cell: a 14-character cell gives its characters 3 to 13,
     // any other its whole text; empty for a cell without a usable address.
     static QString FunctionEntry(const QString& cell);
-    // Whether a stored row (subsystem, address) belongs to entry.
-    static bool Matches(const QString& entry, long subSysNr, const QString& functie);
     // Description text from the shadow file: OMSCH with the header appended (in the list
     // "Waarde" and an empty header are left out; after clearing an edit only an empty one),
     // the rest of the text after the first character in lower case.
@@ -122,6 +121,7 @@ private:
 
     std::unique_ptr<datastore::PlotsQuery> m_plots;
     std::array<QString, kMaxFunctions + 1> m_functionList;
+    datastore::TrendFunctionList m_entries; // m_functionList, for the column of a stored row
     QString m_oldDescription;
 
     int m_mode = Idle;

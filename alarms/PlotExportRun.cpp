@@ -47,14 +47,6 @@ QString PlotExport::FunctionEntry(const QString& cell)
     return QString();
 }
 
-bool PlotExport::Matches(const QString& entry, long subSysNr, const QString& functie)
-{
-    // Views: the graph and the export ask this for every stored row.
-    if (entry.size() == 10 || entry.size() == 12)
-        return QStringView(entry).mid(2) == functie && QStringView(entry).left(2).toInt() == subSysNr;
-    return entry == functie;
-}
-
 void PlotExport::FillFunctionList(QStringList* columns)
 {
     m_functionList.fill(QString());
@@ -131,6 +123,7 @@ void PlotExport::ExportPlots()
     int instalNr = m_instalNr;
     int msgId = 0;
     const QStringList functions(m_functionList.begin(), m_functionList.end());
+    m_entries = datastore::TrendFunctionList(functions);
     if (!m_plots->OpenForPeriod(instalNr, From(), To(), datastore::PlotsQuery::kFunctionList,
                                 functions, false, msgId)) {
         // No value of these functions in the period: the file keeps its head only.
@@ -201,12 +194,8 @@ void PlotExport::ExportStep()
         m_currentTime = time;
     }
     if (read) {
-        for (int k = 0; k < kMaxFunctions && !m_functionList[size_t(k)].isEmpty(); ++k) {
-            if (Matches(m_functionList[size_t(k)], subSysNr, functie)) {
-                m_values[size_t(k)] = value;
-                break;
-            }
-        }
+        if (const int k = m_entries.EntryOf(subSysNr, functie); k >= 0)
+            m_values[size_t(k)] = value;
         ++m_pendingRows;
     }
     if (end) {

@@ -1,5 +1,7 @@
 #include "datastore/PlotsQuery.h"
 
+#include "datastore/RowCursor.h"
+
 namespace datastore {
 
 PlotsQuery::PlotsQuery(std::shared_ptr<DataSource> source)
@@ -25,6 +27,8 @@ bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDate
     m_TijdstipToParam = to;
     m_InstalNrParam = InstalNr;
     bool opened = false;
+    setRowFilter(nullptr);
+    setTieOrder(-1, -1, Qt::AscendingOrder);
     if (mode == kInstallation) {
         m_reversedSort = QStringLiteral("Tijdstip DESC");
         opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ?"),
@@ -34,29 +38,21 @@ bool PlotsQuery::OpenForPeriod(int& InstalNr, const QDateTime& from, const QDate
         opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr > ?"),
                         QStringLiteral("InstalNr ASC"), msgId);
     } else {
-        QStringList terms;
-        QVariantList values{from, to, InstalNr};
-        for (const QString& entry : functions.mid(0, kMaxFunctions)) {
-            if (entry.isEmpty())
-                break;
-            if (entry.size() == 10 || entry.size() == 12) {
-                terms << QStringLiteral("(Functie = ? AND SubSysNr = ?)");
-                values << entry.mid(2) << entry.left(2).toInt();
-            } else {
-                terms << QStringLiteral("Functie = ?");
-                values << entry;
-            }
-        }
-        if (terms.isEmpty()) {
+        m_functions = TrendFunctionList(functions);
+        if (m_functions.isEmpty()) {
             CloseIfOpen();
             return false;
         }
-        const QString filter =
-            QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ? AND (%1)")
-                .arg(terms.join(QStringLiteral(" OR ")));
-        setFilter(filter, values);
+        // The list is tested here rather than in SQL: thirty alternatives on every row made the
+        // database take longer than everything else of a graph together.
+        setRowFilter([this](RowCursor& row) {
+            return m_functions.EntryOf(long(row.integer(kSubSysNrColumn)), row.text(kFunctieColumn)) >= 0;
+        });
+        // Equal times by address descending; the last row comes from the database's sort.
+        setTieOrder(kTijdstipColumn, kFunctieColumn, Qt::DescendingOrder);
         m_reversedSort = QStringLiteral("Tijdstip DESC, Functie ASC");
-        opened = select(filter, QStringLiteral("Tijdstip ASC, Functie DESC"), msgId);
+        opened = select(QStringLiteral("Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ?"),
+                        QStringLiteral("Tijdstip ASC"), msgId);
     }
     if (!opened)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/RecordSet.h"
+#include "datastore/TrendFunctionList.h"
 
 namespace datastore {
 
@@ -12,7 +13,7 @@ class PlotsQuery : public RecordSet
 public:
     explicit PlotsQuery(std::shared_ptr<DataSource> source = {});
 
-    static constexpr int kMaxFunctions = 30;
+    static constexpr int kMaxFunctions = TrendFunctionList::kMaxEntries;
     // Rows deleted by one statement; the last ones go when the walk ends or the set closes.
     static constexpr int kDeleteGroup = 64;
     enum
@@ -59,7 +60,13 @@ public:
     int m_InstalNrParam = 0;
 
 private:
+    // Columns in binding order.
+    static constexpr int kTijdstipColumn = 0;
+    static constexpr int kFunctieColumn = 2;
+    static constexpr int kSubSysNrColumn = 4;
+
     QString m_reversedSort;
+    TrendFunctionList m_functions;
     void copyRow(int& InstalNr, long& SubSysNr, QString& Functie, QDateTime& Tijdstip,
                  float& Waarde) const;
 };

@@ -270,6 +270,7 @@ bool RecordSet::run()
         m_select->finish();
     m_rows.reset(m_members);
     m_last.reset(m_members);
+    m_ahead.reset(m_members);
     m_onLast = false;
     m_fetching = false;
     m_pos = -1;
@@ -325,14 +326,41 @@ bool RecordSet::fetch()
     if (!m_fetching)
         return false;
     const int key = keyColumn();
+    const qsizetype first = m_rows.size();
+    if (m_ahead.size() > 0) {
+        m_rows.appendFrom(m_ahead, 0);
+        m_ahead.reset(m_members);
+        ++m_live;
+    }
     while (m_select->next()) {
+        if (m_rowFilter && !m_rowFilter(*m_select))
+            continue;
         // The last row, when moveToLast() already holds it, takes its place at the end.
         if (m_last.size() > 0 && key >= 0 && m_select->value(key) == m_last.key(0))
             continue;
         m_rows.append(*m_select, key);
         ++m_live;
-        return true;
+        if (m_tieSame < 0)
+            return true;
+        const qsizetype last = m_rows.size() - 1;
+        if (last > first && !m_rows.equal(m_tieSame, first, last)) {
+            // The first row of the next group waits for it.
+            m_ahead.appendFrom(m_rows, last);
+            m_rows.removeLast();
+            --m_live;
+            m_rows.sortRows(first, last, m_tieBy, m_tieOrder);
+            return true;
+        }
     }
+    if (m_tieSame >= 0)
+        m_rows.sortRows(first, m_rows.size(), m_tieBy, m_tieOrder);
+    const bool grouped = m_rows.size() > first;
+    endOfSelection();
+    return grouped;
+}
+
+void RecordSet::endOfSelection()
+{
     m_fetching = false;
     if (!m_select->error().isEmpty())
         m_error = m_select->error();
@@ -345,7 +373,6 @@ bool RecordSet::fetch()
             m_pos = m_rows.size() - 1;
         m_onLast = false;
     }
-    return false;
 }
 
 void RecordSet::fetchAll()
@@ -362,7 +389,8 @@ bool RecordSet::moveToLast(const QString& reversedSort)
     if (m_last.size() == 0) {
         const QString sort = m_strSort;
         m_strSort = reversedSort;
-        m_rowLimit = 1;
+        // Filtered rows: the last one kept may lie a few rows before the end.
+        m_rowLimit = m_rowFilter ? 0 : 1;
         const QString sql = selectSql();
         m_strSort = sort;
         m_rowLimit = 0;
@@ -371,8 +399,12 @@ bool RecordSet::moveToLast(const QString& reversedSort)
             m_error = last.error();
             return MoveLast();
         }
-        if (last.next())
+        while (last.next()) {
+            if (m_rowFilter && !m_rowFilter(last))
+                continue;
             m_last.append(last, keyColumn());
+            break;
+        }
         last.finish();
         if (m_last.size() == 0)
             return MoveLast();
@@ -418,6 +450,7 @@ void RecordSet::Close()
     m_mode = Mode::None;
     m_rows.clear();
     m_last.reset(m_members);
+    m_ahead.reset(m_members);
     m_onLast = false;
     m_fetching = false;
     m_pos = -1;

@@ -152,6 +152,20 @@ protected:
     // have not been read yet; reversedSort is the set's sort the other way round. The rows
     // between are read only when the walk turns back or changes a row.
     bool moveToLast(const QString& reversedSort);
+    // Rows the database selects that the set leaves out, for a condition SQL states slowly
+    // (a list of thirty alternatives tested on every row); null keeps every row. Reads the
+    // columns of the row in the order they are bound. Takes effect at the next open or re-run.
+    void setRowFilter(std::function<bool(RowCursor&)> keep) { m_rowFilter = std::move(keep); }
+    // Rows equal in field same come in the order of field by, sorted here: the database's sort
+    // of every group of equal times by a second column cost more than reading the rows. The
+    // set's sort orders by same only. -1 for same: the database's order. Takes effect at the
+    // next open or re-run; a move to the last row finds it with the database's sort.
+    void setTieOrder(int same, int by, Qt::SortOrder order)
+    {
+        m_tieSame = same;
+        m_tieBy = by;
+        m_tieOrder = order;
+    }
     // From now on Delete() gathers the keys and deletes up to count rows in one statement:
     // when count have gathered, at the end of a walk, at a re-run, a close, before any other
     // write and at flushDeletes(). A deleted row is gone from the walk at once.
@@ -188,8 +202,11 @@ private:
     void load();
     QVariantList boundValues() const;
     int keyColumn() const;
-    // Reads the next row of the selection from the database; false at its end.
+    // Reads the next row of the selection from the database, or with a tie order the next
+    // group of rows; false at its end.
     bool fetch();
+    // The selection is read: the last row found before takes its place.
+    void endOfSelection();
     // Reads every row not read yet, so that the snapshot is whole before the set changes it.
     void fetchAll();
     QVariant storageValue(int field) const;
@@ -213,11 +230,16 @@ private:
     QVariantList m_filterValues;
     int m_keyField = -1; // the bound field that holds the key, or -1 (then read as extra column)
     int m_rowLimit = 0;
+    std::function<bool(RowCursor&)> m_rowFilter;
+    int m_tieSame = -1;
+    int m_tieBy = -1;
+    Qt::SortOrder m_tieOrder = Qt::AscendingOrder;
 
     bool m_open = false;
     QList<Member> m_members;
     RowStore m_rows;
     RowStore m_last; // the last row, found by moveToLast() before the rows up to it were read
+    RowStore m_ahead; // read, the first row of the next group of equal rows (setTieOrder)
     bool m_onLast = false;
     bool m_fetching = false; // the cursor has rows not read yet
     QVariantList m_runValues;

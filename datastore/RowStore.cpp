@@ -3,6 +3,9 @@
 #include "datastore/RecordSet.h"
 #include "datastore/RowCursor.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace datastore {
 namespace {
 
@@ -88,6 +91,47 @@ void RowStore::appendFrom(const RowStore& other, qsizetype row)
     }
     m_keys.push_back(other.m_keys[size_t(row)]);
     m_deleted.push_back(other.m_deleted[size_t(row)]);
+}
+
+void RowStore::removeLast()
+{
+    for (Column& c : m_columns)
+        std::visit([](auto& v) { v.pop_back(); }, c);
+    m_keys.pop_back();
+    m_deleted.pop_back();
+}
+
+bool RowStore::equal(int column, qsizetype a, qsizetype b) const
+{
+    return std::visit([&](const auto& v) { return v[size_t(a)] == v[size_t(b)]; }, m_columns[size_t(column)]);
+}
+
+void RowStore::sortRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order)
+{
+    if (last - first < 2)
+        return;
+    std::vector<size_t> rows(size_t(last - first));
+    std::iota(rows.begin(), rows.end(), size_t(first));
+    std::visit(
+        [&](const auto& v) {
+            if (order == Qt::AscendingOrder)
+                std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+            else
+                std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return v[b] < v[a]; });
+        },
+        m_columns[size_t(column)]);
+    const auto permute = [&](auto& v) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        std::vector<T> sorted;
+        sorted.reserve(rows.size());
+        for (size_t row : rows)
+            sorted.push_back(std::move(v[row]));
+        std::move(sorted.begin(), sorted.end(), v.begin() + first);
+    };
+    for (Column& c : m_columns)
+        std::visit(permute, c);
+    permute(m_keys);
+    permute(m_deleted);
 }
 
 void RowStore::load(qsizetype row, const QList<FieldMember>& members) const

@@ -29,6 +29,13 @@ public:
     void append(RowCursor& cursor, int keyColumn);
     // Appends a copy of row of other, a store of the same members.
     void appendFrom(const RowStore& other, qsizetype row);
+    // Drops the last row.
+    void removeLast();
+    // Whether rows a and b hold the same value in column.
+    bool equal(int column, qsizetype a, qsizetype b) const;
+    // Puts rows first to last - 1 in the order of their values in column, keeping the order of
+    // equal ones.
+    void sortRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order);
     // Copies a row into the members.
     void load(qsizetype row, const QList<FieldMember>& members) const;
     // Row's value of field := the member's.

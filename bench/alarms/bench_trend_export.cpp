@@ -9,6 +9,7 @@
 #include "datastore/Connection.h"
 #include "datastore/DatabaseFixture.h"
 #include "datastore/PlotsQuery.h"
+#include "datastore/TrendFunctionList.h"
 #include "datastore/WriteTransaction.h"
 
 #include "platform/LocalZone.h"
@@ -59,6 +60,7 @@ bool fill(const std::shared_ptr<datastore::DataSource>& db, int n)
 long run(const std::shared_ptr<datastore::DataSource>& db, PlotExportMode mode, const QString& path)
 {
     const QStringList functions = functionList();
+    const datastore::TrendFunctionList entries(functions);
     datastore::PlotsQuery plots(db);
     int instalNr = 12;
     int msgId = 0;
@@ -101,12 +103,8 @@ long run(const std::shared_ptr<datastore::DataSource>& db, PlotExportMode mode, 
         }
         if (!read)
             break;
-        for (int k = 0; k < kFunctions; ++k) {
-            if (PlotExport::Matches(functions[k], subSysNr, functie)) {
-                values[size_t(k)] = value;
-                break;
-            }
-        }
+        if (const int k = entries.EntryOf(subSysNr, functie); k >= 0)
+            values[size_t(k)] = value;
         ++pending;
         ++rows;
     }

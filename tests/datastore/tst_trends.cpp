@@ -355,6 +355,37 @@ private Q_SLOTS:
         QCOMPARE(read, times);
     }
 
+    // The last row of a list lies before later rows of functions not on it.
+    void lastPlotOfAFunctionList_data() { DatabaseFixture::backendsOnly(); }
+    void lastPlotOfAFunctionList()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        int msgId = 0;
+        PlotsToevoeg later(db);
+        QVERIFY(later.AddPlot(1, 2, "RP:00:09", at(4).addSecs(30), 1.0f, msgId));
+        QVERIFY(later.AddPlot(1, 1, "RP:00:01", at(4).addSecs(40), 2.0f, msgId));
+        QVERIFY(later.CloseIfOpen());
+        PlotsQuery q(db);
+        int instal = 1;
+        long subsys = 0;
+        QString function;
+        QDateTime time;
+        float value = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(5), PlotsQuery::kFunctionList, {"02RP:00:01"}, true, msgId));
+        QVERIFY(q.ReadLastPlot(instal, subsys, function, time, value, msgId));
+        QCOMPARE(subsys, 2L);
+        QCOMPARE(function, QString("RP:00:01"));
+        QCOMPARE(time, at(4));
+        QCOMPARE(value, 124.25f);
+        q.CloseSet();
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(5), PlotsQuery::kFunctionList, {"02RP:00:01"}, true, msgId));
+        QCOMPARE(describe(readAll(q, true, msgId)),
+                 QStringList({"1/2 RP:00:01 @0", "1/2 RP:00:01 @1", "1/2 RP:00:01 @2", "1/2 RP:00:01 @3",
+                              "1/2 RP:00:01 @4"}));
+    }
+
     void lastPlotAndDeleteAndMoveNext_data() { DatabaseFixture::backendsOnly(); }
     void lastPlotAndDeleteAndMoveNext()
     {

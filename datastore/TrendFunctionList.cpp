@@ -1,0 +1,42 @@
+#include "datastore/TrendFunctionList.h"
+
+namespace datastore {
+
+TrendFunctionList::TrendFunctionList(const QStringList& entries)
+{
+    for (const QString& entry : entries.mid(0, kMaxEntries)) {
+        if (entry.isEmpty())
+            break;
+        if (entry.size() == 10 || entry.size() == 12)
+            m_byAddress[entry.mid(2)].append({m_count, long(QStringView(entry).left(2).toInt())});
+        else
+            m_byAddress[entry].append({m_count, kAnySubsystem});
+        ++m_count;
+    }
+}
+
+int TrendFunctionList::EntryOf(long subSysNr, const QString& functie) const
+{
+    Answer& answer = m_answers[(quintptr(functie.constData()) / sizeof(QChar) + quintptr(subSysNr)) % m_answers.size()];
+    if (answer.functie.constData() != functie.constData() || answer.functie.size() != functie.size()
+        || answer.subSysNr != subSysNr) {
+        answer.functie = functie;
+        answer.subSysNr = subSysNr;
+        answer.entry = lookUp(subSysNr, functie);
+    }
+    return answer.entry;
+}
+
+int TrendFunctionList::lookUp(long subSysNr, const QString& functie) const
+{
+    const auto it = m_byAddress.constFind(functie);
+    if (it == m_byAddress.cend())
+        return -1;
+    for (const Candidate& c : *it) {
+        if (c.subSysNr == kAnySubsystem || c.subSysNr == subSysNr)
+            return c.entry;
+    }
+    return -1;
+}
+
+} // namespace datastore

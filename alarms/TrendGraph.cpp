@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QLineSeries>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -45,6 +46,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
 TrendGraph::TrendGraph(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing, false);
+    // Thirty long lines take tens of milliseconds to draw: a window moved over the graph gets
+    // the last picture again, until something in the chart changes.
+    connect(scene(), &QGraphicsScene::changed, this, [this] { m_frameStale = true; });
     Draw();
 }
 
@@ -228,7 +232,13 @@ void TrendGraph::Draw()
 {
     QChart* previous = chart();
     QChart* shown = BuildChart();
-    connect(shown, &QChart::plotAreaChanged, this, [this, shown] { FillLines(shown, devicePixelRatioF()); });
+    // A graph is laid out several times as its window opens: the lines are filled for the
+    // plot area the next paint shows, not for each size on the way.
+    m_linesStale = true;
+    connect(shown, &QChart::plotAreaChanged, this, [this] {
+        m_linesStale = true;
+        viewport()->update();
+    });
     const QList<QAbstractSeries*> lines = shown->series();
     for (int k = 1; k <= int(lines.size()); ++k) {
         if (auto* line = qobject_cast<QLineSeries*>(lines[k - 1]))
@@ -237,6 +247,29 @@ void TrendGraph::Draw()
     }
     setChart(shown);
     delete previous;
+}
+
+void TrendGraph::paintEvent(QPaintEvent* event)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_linesStale) {
+        m_linesStale = false;
+        FillLines(chart(), ratio);
+        m_frameStale = true;
+    }
+    const QSize size = viewport()->size() * ratio;
+    if (m_frameStale || m_frame.size() != size || m_frame.devicePixelRatio() != ratio) {
+        m_frame = QPixmap(size);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(Qt::white);
+        QPainter painter(&m_frame);
+        painter.setRenderHints(renderHints());
+        render(&painter, QRectF(QPointF(0, 0), viewport()->size()), viewport()->rect());
+        m_frameStale = false;
+    }
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.drawPixmap(area, m_frame, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
 }
 
 void TrendGraph::OnHovered(int series, const QPointF& point, bool state)

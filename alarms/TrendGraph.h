@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <memory>
@@ -69,6 +70,9 @@ signals:
     // The mouse is over series k (from 1) near a stored point: its time and value as text.
     void pointEvent(int series, const QString& text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     friend struct TrendGraphProbe;
 
@@ -91,5 +95,8 @@ private:
     QList<double> m_rowTimes;
     GrafiekTimeAxis m_axis;
     QString m_hint;
+    bool m_linesStale = false; // the plot area changed since the lines were filled
+    QPixmap m_frame;           // the graph as last drawn on screen
+    bool m_frameStale = true;
     bool m_everyPoint = false; // lines through every point, as the comparison of the pictures draws them
 };

@@ -143,7 +143,8 @@ void TestTrendGraphView::seriesAndRows()
     QVERIFY(graph->Points(4).isEmpty());
     auto* line = qobject_cast<QLineSeries*>(graph->chart()->series().first());
     QVERIFY(line);
-    QCOMPARE(line->points(), graph->Points(1));
+    // The lines are filled for the plot area the first paint of the window shows.
+    QTRY_COMPARE(line->points(), graph->Points(1));
 
     QCOMPARE(view->GetParentFrame()->geometry(), QRect(1, 1, 990, 629));
     QVERIFY(TrendGraphFixture::isOpen(view));

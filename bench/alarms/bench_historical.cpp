@@ -1,16 +1,16 @@
-// The historical alarm window's list pane on a large stored list: reloading 50,000 stored rows
-// into the grid (a new selection in the tree), and one fetched record put in its place in the
-// sorted list, as the fetch does for every new record. Goals on SQLite: the reload under 2 s,
-// the insert with the list in order again under 20 ms.
+// The historical alarm window's list pane on a large stored list: reloading the stored rows into
+// the grid (a new selection in the tree), and one fetched record put in its place in the sorted
+// list, as the fetch does for every new record. Goals on SQLite: the reload of up to 250,000 rows
+// in at most 2 s, the insert with the list in order again under 20 ms, and at most 1 KB of
+// memory a listed row, both what stays resident after the reload and the peak during it.
 //
-//   bench_historical [rows]      (offscreen unless QT_QPA_PLATFORM says otherwise)
+//   bench_historical [rows]      (default 250,000; offscreen unless QT_QPA_PLATFORM says otherwise)
 //
 // Exits with 1 when a goal is missed or the rows could not be stored.
 
 #include "alarms/HisAlrm.h"
 #include "common/CGridCtrl.h"
 #include "common/GridDate.h"
-#include "common/CGridCtrl.h"
 #include "datastore/Connection.h"
 #include "datastore/DatabaseFixture.h"
 #include "datastore/WriteTransaction.h"
@@ -21,7 +21,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 
 // The pane's private reload and insert, reached the way the window reaches them.
 struct HisAlrmBench
@@ -47,6 +50,9 @@ namespace {
 
 constexpr int kInstalNr = 12;
 constexpr double kReloadGoalMs = 2000.0;
+// The reload goal holds for lists up to this size; larger ones carry the memory goal only.
+constexpr int kReloadGoalRows = 250000;
+constexpr double kBytesPerRowGoal = 1024.0;
 constexpr double kInsertGoalMs = 20.0;
 constexpr int kInserts = 20;
 
@@ -90,6 +96,37 @@ bool fill(const std::shared_ptr<datastore::DataSource>& db, int n)
     return transaction.commit();
 }
 
+// Resident memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The peak resident memory since the last resetPeak(), in bytes (VmHWM).
+qint64 peakBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Lets VmHWM start again from the resident memory of now.
+void resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
 const char* verdict(bool met)
 {
     return met ? "goal met" : "GOAL MISSED";
@@ -103,7 +140,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kReloadGoalRows;
     DatabaseFixture fixture;
     bool ok = true;
     for (const QString& backend : DatabaseFixture::backends()) {
@@ -126,17 +163,31 @@ int main(int argc, char** argv)
             view.show();
             QCoreApplication::processEvents();
 
+            // Freed heap of the fill goes back first, so the reload cannot hide in it.
+            malloc_trim(0);
+            const qint64 before = residentBytes();
+            resetPeak();
             QElapsedTimer t;
             t.start();
             HisAlrmBench::Reload(view, kInstalNr);
             QCoreApplication::processEvents();
             const double reloadMs = t.nsecsElapsed() / 1e6;
+            const qint64 after = residentBytes();
+            const qint64 peak = peakBytes();
             const int rows = view.grid()->GetRowCount() - 1;
             // Only SQLite carries the goals; the other backends are shown for comparison.
             const bool goals = backend == QLatin1String(DatabaseFixture::kSqlite);
-            const bool reloadMet = reloadMs < kReloadGoalMs;
-            std::printf("%-11s reload %d rows            %9.1f ms   (goal %.0f ms) %s\n", qPrintable(backend), rows,
-                        reloadMs, kReloadGoalMs, goals ? verdict(reloadMet) : "");
+            const bool reloadMet = n > kReloadGoalRows || reloadMs <= kReloadGoalMs;
+            std::printf("%-11s reload %d rows            %9.1f ms   (goal %.0f ms for up to %d rows) %s\n",
+                        qPrintable(backend), rows, reloadMs, kReloadGoalMs, kReloadGoalRows,
+                        goals ? (n > kReloadGoalRows ? "no goal at this size" : verdict(reloadMet)) : "");
+            const double residentPerRow = double(after - before) / std::max(rows, 1);
+            const double peakPerRow = double(peak - before) / std::max(rows, 1);
+            const bool memoryMet = residentPerRow <= kBytesPerRowGoal && peakPerRow <= kBytesPerRowGoal;
+            std::printf("%-11s memory a row: resident %7.0f B, peak %7.0f B (%.0f MB before, %.0f MB after, "
+                        "%.0f MB peak)   (goal %.0f B) %s\n",
+                        qPrintable(backend), residentPerRow, peakPerRow, before / 1048576.0, after / 1048576.0,
+                        peak / 1048576.0, kBytesPerRowGoal, goals ? verdict(memoryMet) : "");
 
             double worst = 0;
             double total = 0;
@@ -155,7 +206,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             ok &= rows == n && view.grid()->GetRowCount() - 1 == n + kInserts && InOrder(*view.grid());
             if (goals)
-                ok &= reloadMet && insertMet;
+                ok &= reloadMet && insertMet && memoryMet;
         }
         datastore::DataSource::setCurrent(previous);
     }

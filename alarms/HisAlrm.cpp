@@ -215,24 +215,34 @@ void HisAlrm::Select(const Update_param& param)
 
     const int sortColumn = m_Grid->GetSortColumn() < 0 ? ColDatumTijd : m_Grid->GetSortColumn();
     const bool ascending = m_Grid->GetSortAscending();
+    // The list is drawn once, when it is whole and sorted.
+    const bool drawing = m_Grid->updatesEnabled();
+    m_Grid->SetRedraw(false);
     m_Grid->DeleteNonFixedRows();
+    const QString rising = LoadString(kIdRising);
+    // Every row of one edge shows the same text, kept once.
+    QString falling;
     // Rows go in last first at the end: the order of inserting each directly under the header.
     for (bool row = alarms->MoveLast(); row; row = alarms->MovePrev()) {
         HistoricalAlarmRecord stored;
         stored.HisAlFunctie = alarms->m_HisAlFunctie;
         stored.HisAlSubsysNr = int(alarms->m_HisAlSubsysNr);
+        const bool rises = alarms->m_HisAlFlank == rising;
+        if (!rises && alarms->m_HisAlFlank != falling)
+            falling = alarms->m_HisAlFlank;
         const int r = m_Grid->InsertRow(alarms->m_HisAlDatumTijd);
         m_Grid->SetItemText(r, ColUnixTijd, QString::number(alarms->m_HisAlUnixTijd));
         m_Grid->SetItemText(r, ColFunctie, stored.DisplayedAddress(m_HighestLan));
         m_Grid->SetItemText(r, ColOmschrijving, alarms->m_HisAlOmschijving);
-        m_Grid->SetItemText(r, ColFlank, alarms->m_HisAlFlank);
+        m_Grid->SetItemText(r, ColFlank, rises ? rising : falling);
         m_Grid->SetItemText(r, ColPrio, QString::number(alarms->m_HisAlPrio));
-        m_Grid->SetRowFgColour(r, alarms->m_HisAlFlank == LoadString(kIdRising) ? kRisingText : kFallingText);
+        m_Grid->SetRowFgColour(r, rises ? kRisingText : kFallingText);
         m_Grid->SetRowBkColour(r, kStoredBackground);
     }
     alarms->Close();
     if (m_Grid->GetRowCount() > 1)
         Resort(sortColumn, ascending);
+    m_Grid->SetRedraw(drawing);
 
     if (connected) {
         m_pAlarms = std::move(alarms);

@@ -1,7 +1,8 @@
 #include "common/CGridCtrl.h"
 
-#include "common/GridCell.h"
 #include "common/GridCellDelegate.h"
+#include "common/GridDate.h"
+#include "common/GridModel.h"
 #include "common/GridPrinter.h"
 #include "platform/OwnerOnlyFile.h"
 #include "platform/SiteSettings.h"
@@ -11,7 +12,8 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSignalBlocker>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -30,30 +32,9 @@ long long leadingNumber(const QString& text)
     return negative ? -value : value;
 }
 
-QString textOf(const QTableWidgetItem* cell)
+QString textOf(const GridCell* cell)
 {
-    return cell ? cell->text() : QString();
-}
-
-// Sets a colour role of a cell; the default colour takes the role away.
-auto colourChange(int role, COLORREF colour)
-{
-    const QVariant value = colour == CLR_DEFAULT ? QVariant() : QVariant(QBrush(toQColor(colour)));
-    return [role, value](GridCell& cell) { cell.setData(role, value); };
-}
-
-// The grid's own cell for an item; an item put in through QTableWidget itself is taken over
-// with its roles.
-template <typename Put> GridCell* ownCell(QTableWidgetItem* item, Put put)
-{
-    auto* cell = dynamic_cast<GridCell*>(item);
-    if (!cell) {
-        cell = new GridCell;
-        if (item)
-            static_cast<QTableWidgetItem&>(*cell) = *item;
-        put(cell);
-    }
-    return cell;
+    return cell ? cell->text : QString();
 }
 
 int sign(long long value)
@@ -64,9 +45,9 @@ int sign(long long value)
 } // namespace
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int /*nFixedCols: none offered*/)
-    : m_delegate(new GridCellDelegate(this))
+    : m_model(new GridModel(this)), m_delegate(new GridCellDelegate(this))
 {
-    setItemPrototype(new GridCell);
+    setModel(m_model);
     setItemDelegate(m_delegate);
     setWordWrap(false);
     verticalHeader()->hide();
@@ -103,19 +84,19 @@ bool CGridCtrl::Create(const QRect& rect, QWidget* parent, int nID)
 
 int CGridCtrl::GetRowCount() const
 {
-    return rowCount() + m_fixedRows;
+    return m_model->gridRowCount();
 }
 
 int CGridCtrl::GetColumnCount() const
 {
-    return columnCount();
+    return m_model->gridColumnCount();
 }
 
 bool CGridCtrl::SetRowCount(int nRows)
 {
     if (nRows < m_fixedRows)
         return false;
-    setRowCount(nRows - m_fixedRows);
+    m_model->setGridRowCount(nRows);
     if (m_autoRedraw)
         viewport()->update();
     return true;
@@ -125,11 +106,10 @@ bool CGridCtrl::SetColumnCount(int nCols)
 {
     if (nCols < 0)
         return false;
-    setColumnCount(nCols);
+    m_model->setGridColumnCount(nCols);
     m_sortModes.resize(std::size_t(nCols), SortText);
     if (m_sortColumn >= nCols)
         m_sortColumn = -1;
-    ensureHeaderItems();
     return true;
 }
 
@@ -140,23 +120,9 @@ bool CGridCtrl::SetFixedRowCount(int nFixedRows)
     if (nFixedRows == m_fixedRows)
         return true;
     // The first row becomes the heading row, or the heading row an ordinary one, so the row
-    // count stays; an empty grid gets (or loses) the heading row itself.
-    if (nFixedRows == 1) {
-        if (rowCount() > 0) {
-            for (int c = 0; c < columnCount(); ++c) {
-                QTableWidgetItem* cell = takeItem(0, c);
-                setHorizontalHeaderItem(c, cell ? cell : new GridCell);
-            }
-            removeRow(0);
-        }
-    } else {
-        insertRow(0);
-        for (int c = 0; c < columnCount(); ++c) {
-            setItem(0, c, takeHorizontalHeaderItem(c));
-        }
-    }
+    // count stays; an empty grid gets the heading row itself.
+    m_model->setFixedRowCount(nFixedRows);
     m_fixedRows = nFixedRows;
-    ensureHeaderItems();
     horizontalHeader()->setVisible(m_fixedRows > 0);
     return true;
 }
@@ -166,14 +132,27 @@ bool CGridCtrl::SetFixedColumnCount(int nFixedCols)
     return nFixedCols == 0;
 }
 
+void CGridCtrl::holdAppendsWhileNotDrawn()
+{
+    const bool hold = !updatesEnabled() || !isVisible();
+    if (hold != m_model->holdsAppends())
+        m_model->holdAppends(hold);
+}
+
+void CGridCtrl::showHeldRows() const
+{
+    m_model->announceAppends();
+}
+
 int CGridCtrl::InsertRow(const QString& heading, int row)
 {
     if (row < -1 || (row >= 0 && row < m_fixedRows))
         return -1;
     if (row == -1 || row > GetRowCount())
         row = GetRowCount();
-    insertRow(row - m_fixedRows);
-    if (columnCount() > 0)
+    holdAppendsWhileNotDrawn();
+    m_model->insertGridRow(row);
+    if (GetColumnCount() > 0)
         SetItemText(row, 0, heading);
     return row;
 }
@@ -182,13 +161,12 @@ int CGridCtrl::InsertColumn(const QString& heading, int column)
 {
     if (column < -1)
         return -1;
-    if (column == -1 || column > columnCount())
-        column = columnCount();
-    insertColumn(column);
+    if (column == -1 || column > GetColumnCount())
+        column = GetColumnCount();
+    m_model->insertGridColumn(column);
     m_sortModes.insert(m_sortModes.begin() + column, SortText);
     if (m_sortColumn >= column)
         ++m_sortColumn;
-    ensureHeaderItems();
     if (m_fixedRows > 0)
         SetItemText(0, column, heading);
     return column;
@@ -198,16 +176,16 @@ bool CGridCtrl::DeleteRow(int row)
 {
     if (row < m_fixedRows || row >= GetRowCount())
         return false;
-    removeRow(row - m_fixedRows);
+    m_model->removeGridRow(row);
     afterRowsDeleted();
     return true;
 }
 
 bool CGridCtrl::DeleteColumn(int column)
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= GetColumnCount())
         return false;
-    removeColumn(column);
+    m_model->removeGridColumn(column);
     m_sortModes.erase(m_sortModes.begin() + column);
     if (m_sortColumn == column)
         m_sortColumn = -1;
@@ -218,7 +196,7 @@ bool CGridCtrl::DeleteColumn(int column)
 
 bool CGridCtrl::DeleteNonFixedRows()
 {
-    setRowCount(0);
+    m_model->removeRowsBelowFixed();
     afterRowsDeleted();
     return true;
 }
@@ -231,7 +209,7 @@ void CGridCtrl::afterRowsDeleted()
 
 bool CGridCtrl::SetColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= columnCount() || width < 0)
+    if (column < 0 || column >= GetColumnCount() || width < 0)
         return false;
     setColumnHidden(column, width == 0);
     if (width > 0)
@@ -241,7 +219,7 @@ bool CGridCtrl::SetColumnWidth(int column, int width)
 
 int CGridCtrl::GetColumnWidth(int column) const
 {
-    if (column < 0 || column >= columnCount() || isColumnHidden(column))
+    if (column < 0 || column >= GetColumnCount() || isColumnHidden(column))
         return 0;
     return columnWidth(column);
 }
@@ -250,6 +228,7 @@ bool CGridCtrl::SetRowHeight(int row, int height)
 {
     if (row < 0 || row >= GetRowCount() || height < 0)
         return false;
+    showHeldRows();
     if (row < m_fixedRows)
         horizontalHeader()->setFixedHeight(height);
     else
@@ -263,6 +242,7 @@ int CGridCtrl::GetRowHeight(int row) const
 {
     if (row < 0 || row >= GetRowCount())
         return 0;
+    showHeldRows();
     if (row < m_fixedRows)
         return horizontalHeader()->height();
     return rowHeight(row - m_fixedRows);
@@ -271,6 +251,22 @@ int CGridCtrl::GetRowHeight(int row) const
 void CGridCtrl::SetRedraw(bool allowDraw, bool /*resetScrollBars: the view keeps them right*/)
 {
     setUpdatesEnabled(allowDraw);
+    if (allowDraw && isVisible())
+        releaseHeldRows();
+}
+
+void CGridCtrl::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (updatesEnabled())
+        releaseHeldRows();
+}
+
+void CGridCtrl::releaseHeldRows()
+{
+    m_model->holdAppends(false);
+    // Laid out now, so the next single-cell change repaints only its cell.
+    executeDelayedItemsLayout();
 }
 
 void CGridCtrl::EnableSelection(bool enable)
@@ -331,44 +327,28 @@ COLORREF CGridCtrl::GetTextBkColor() const
     return toColorRef(palette().color(QPalette::Base));
 }
 
-void CGridCtrl::ensureHeaderItems()
-{
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new GridCell);
-    }
-}
-
 bool CGridCtrl::exists(int row, int col) const
 {
-    return row >= 0 && col >= 0 && row < GetRowCount() && col < columnCount();
+    return m_model->exists(row, col);
 }
 
-const QTableWidgetItem* CGridCtrl::peek(int row, int col) const
+std::optional<GridCell> CGridCtrl::GetCell(int row, int col) const
 {
     if (!exists(row, col))
-        return nullptr;
-    return row < m_fixedRows ? horizontalHeaderItem(col) : item(row - m_fixedRows, col);
+        return std::nullopt;
+    return m_model->cell(row, col);
 }
 
-GridCell* CGridCtrl::cellAt(int row, int col)
+QRect CGridCtrl::CellRect(int row, int col) const
 {
-    if (!exists(row, col))
-        return nullptr;
-    if (row < m_fixedRows)
-        return ownCell(horizontalHeaderItem(col), [&](GridCell* cell) { setHorizontalHeaderItem(col, cell); });
-    // Cells get their item when first written, so a large grid fills quickly.
-    return ownCell(item(row - m_fixedRows, col), [&](GridCell* cell) { setItem(row - m_fixedRows, col, cell); });
-}
-
-QTableWidgetItem* CGridCtrl::GetCell(int row, int col)
-{
-    return cellAt(row, col);
+    showHeldRows();
+    const QModelIndex index = m_model->indexOf(row, col);
+    return index.isValid() ? visualRect(index) : QRect();
 }
 
 QString CGridCtrl::GetItemText(int row, int col) const
 {
-    return textOf(peek(row, col));
+    return m_model->cell(row, col).text;
 }
 
 bool CGridCtrl::IsItemEditing(int row, int col) const
@@ -377,7 +357,8 @@ bool CGridCtrl::IsItemEditing(int row, int col) const
         && m_editIndex.column() == col;
 }
 
-// Without auto-redraw a change waits for the next paint instead of repainting its cell.
+// Without auto-redraw a change waits for the next paint instead of repainting its cell; while
+// nothing is drawn the view needs no word of it either.
 template <typename Change>
 bool CGridCtrl::changeCell(int row, int col, bool skipWhileEditing, Change change)
 {
@@ -385,14 +366,15 @@ bool CGridCtrl::changeCell(int row, int col, bool skipWhileEditing, Change chang
         return false;
     if (!exists(row, col))
         return false;
-    const QSignalBlocker blocker(m_autoRedraw ? nullptr : model());
-    change(*cellAt(row, col));
+    change(m_model->cellToChange(row, col));
+    if (m_autoRedraw && updatesEnabled())
+        m_model->cellChanged(row, col);
     return true;
 }
 
 template <typename Change> bool CGridCtrl::changeRow(int row, Change change)
 {
-    for (int col = 0; col < columnCount(); ++col) {
+    for (int col = 0; col < GetColumnCount(); ++col) {
         if (!changeCell(row, col, true, change))
             return false;
     }
@@ -402,102 +384,99 @@ template <typename Change> bool CGridCtrl::changeRow(int row, Change change)
 bool CGridCtrl::SetItemText(int row, int col, const QString& text, bool skipWhileEditing)
 {
     return changeCell(row, col, skipWhileEditing, [&](GridCell& cell) {
-        cell.setText(text);
+        cell.text = text;
         cell.modified = true;
     });
 }
 
 bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour, bool skipWhileEditing)
 {
-    return changeCell(row, col, skipWhileEditing, colourChange(Qt::ForegroundRole, colour));
+    return changeCell(row, col, skipWhileEditing, [colour](GridCell& cell) { cell.fgColour = colour; });
 }
 
 bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF colour, bool skipWhileEditing)
 {
-    return changeCell(row, col, skipWhileEditing, colourChange(Qt::BackgroundRole, colour));
+    return changeCell(row, col, skipWhileEditing, [colour](GridCell& cell) { cell.bkColour = colour; });
 }
-
-namespace {
-COLORREF colourOf(const QTableWidgetItem* cell, int role)
-{
-    if (!cell)
-        return CLR_DEFAULT;
-    const QVariant value = cell->data(role);
-    if (!value.isValid())
-        return CLR_DEFAULT;
-    return toColorRef(value.value<QBrush>().color());
-}
-} // namespace
 
 COLORREF CGridCtrl::GetItemFgColour(int row, int col) const
 {
-    return colourOf(peek(row, col), Qt::ForegroundRole);
+    return m_model->cell(row, col).fgColour;
 }
 
 COLORREF CGridCtrl::GetItemBkColour(int row, int col) const
 {
-    return colourOf(peek(row, col), Qt::BackgroundRole);
+    return m_model->cell(row, col).bkColour;
 }
 
 bool CGridCtrl::SetRowFgColour(int row, COLORREF colour)
 {
-    return changeRow(row, colourChange(Qt::ForegroundRole, colour));
+    return changeRow(row, [colour](GridCell& cell) { cell.fgColour = colour; });
 }
 
 bool CGridCtrl::SetRowBkColour(int row, COLORREF colour)
 {
-    return changeRow(row, colourChange(Qt::BackgroundRole, colour));
+    return changeRow(row, [colour](GridCell& cell) { cell.bkColour = colour; });
 }
 
 bool CGridCtrl::SetItemData(int row, int col, qintptr data)
 {
-    GridCell* cell = cellAt(row, col);
-    if (!cell)
+    if (!exists(row, col))
         return false;
-    cell->data = data;
+    m_model->cellToChange(row, col).data = data;
     return true;
 }
 
 qintptr CGridCtrl::GetItemData(int row, int col) const
 {
-    const auto* cell = dynamic_cast<const GridCell*>(peek(row, col));
-    return cell ? cell->data : 0;
+    return m_model->cell(row, col).data;
 }
 
 bool CGridCtrl::SetItemCheck(int row, int col, bool checked)
 {
     if (row < m_fixedRows)
         return false;
-    return changeCell(row, col, false, [&](GridCell& cell) {
-        cell.setFlags(cell.flags() | Qt::ItemIsUserCheckable);
-        cell.setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return changeCell(row, col, false, [checked](GridCell& cell) {
+        cell.checkable = true;
+        cell.checked = checked;
     });
 }
 
 bool CGridCtrl::GetItemCheck(int row, int col) const
 {
-    const QTableWidgetItem* cell = peek(row, col);
-    return cell && cell->checkState() == Qt::Checked;
+    const GridCell& cell = m_model->cell(row, col);
+    return cell.checkable && cell.checked;
+}
+
+bool CGridCtrl::SetItemToolTip(int row, int col, const QString& tip)
+{
+    if (!exists(row, col))
+        return false;
+    m_model->setToolTip(row, col, tip);
+    return true;
+}
+
+QString CGridCtrl::GetItemToolTip(int row, int col) const
+{
+    return m_model->toolTip(row, col);
 }
 
 bool CGridCtrl::GetModified(int row, int col) const
 {
-    const auto* cell = dynamic_cast<const GridCell*>(peek(row, col));
-    return cell && cell->modified;
+    return m_model->cell(row, col).modified;
 }
 
 bool CGridCtrl::SetModified(bool modified, int row, int col)
 {
-    GridCell* cell = cellAt(row, col);
-    if (!cell)
+    if (!exists(row, col))
         return false;
-    cell->modified = modified;
+    m_model->cellToChange(row, col).modified = modified;
     return true;
 }
 
 bool CGridCtrl::FindInColumn(int column, const QString& text, CCellID* cell) const
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= GetColumnCount())
         return false;
     for (int row = 0; row < GetRowCount(); ++row) {
         if (GetItemText(row, column) == text) {
@@ -523,14 +502,13 @@ CCellID CGridCtrl::GetFocusCell() const
 
 void CGridCtrl::SetFocusCell(int row, int col)
 {
-    const QModelIndex index = row >= m_fixedRows && exists(row, col)
-        ? model()->index(row - m_fixedRows, col)
-        : QModelIndex();
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    showHeldRows();
+    selectionModel()->setCurrentIndex(m_model->indexOf(row, col), QItemSelectionModel::NoUpdate);
 }
 
 CCellID CGridCtrl::GetCellFromPt(const QPoint& point) const
 {
+    showHeldRows();
     const QHeaderView* header = horizontalHeader();
     if (m_fixedRows > 0 && header->isVisible() && header->geometry().contains(point)) {
         const int column = header->logicalIndexAt(point - header->pos());
@@ -560,15 +538,15 @@ CCellRange CGridCtrl::GetSelectedCellRange() const
 void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool forceRepaint,
                                  bool selectCells)
 {
+    showHeldRows();
     minRow = std::max(minRow, m_fixedRows);
     maxRow = std::min(maxRow, GetRowCount() - 1);
     minCol = std::max(minCol, 0);
-    maxCol = std::min(maxCol, columnCount() - 1);
+    maxCol = std::min(maxCol, GetColumnCount() - 1);
     if (!selectCells || minRow > maxRow || minCol > maxCol) {
         selectionModel()->clearSelection();
     } else {
-        const QItemSelection range(model()->index(minRow - m_fixedRows, minCol),
-                                   model()->index(maxRow - m_fixedRows, maxCol));
+        const QItemSelection range(m_model->indexOf(minRow, minCol), m_model->indexOf(maxRow, maxCol));
         selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
     }
     if (forceRepaint)
@@ -577,7 +555,7 @@ void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol,
 
 bool CGridCtrl::SetColumnSortMode(int column, int mode)
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= GetColumnCount())
         return false;
     m_sortModes[std::size_t(column)] = unsigned(mode);
     return true;
@@ -585,52 +563,95 @@ bool CGridCtrl::SetColumnSortMode(int column, int mode)
 
 int CGridCtrl::GetColumnSortMode(int column) const
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= GetColumnCount())
         return -1;
     return int(m_sortModes[std::size_t(column)]);
 }
 
 void CGridCtrl::SetSortColumn(int column)
 {
-    m_sortColumn = column >= 0 && column < columnCount() ? column : -1;
+    m_sortColumn = column >= 0 && column < GetColumnCount() ? column : -1;
 }
 
-int CGridCtrl::pfnCellTextCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2, qintptr)
+int CGridCtrl::pfnCellTextCompare(const GridCell* cell1, const GridCell* cell2, qintptr)
 {
     return sign(textOf(cell1).compare(textOf(cell2)));
 }
 
-int CGridCtrl::pfnCellNumericCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2,
-                                     qintptr)
+int CGridCtrl::pfnCellNumericCompare(const GridCell* cell1, const GridCell* cell2, qintptr)
 {
     return sign(leadingNumber(textOf(cell1)) - leadingNumber(textOf(cell2)));
 }
 
-int CGridCtrl::pfnCellDateCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2, qintptr)
+int CGridCtrl::pfnCellDateCompare(const GridCell* cell1, const GridCell* cell2, qintptr)
 {
     return GridDate::compare(GridDate::parse(textOf(cell1)), GridDate::parse(textOf(cell2)));
 }
 
-bool CGridCtrl::sortsBefore(const QTableWidgetItem& a, const QTableWidgetItem& b) const
+namespace {
+
+// The rows in a stable order by keys made once per row; descending puts the later of two
+// unequal rows first and keeps equal rows as they stood.
+template <typename Key, typename Less>
+void sortByKeys(std::vector<int>& order, const std::vector<Key>& keys, int first, bool ascending, Less less)
 {
-    switch (m_activeSort.mode) {
-    case SortNumeric:
-        return pfnCellNumericCompare(&a, &b, m_activeSort.data) < 0;
-    case SortDate:
-        // Parsed once per cell before the sort.
-        return GridDate::compare(static_cast<const GridCell&>(a).dateKey,
-                                 static_cast<const GridCell&>(b).dateKey)
-            < 0;
-    case SortCompareFunction:
-        return m_activeSort.compare(&a, &b, m_activeSort.data) < 0;
-    default:
-        return pfnCellTextCompare(&a, &b, m_activeSort.data) < 0;
+    const auto key = [&](int row) -> const Key& { return keys[std::size_t(row - first)]; };
+    if (ascending)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(key(a), key(b)); });
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(key(b), key(a)); });
+}
+
+} // namespace
+
+std::vector<int> CGridCtrl::sortedOrder(int column, bool ascending, qintptr data) const
+{
+    const int first = m_fixedRows;
+    std::vector<int> order(std::size_t(std::max(0, GetRowCount() - first)));
+    std::iota(order.begin(), order.end(), first);
+    const auto cell = [&](int row) -> const GridCell& { return m_model->cell(row, column); };
+    switch (effectiveSortMode(column)) {
+    case SortNumeric: {
+        std::vector<long long> keys;
+        keys.reserve(order.size());
+        for (int row : order)
+            keys.push_back(leadingNumber(cell(row).text));
+        sortByKeys(order, keys, first, ascending, std::less<long long>());
+        break;
     }
+    case SortDate: {
+        // Each text is read as a date once, not once per comparison.
+        std::vector<GridDate::Key> keys;
+        keys.reserve(order.size());
+        for (int row : order)
+            keys.push_back(GridDate::parse(cell(row).text));
+        sortByKeys(order, keys, first, ascending,
+                   [](const GridDate::Key& a, const GridDate::Key& b) { return GridDate::compare(a, b) < 0; });
+        break;
+    }
+    case SortCompareFunction: {
+        const auto less = [&](int a, int b) { return m_compare(&cell(a), &cell(b), data) < 0; };
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), less);
+        else
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+        break;
+    }
+    default: {
+        const auto less = [&](int a, int b) { return cell(a).text.compare(cell(b).text) < 0; };
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), less);
+        else
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+        break;
+    }
+    }
+    return order;
 }
 
 bool CGridCtrl::SortItems(int column, bool ascending, qintptr data)
 {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= GetColumnCount())
         return false;
     m_sortColumn = column;
     m_sortAscending = ascending;
@@ -640,16 +661,7 @@ bool CGridCtrl::SortItems(int column, bool ascending, qintptr data)
     selectionModel()->clear();
 
     m_sortData = data;
-    const unsigned mode = effectiveSortMode(column);
-    // Every row needs its cell in the column, or the model would leave the row out of the order.
-    for (int row = m_fixedRows; row < GetRowCount(); ++row) {
-        GridCell* cell = cellAt(row, column);
-        if (mode == SortDate)
-            cell->dateKey = GridDate::parse(cell->text());
-    }
-    m_activeSort = ActiveSort{mode, m_compare, data};
-    sortItems(column, order);
-    m_activeSort = ActiveSort{};
+    m_model->reorder(sortedOrder(column, ascending, data));
     return true;
 }
 
@@ -661,12 +673,11 @@ unsigned CGridCtrl::effectiveSortMode(int column) const
 
 int CGridCtrl::SortedRowFor(const QString& text) const
 {
-    if (m_sortColumn < 0 || m_sortColumn >= columnCount())
+    if (m_sortColumn < 0 || m_sortColumn >= GetColumnCount())
         return -1;
-    GridCell probe;
-    probe.setText(text);
+    const GridCell probe(text);
     const unsigned mode = effectiveSortMode(m_sortColumn);
-    const auto compare = [&](const QTableWidgetItem* cell) {
+    const auto compare = [&](const GridCell* cell) {
         switch (mode) {
         case SortNumeric:
             return pfnCellNumericCompare(cell, &probe, m_sortData);
@@ -682,7 +693,7 @@ int CGridCtrl::SortedRowFor(const QString& text) const
     int last = GetRowCount();
     while (first < last) {
         const int middle = first + (last - first) / 2;
-        const int order = compare(peek(middle, m_sortColumn));
+        const int order = compare(&m_model->cell(middle, m_sortColumn));
         if (m_sortAscending ? order < 0 : order > 0)
             first = middle + 1;
         else
@@ -733,7 +744,7 @@ void CGridCtrl::endCellEdit(const QModelIndex& index, const QString& text)
 
 void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     const CCellID cell = cellOf(indexAt(event->position().toPoint()));
     emit gridDoubleClick(cell.row, cell.col);
 }

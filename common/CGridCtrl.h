@@ -4,29 +4,31 @@
 #include "common/CCellRange.h"
 #include "common/ColorRef.h"
 #include "common/CommonExport.h"
+#include "common/GridCell.h"
 
 #include <QPersistentModelIndex>
-#include <QTableWidget>
+#include <QTableView>
+#include <optional>
 #include <vector>
 
 class QPrinter;
-class GridCell;
 class GridCellDelegate;
+class GridModel;
 
 // Compares two cells for a sort: negative, zero or positive. Either cell may be null.
-using GridCompareFunction = int (*)(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2,
-                                    qintptr data);
+using GridCompareFunction = int (*)(const GridCell* cell1, const GridCell* cell2, qintptr data);
 
 // The grid control of the screens' lists.
 //
 // Rows and columns are the grid's own: with one fixed row, row 0 is that heading row (shown as
-// the table's header) and the data rows start at 1. Use the members below; the row-indexed
-// members and signals of QTableWidget count data rows only.
+// the table's header) and the data rows start at 1. Use the members below; the view's model
+// (a GridModel) and its indexes count data rows only.
 //
 // Timer-driven refreshes write cells while the user may be editing one: the setters with
 // skip-while-editing leave such a cell alone, and with auto-redraw on each change repaints only
-// its own cell.
-class COMMON_EXPORT CGridCtrl : public QTableWidget
+// its own cell. Rows appended while drawing is off or the grid is hidden reach the view
+// together, when it is drawn again.
+class COMMON_EXPORT CGridCtrl : public QTableView
 {
     Q_OBJECT
 
@@ -90,8 +92,11 @@ public:
     void SetTextBkColor(COLORREF colour);
     COLORREF GetTextBkColor() const;
 
-    // Cells. GetCell is null for a cell that does not exist.
-    QTableWidgetItem* GetCell(int row, int col);
+    // Cells. GetCell is a copy of the cell, none for a cell that does not exist.
+    std::optional<GridCell> GetCell(int row, int col) const;
+    // Where the cell of a data row is drawn, in the viewport's coordinates; empty for the
+    // heading row and cells that do not exist.
+    QRect CellRect(int row, int col) const;
     QString GetItemText(int row, int col) const;
     // False, changing nothing, when the cell does not exist or, with skipWhileEditing, when
     // the user is editing it. Setting the text marks the cell modified.
@@ -112,6 +117,8 @@ public:
     // Makes the cell a check-box cell with that state.
     bool SetItemCheck(int row, int col, bool checked);
     bool GetItemCheck(int row, int col) const;
+    bool SetItemToolTip(int row, int col, const QString& tip);
+    QString GetItemToolTip(int row, int col) const;
     bool GetModified(int row, int col) const;
     bool SetModified(bool modified, int row, int col);
     bool IsItemEditing(int row, int col) const;
@@ -145,14 +152,11 @@ public:
     bool GetSortAscending() const { return m_sortAscending; }
     void SetSortAscending(bool ascending) { m_sortAscending = ascending; }
 
-    static int pfnCellTextCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2,
-                                  qintptr data);
+    static int pfnCellTextCompare(const GridCell* cell1, const GridCell* cell2, qintptr data);
     // The leading whole numbers of the texts.
-    static int pfnCellNumericCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2,
-                                     qintptr data);
+    static int pfnCellNumericCompare(const GridCell* cell1, const GridCell* cell2, qintptr data);
     // Dates ascending, texts that are no date after every date and equal among themselves.
-    static int pfnCellDateCompare(const QTableWidgetItem* cell1, const QTableWidgetItem* cell2,
-                                  qintptr data);
+    static int pfnCellDateCompare(const GridCell* cell1, const GridCell* cell2, qintptr data);
 
     // Prints the whole grid. With the dialog the user picks the printer first, without it the
     // job goes to the default printer; a PDF file named in Site.ini ([Printer] PdfFile) takes
@@ -172,37 +176,33 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    friend class GridCell;
     friend class GridCellDelegate;
 
-    // The cell as stored, header item for the fixed row; null outside the grid.
-    const QTableWidgetItem* peek(int row, int col) const;
-    GridCell* cellAt(int row, int col);
     bool exists(int row, int col) const;
     template <typename Change> bool changeCell(int row, int col, bool skipWhileEditing, Change change);
     template <typename Change> bool changeRow(int row, Change change);
     void afterRowsDeleted();
     void applySelectionMode();
-    void ensureHeaderItems();
     void onHeaderClicked(int column);
     CCellID cellOf(const QModelIndex& index) const;
+    // Rows held back from the view while it is not drawn reach it now.
+    void showHeldRows() const;
+    // Appends are held back while nothing is drawn.
+    void holdAppendsWhileNotDrawn();
+    void releaseHeldRows();
 
-    bool sortsBefore(const QTableWidgetItem& a, const QTableWidgetItem& b) const;
     // The sort mode SortItems uses for the column.
     unsigned effectiveSortMode(int column) const;
+    // The data rows in the order of the column's sort, stable: the grid rows top to bottom.
+    std::vector<int> sortedOrder(int column, bool ascending, qintptr data) const;
     bool beginCellEdit(const QModelIndex& index);
     void endCellEdit(const QModelIndex& index, const QString& text);
     void cellEditClosed() { m_editIndex = QPersistentModelIndex(); }
 
-    struct ActiveSort
-    {
-        unsigned mode = SortText;
-        GridCompareFunction compare = nullptr;
-        qintptr data = 0;
-    };
-
+    GridModel* m_model;
     GridCellDelegate* m_delegate;
     int m_controlId = 0;
     int m_fixedRows = 0;
@@ -217,6 +217,5 @@ private:
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     qintptr m_sortData = 0;
-    ActiveSort m_activeSort;
     QPersistentModelIndex m_editIndex;
 };

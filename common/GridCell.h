@@ -1,22 +1,23 @@
 #pragma once
 
-#include "common/GridDate.h"
+#include "common/ColorRef.h"
 
-#include <QTableWidgetItem>
+#include <QString>
+#include <utility>
 
-// One cell of a CGridCtrl: the item plus what the grid keeps per cell besides its roles.
-// Its order is the one the grid's current sort chose, so the model's own stable sort does
-// the moving of the rows.
-class GridCell : public QTableWidgetItem
+// One cell of a CGridCtrl as the grid keeps it. The text is implicitly shared, so the same text
+// in many rows is stored once; CLR_DEFAULT is a colour never set. The tool tip, which few cells
+// have, is kept beside the row.
+struct GridCell
 {
-public:
-    GridCell() : QTableWidgetItem(QTableWidgetItem::UserType) {}
+    GridCell() = default;
+    explicit GridCell(QString cellText) : text(std::move(cellText)) {}
 
-    QTableWidgetItem* clone() const override { return new GridCell(*this); }
-    bool operator<(const QTableWidgetItem& other) const override;
-
-    bool modified = false;
+    QString text;
+    COLORREF fgColour = CLR_DEFAULT;
+    COLORREF bkColour = CLR_DEFAULT;
     qintptr data = 0;
-    // The parsed date of the text, filled just before a date sort.
-    GridDate::Key dateKey;
+    bool modified = false;
+    bool checkable = false;
+    bool checked = false;
 };

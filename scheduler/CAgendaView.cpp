@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QResizeEvent>
 #include <QSqlQuery>
-#include <QTableWidgetItem>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -239,9 +238,9 @@ void CAgendaView::LoadAgendaGrid()
     int row = 1;
     for (const Record& record : records) {
         const QVariant* v = record.values;
-        // A cell that stays empty is only written when the row had one.
+        // A cell that stays empty is only written when it held a text.
         const auto put = [this, row](int column, const QString& text) {
-            if (!text.isEmpty() || m_Grid->item(row - 1, column))
+            if (!text.isEmpty() || !m_Grid->GetItemText(row, column).isEmpty())
                 m_Grid->SetItemText(row, column, text);
         };
         const QDateTime due = datastore::SqlDialect::dateFromStorage(v[2]);
@@ -289,9 +288,8 @@ void CAgendaView::ColourRows()
         // Why a row went red is its reason, shown over its visible cells.
         const QString reason = inactive ? m_Grid->GetItemText(row, ColRedenInactief) : QString();
         for (int column : {int(ColDatum), int(ColNaam), int(ColSoortPeriodeTekst), int(ColPeriode)}) {
-            QTableWidgetItem* cell = m_Grid->GetCell(row, column);
-            if (cell && cell->toolTip() != reason)
-                cell->setToolTip(reason);
+            if (m_Grid->GetItemToolTip(row, column) != reason)
+                m_Grid->SetItemToolTip(row, column, reason);
         }
     }
 }

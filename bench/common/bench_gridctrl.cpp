@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
         recorder.reset();
         const int row = 1 + random.bounded(std::max(1, visibleRows));
         const int col = 1 + random.bounded(kColumns - 1);
-        const QRect cell = grid.visualItemRect(grid.GetCell(row, col));
+        const QRect cell = grid.CellRect(row, col);
         grid.SetItemText(row, col, QString::number(i), true);
         QCoreApplication::processEvents();
         paintEvents += recorder.events;

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(grid.SetFixedRowCount(1));
         QCOMPARE(grid.GetRowCount(), 1);
         QVERIFY(grid.SetItemText(0, 1, "Datum"));
-        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QString("Datum"));
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QString("Datum"));
         QCOMPARE(grid.InsertRow("first"), 1);
         QCOMPARE(grid.InsertRow("above", 1), 1);
         QCOMPARE(grid.InsertRow("fixed", 0), -1);
@@ -165,7 +166,7 @@ private Q_SLOTS:
         grid->EnableSelection(false);
         QVERIFY(grid->SetItemCheck(1, 0, false));
         QVERIFY(grid->SetItemCheck(2, 0, true));
-        const QRect cell = grid->visualItemRect(grid->GetCell(1, 0));
+        const QRect cell = grid->CellRect(1, 0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 9, cell.center().y()));
         QVERIFY(grid->GetItemCheck(1, 0));
         QVERIFY(grid->GetItemCheck(2, 0));
@@ -173,19 +174,21 @@ private Q_SLOTS:
         QVERIFY(!grid->SetItemCheck(0, 0, true));
     }
 
-    void itemsPutInDirectlyAreTakenOver()
+    // What a view or delegate writes through the model lands in the grid's own cells.
+    void cellsWrittenThroughTheModelAreTheGrids()
     {
         auto grid = makeGrid(2, 2);
-        auto* item = new QTableWidgetItem("direct");
-        item->setForeground(QColor(0, 0, 255));
-        grid->setItem(0, 1, item);
+        grid->SetModified(false, 1, 1);
+        QAbstractItemModel* model = grid->model();
+        QVERIFY(model->setData(model->index(0, 1), QString("direct")));
+        QVERIFY(model->setData(model->index(0, 1), QColor(0, 0, 255), Qt::ForegroundRole));
         QCOMPARE(grid->GetItemText(1, 1), QString("direct"));
         QVERIFY(!grid->GetModified(1, 1));
         QVERIFY(grid->SetItemData(1, 1, 5));
         QCOMPARE(grid->GetItemData(1, 1), qintptr(5));
         QCOMPARE(grid->GetItemText(1, 1), QString("direct"));
         QCOMPARE(grid->GetItemFgColour(1, 1), kBlue);
-        grid->setItem(1, 0, new QTableWidgetItem("0"));
+        QVERIFY(model->setData(model->index(1, 0), QString("0")));
         QVERIFY(grid->SortItems(0, true));
         QCOMPARE(column(*grid, 0), QStringList({"0", "r1c0"}));
     }
@@ -508,9 +511,9 @@ private Q_SLOTS:
     {
         const QStringList texts{"01-02-2007 10:00", "", "15-01-2007", "tekst", "01-02-2007 10:00",
                                 "31-02-2005", "2007-02-01T09:00:00", "1-2-2007 10:00:00", "  "};
-        std::vector<std::unique_ptr<QTableWidgetItem>> cells;
+        std::vector<std::unique_ptr<GridCell>> cells;
         for (const QString& text : texts)
-            cells.push_back(std::make_unique<QTableWidgetItem>(text));
+            cells.push_back(std::make_unique<GridCell>(text));
         cells.push_back(nullptr);
         const auto cmp = [&](std::size_t a, std::size_t b) {
             return CGridCtrl::pfnCellDateCompare(cells[a].get(), cells[b].get(), 0);
@@ -550,8 +553,8 @@ private Q_SLOTS:
         grid->SetColumnSortMode(0, CGridCtrl::SortCompareFunction);
         QVERIFY(grid->SortItems(0, false));
         QCOMPARE(column(*grid, 0), QStringList({"b", "B", "9x", "10", "-3"}));
-        grid->SetCompareFunction([](const QTableWidgetItem* a, const QTableWidgetItem* b, qintptr) {
-            return int(a->text().size()) - int(b->text().size());
+        grid->SetCompareFunction([](const GridCell* a, const GridCell* b, qintptr) {
+            return int(a->text.size()) - int(b->text.size());
         });
         QVERIFY(grid->SortItems(0, true));
         QCOMPARE(column(*grid, 0), QStringList({"b", "B", "9x", "10", "-3"}));
@@ -631,6 +634,114 @@ private Q_SLOTS:
         QCOMPARE(grid->SortedRowFor("zzz"), 4);
     }
 
+    // The date sort reads each text once; its order is the one a stable sort comparing the
+    // texts pair by pair gives, in both directions.
+    void dateSortMatchesPairwiseComparison_data()
+    {
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("dates, blanks and texts")
+            << QStringList{"01-02-2007 10:00", "", "15-01-2007 09:30:00", "geen datum", "01-02-2007 10:00",
+                           "", "31-12-2006", "31-02-2005 10:00", "1/2/2007 10:00:00", "01.02.2007"};
+        QTest::newRow("equal dates in many forms")
+            << QStringList{"01-02-2007 10:00", "1-2-2007 10:00:00", "01.02.2007 10:00", "2007-02-01T10:00:00",
+                           "01/02/2007 10:00:00"};
+        QTest::newRow("no dates at all") << QStringList{"b", "", "a", " ", "b"};
+        QTest::newRow("midnight and the date alone")
+            << QStringList{"26-12-2026", "26-12-2026 00:00:00", "25-12-2026 23:59:59", "26-12-2026 00:00:01"};
+    }
+    void dateSortMatchesPairwiseComparison()
+    {
+        QFETCH(QStringList, dates);
+        for (const bool ascending : {true, false}) {
+            auto grid = makeGrid(2, 0);
+            QVERIFY(grid->SetColumnSortMode(0, CGridCtrl::SortDate));
+            std::vector<GridCell> cells;
+            std::vector<int> expected;
+            for (int i = 0; i < dates.size(); ++i) {
+                grid->SetItemText(grid->InsertRow(dates[i]), 1, QString::number(i));
+                cells.emplace_back(dates[i]);
+                expected.push_back(i);
+            }
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return ascending ? CGridCtrl::pfnCellDateCompare(&cells[std::size_t(a)], &cells[std::size_t(b)], 0) < 0
+                                 : CGridCtrl::pfnCellDateCompare(&cells[std::size_t(b)], &cells[std::size_t(a)], 0) < 0;
+            });
+            QVERIFY(grid->SortItems(0, ascending));
+            QStringList expectedNames;
+            for (int i : expected)
+                expectedNames << QString::number(i);
+            QCOMPARE(column(*grid, 1), expectedNames);
+        }
+    }
+
+    // Rows filled while drawing is off, or while the grid is hidden, all reach the view when it
+    // is drawn again; a single cell changed after that repaints only itself.
+    void batchFillThenCellUpdate_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("drawing off") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void batchFillThenCellUpdate()
+    {
+        QFETCH(bool, hidden);
+        constexpr int kRows = 3000;
+        auto grid = makeGrid(3, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        if (hidden)
+            grid->hide();
+        else
+            grid->SetRedraw(false);
+        for (int r = 0; r < kRows; ++r) {
+            const int row = grid->InsertRow(QStringLiteral("row %1").arg(r));
+            grid->SetItemText(row, 2, QString::number(r));
+            grid->SetRowBkColour(row, kBlue);
+        }
+        QCOMPARE(grid->GetRowCount(), kRows + 1);
+        QCOMPARE(grid->GetItemText(kRows, 2), QString::number(kRows - 1));
+        if (hidden)
+            grid->show();
+        else
+            grid->SetRedraw(true);
+        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        QCOMPARE(grid->model()->rowCount(), kRows);
+
+        // The last row is there to go to with the keys: Ctrl+End, its last cell.
+        grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        grid->setFocus();
+        grid->SetFocusCell(1, 1);
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->GetFocusCell(), CCellID(kRows, 2));
+        QCoreApplication::processEvents();
+        const QRect last = grid->CellRect(kRows, 2);
+        QVERIFY(grid->viewport()->rect().contains(last));
+        QCOMPARE(grid->GetCellFromPt(grid->viewport()->mapTo(grid.get(), last.center())), CCellID(kRows, 2));
+
+        PaintRecorder recorder(grid->viewport());
+        QVERIFY(grid->SetItemText(kRows, 2, "changed", true));
+        QTRY_VERIFY(!recorder.rects.isEmpty());
+        for (const QRect& rect : std::as_const(recorder.rects))
+            QVERIFY(last.contains(rect));
+    }
+
+    void toolTipsGoWithTheirRow()
+    {
+        auto grid = makeGrid(3, 3);
+        QVERIFY(grid->SetItemToolTip(1, 2, "waarom"));
+        QVERIFY(!grid->SetItemToolTip(4, 0, "x"));
+        QCOMPARE(grid->GetItemToolTip(1, 2), QString("waarom"));
+        QCOMPARE(grid->GetItemToolTip(1, 1), QString());
+        QVERIFY(grid->SortItems(0, false));
+        QCOMPARE(grid->GetItemText(3, 0), QString("r1c0"));
+        QCOMPARE(grid->GetItemToolTip(3, 2), QString("waarom"));
+        QCOMPARE(grid->model()->index(2, 2).data(Qt::ToolTipRole).toString(), QString("waarom"));
+        QCOMPARE(grid->InsertColumn("nieuw", 1), 1);
+        QCOMPARE(grid->GetItemToolTip(3, 3), QString("waarom"));
+        QVERIFY(grid->DeleteColumn(1));
+        QCOMPARE(grid->GetItemToolTip(3, 2), QString("waarom"));
+    }
+
     void headerClickSorts()
     {
         auto grid = makeGrid(2, 0);
@@ -660,7 +771,7 @@ private Q_SLOTS:
         auto grid = makeGrid(5, 50);
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
         PaintRecorder recorder(grid->viewport());
-        const QRect cell = grid->visualItemRect(grid->GetCell(3, 2));
+        const QRect cell = grid->CellRect(3, 2);
         QVERIFY(!cell.isEmpty());
 
         QVERIFY(grid->SetItemText(3, 2, "changed", true));
@@ -705,7 +816,7 @@ private Q_SLOTS:
         grid->SetFocusCell(0, 1);
         QVERIFY(!grid->GetFocusCell().IsValid());
 
-        const QRect cell = grid->visualItemRect(grid->GetCell(2, 1));
+        const QRect cell = grid->CellRect(2, 1);
         const QPoint inGrid = grid->viewport()->mapTo(grid.get(), cell.center());
         QCOMPARE(grid->GetCellFromPt(inGrid), CCellID(2, 1));
         QHeaderView* header = grid->horizontalHeader();
@@ -729,7 +840,7 @@ private Q_SLOTS:
         grid->SetListMode(true);
         grid->SetSingleRowSelection(true);
         grid->SetEditable(false);
-        const QRect cell = grid->visualItemRect(grid->GetCell(3, 1));
+        const QRect cell = grid->CellRect(3, 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(grid->GetSelectedCellRange(), CCellRange(3, 0, 3, 2));
         QCOMPARE(grid->GetFocusCell().row, 3);

@@ -16,7 +16,7 @@ const QColor kRed(255, 0, 0);
 
 QColor rowColour(CGridCtrl& grid, int row, int column)
 {
-    return grid.GetCell(row, column)->background().color();
+    return toQColor(grid.GetItemBkColour(row, column));
 }
 
 // One row of the fixture: installation name, due time, kind, period, active.

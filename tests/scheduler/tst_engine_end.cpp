@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTableWidgetItem>
 #include <ctime>
 
 using engine_rig::inputs;
@@ -324,7 +323,7 @@ void TestEngineEnd::noUsableTime()
     CGridCtrl* grid = rig.view->Grid();
     QCOMPARE(grid->GetRowCount(), 2);
     QCOMPARE(grid->GetItemBkColour(1, scheduler::CAgendaView::ColNaam), scheduler::CAgendaView::kInactiveColour);
-    QCOMPARE(grid->GetCell(1, scheduler::CAgendaView::ColNaam)->toolTip(), item.reden);
+    QCOMPARE(grid->GetItemToolTip(1, scheduler::CAgendaView::ColNaam), item.reden);
     // The engine stays responsive and runs nothing twice.
     QElapsedTimer idle;
     idle.start();

@@ -398,10 +398,10 @@ void TestShadowScope::doubleClicks()
     view->OnScopeSubgroups();
     CGridCtrl* available = view->form().available();
     CGridCtrl* chosen = view->form().chosen();
-    const QRect second = available->visualItemRect(available->item(1, 0));
+    const QRect second = available->CellRect(available->GetFixedRowCount() + 1, 0);
     QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(keys(chosen), QStringList({"Subgrp", "01KL:01"}));
-    const QRect first = chosen->visualItemRect(chosen->item(0, 0));
+    const QRect first = chosen->CellRect(chosen->GetFixedRowCount(), 0);
     QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, first.center());
     QCOMPARE(keys(chosen), QStringList({""}));
     QCOMPARE(keys(available).last(), QString("01KL:01"));

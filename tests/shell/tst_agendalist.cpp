@@ -527,7 +527,7 @@ private Q_SLOTS:
             name = d.findChild<QComboBox*>("1476")->currentText();
             DialogScript::cancel(d);
         });
-        const QRect cell = grid->visualItemRect(grid->item(row - 1, Vorozi::ColNaam));
+        const QRect cell = grid->CellRect(row, Vorozi::ColNaam);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_COMPARE(script.seen, 1);
         QCOMPARE(name, QStringLiteral("Zwembad"));
@@ -915,7 +915,7 @@ private Q_SLOTS:
         QVERIFY(connected(view));
         CGridCtrl* grid = gridOf(view);
         const int row = rowOf(view, m_hours);
-        const QPoint at = grid->visualItemRect(grid->item(row - 1, Vorozi::ColSoortPeriodeTekst)).center();
+        const QPoint at = grid->CellRect(row, Vorozi::ColSoortPeriodeTekst).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
         QApplication::sendEvent(grid->viewport(), &event);
         QCOMPARE(view->clickedCell(), CCellID(row, Vorozi::ColSoortPeriodeTekst));

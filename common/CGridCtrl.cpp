@@ -590,16 +590,22 @@ int CGridCtrl::pfnCellDateCompare(const GridCell* cell1, const GridCell* cell2, 
 
 namespace {
 
-// The rows in a stable order by keys made once per row; descending puts the later of two
-// unequal rows first and keeps equal rows as they stood.
+// A stable sort of the rows; descending puts the later of two unequal rows first and keeps
+// equal rows as they stood.
+template <typename Less> void stableSort(std::vector<int>& order, bool ascending, Less less)
+{
+    if (ascending)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+}
+
+// The same by keys made once per row.
 template <typename Key, typename Less>
 void sortByKeys(std::vector<int>& order, const std::vector<Key>& keys, int first, bool ascending, Less less)
 {
-    const auto key = [&](int row) -> const Key& { return keys[std::size_t(row - first)]; };
-    if (ascending)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(key(a), key(b)); });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(key(b), key(a)); });
+    stableSort(order, ascending,
+               [&](int a, int b) { return less(keys[std::size_t(a - first)], keys[std::size_t(b - first)]); });
 }
 
 } // namespace
@@ -629,22 +635,12 @@ std::vector<int> CGridCtrl::sortedOrder(int column, bool ascending, qintptr data
                    [](const GridDate::Key& a, const GridDate::Key& b) { return GridDate::compare(a, b) < 0; });
         break;
     }
-    case SortCompareFunction: {
-        const auto less = [&](int a, int b) { return m_compare(&cell(a), &cell(b), data) < 0; };
-        if (ascending)
-            std::stable_sort(order.begin(), order.end(), less);
-        else
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+    case SortCompareFunction:
+        stableSort(order, ascending, [&](int a, int b) { return m_compare(&cell(a), &cell(b), data) < 0; });
         break;
-    }
-    default: {
-        const auto less = [&](int a, int b) { return cell(a).text.compare(cell(b).text) < 0; };
-        if (ascending)
-            std::stable_sort(order.begin(), order.end(), less);
-        else
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+    default:
+        stableSort(order, ascending, [&](int a, int b) { return cell(a).text.compare(cell(b).text) < 0; });
         break;
-    }
     }
     return order;
 }

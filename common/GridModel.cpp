@@ -21,6 +21,17 @@ COLORREF colourOf(const QVariant& value)
     return toColorRef(value.value<QBrush>().color());
 }
 
+// Applies a change of the columns to the cells and tool tips of every row that keeps them.
+template <typename Rows, typename Change> void changeColumns(Rows& rows, Change change)
+{
+    for (auto& row : rows) {
+        if (!row.cells.empty())
+            change(row.cells);
+        if (row.toolTips)
+            change(*row.toolTips);
+    }
+}
+
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -262,12 +273,7 @@ void GridModel::setGridColumnCount(int columns)
     else
         beginRemoveColumns({}, columns, m_columns - 1);
     const bool growing = columns > m_columns;
-    for (Row& row : m_rows) {
-        if (!row.cells.empty())
-            row.cells.resize(std::size_t(columns));
-        if (row.toolTips)
-            row.toolTips->resize(std::size_t(columns));
-    }
+    changeColumns(m_rows, [columns](auto& cells) { cells.resize(std::size_t(columns)); });
     m_columns = columns;
     if (growing)
         endInsertColumns();
@@ -279,12 +285,7 @@ void GridModel::insertGridColumn(int column)
 {
     announceAppends();
     beginInsertColumns({}, column, column);
-    for (Row& row : m_rows) {
-        if (!row.cells.empty())
-            row.cells.emplace(row.cells.begin() + column);
-        if (row.toolTips)
-            row.toolTips->emplace(row.toolTips->begin() + column);
-    }
+    changeColumns(m_rows, [column](auto& cells) { cells.emplace(cells.begin() + column); });
     ++m_columns;
     endInsertColumns();
 }
@@ -293,12 +294,7 @@ void GridModel::removeGridColumn(int column)
 {
     announceAppends();
     beginRemoveColumns({}, column, column);
-    for (Row& row : m_rows) {
-        if (!row.cells.empty())
-            row.cells.erase(row.cells.begin() + column);
-        if (row.toolTips)
-            row.toolTips->erase(row.toolTips->begin() + column);
-    }
+    changeColumns(m_rows, [column](auto& cells) { cells.erase(cells.begin() + column); });
     --m_columns;
     endRemoveColumns();
 }

@@ -16,6 +16,7 @@
 #include "simulator/HistoricalAlarmList.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QPointer>
 #include <QProcess>
 #include <QSplitter>
@@ -350,6 +351,28 @@ private slots:
         QCOMPARE(m_view->grid()->GetItemFgColour(1, 0), kDarkGreen);
         QCOMPARE(m_view->grid()->GetItemFgColour(2, 0), kRed);
         QCOMPARE(m_view->grid()->GetItemBkColour(2, 4), kGrey);
+        // Filled undrawn, the list is drawn again with every row in the view.
+        QVERIFY(m_view->grid()->updatesEnabled());
+        QCOMPARE(m_view->grid()->model()->rowCount(), 2);
+
+        // A click on a heading sorts by it; on the date heading again, the other way round.
+        QHeaderView* header = m_view->grid()->horizontalHeader();
+        const auto clickHeading = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        };
+        clickHeading(HisAlrm::ColDatumTijd);
+        shown = rows();
+        QCOMPARE(shown[0][3], QString("Oud"));
+        QCOMPARE(shown[1][3], QString("Nieuw"));
+        QCOMPARE(m_view->grid()->GetItemFgColour(1, 0), kRed);
+        QCOMPARE(m_view->grid()->GetItemFgColour(2, 0), kDarkGreen);
+        clickHeading(HisAlrm::ColOmschrijving);
+        QCOMPARE(rows()[0][3], QString("Nieuw"));
+        clickHeading(HisAlrm::ColDatumTijd);
+        QCOMPARE(rows()[0][3], QString("Oud"));
+        clickHeading(HisAlrm::ColDatumTijd);
+        QCOMPARE(rows()[0][3], QString("Nieuw"));
 
         t->setCurrentItem(item("Ketelhuis", "Ketel   3"));
         QCOMPARE(m_view->subsystemFilter(), 3);

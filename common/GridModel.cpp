@@ -32,6 +32,22 @@ template <typename Rows, typename Change> void changeColumns(Rows& rows, Change 
     }
 }
 
+// What a cell and a heading show alike: the text and its colours.
+QVariant looks(const GridCell& cell, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell.text;
+    case Qt::ForegroundRole:
+        return brushOf(cell.fgColour);
+    case Qt::BackgroundRole:
+        return brushOf(cell.bkColour);
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -109,13 +125,6 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int row = gridRow(index);
     const GridCell& shown = cell(row, index.column());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return shown.text;
-    case Qt::ForegroundRole:
-        return brushOf(shown.fgColour);
-    case Qt::BackgroundRole:
-        return brushOf(shown.bkColour);
     case Qt::CheckStateRole:
         return shown.checkable ? QVariant(shown.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ToolTipRole: {
@@ -123,7 +132,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     default:
-        return {};
+        return looks(shown, role);
     }
 }
 
@@ -131,17 +140,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || m_fixedRows == 0 || section < 0 || section >= m_columns)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const GridCell& heading = cell(0, section);
-    switch (role) {
-    case Qt::DisplayRole:
-        return heading.text;
-    case Qt::ForegroundRole:
-        return brushOf(heading.fgColour);
-    case Qt::BackgroundRole:
-        return brushOf(heading.bkColour);
-    default:
-        return {};
-    }
+    return looks(cell(0, section), role);
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const

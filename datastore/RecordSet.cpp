@@ -586,14 +586,16 @@ void RecordSet::CancelUpdate()
     load();
 }
 
-QSqlQuery* RecordSet::statement(quint64 key, const std::function<QString()>& makeSql)
+RowCursor* RecordSet::statement(quint64 key, const std::function<QString()>& makeSql)
 {
     auto it = m_writes.find(key);
     if (it != m_writes.end())
         return it->get();
-    auto q = std::make_shared<QSqlQuery>(m_connection.query());
+    // Written past Qt SQL on SQLite: its binding of a value by position cost more than the
+    // database's own work on a row.
+    auto q = std::make_shared<RowCursor>(m_connection);
     if (!q->prepare(makeSql())) {
-        failed(q->lastError().text());
+        failed(q->error());
         return nullptr;
     }
     return m_writes.insert(key, q)->get();
@@ -617,7 +619,7 @@ bool RecordSet::insertRow()
     }
     const bool returning = m_connection.dialect().kind() == Dialect::PostgreSQL &&
                            m_def->counterKey && explicitId.isNull();
-    QSqlQuery* q = statement(kInsert | mask, [&] {
+    RowCursor* q = statement(kInsert | mask, [&] {
         const SqlDialect& d = m_connection.dialect();
         QStringList cols;
         for (int i = 0; i < m_fields.size(); ++i) {
@@ -634,10 +636,8 @@ bool RecordSet::insertRow()
     });
     if (!q)
         return false;
-    for (int i = 0; i < values.size(); ++i)
-        q->bindValue(i, values[i]);
-    if (!q->exec())
-        return failed(q->lastError().text());
+    if (!q->run(values))
+        return failed(q->error());
 
     QVariant id = explicitId;
     if (returning && q->next())
@@ -670,7 +670,7 @@ bool RecordSet::updateRow()
     }
     if (changed.isEmpty())
         return true;
-    QSqlQuery* q = statement(kUpdate | mask, [&] {
+    RowCursor* q = statement(kUpdate | mask, [&] {
         const SqlDialect& d = m_connection.dialect();
         QStringList sets;
         for (int i : changed)
@@ -680,13 +680,9 @@ bool RecordSet::updateRow()
     });
     if (!q)
         return false;
-    int n = 0;
-    for (const QVariant& v : values)
-        q->bindValue(n++, v);
-    q->bindValue(n, m_rows.key(m_pos));
-    if (!q->exec())
-        return failed(q->lastError().text());
-    const int affected = q->numRowsAffected();
+    if (!q->run(values + QVariantList{m_rows.key(m_pos)}))
+        return failed(q->error());
+    const qint64 affected = q->rowsAffected();
     q->finish();
     if (affected == 0)
         return failed(platform::FormatString(DataSource::kRowGone, {m_def->writeTable}));
@@ -737,7 +733,7 @@ bool RecordSet::flushDeletes()
         return true;
     const QVariantList keys = std::exchange(m_gathered, {});
     const auto n = quint64(keys.size());
-    QSqlQuery* q = statement(kDelete | n, [&] {
+    RowCursor* q = statement(kDelete | n, [&] {
         const SqlDialect& d = m_connection.dialect();
         if (n == 1)
             return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.quote(m_def->writeTable), d.quote(m_def->key));
@@ -747,10 +743,8 @@ bool RecordSet::flushDeletes()
     });
     if (!q)
         return false;
-    for (int i = 0; i < keys.size(); ++i)
-        q->bindValue(i, keys[i]);
-    if (!q->exec())
-        return failed(q->lastError().text());
+    if (!q->run(keys))
+        return failed(q->error());
     q->finish();
     return true;
 }

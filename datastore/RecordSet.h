@@ -214,7 +214,7 @@ private:
     static constexpr quint64 kUpdate = quint64(1) << 62;
     static constexpr quint64 kDelete = quint64(1) << 61;
     // The prepared write statement of a kind and a set of columns (a bit per field).
-    QSqlQuery* statement(quint64 key, const std::function<QString()>& makeSql);
+    RowCursor* statement(quint64 key, const std::function<QString()>& makeSql);
     bool insertRow();
     bool updateRow();
 
@@ -254,7 +254,7 @@ private:
 
     std::unique_ptr<RowCursor> m_select;
     QString m_selectSql;
-    QHash<quint64, std::shared_ptr<QSqlQuery>> m_writes;
+    QHash<quint64, std::shared_ptr<RowCursor>> m_writes;
 };
 
 } // namespace datastore

@@ -157,6 +157,33 @@ bool RowCursor::next()
     return rc == SQLITE_ROW || stepFailed(rc);
 }
 
+bool RowCursor::run(const QVariantList& values)
+{
+    if (!exec(values))
+        return false;
+    if (!m_db)
+        return true;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    stepFailed(rc);
+    return rc == SQLITE_DONE;
+}
+
+qint64 RowCursor::rowsAffected() const
+{
+    if (!m_db)
+        return m_query.numRowsAffected();
+    return sqlite3_changes(static_cast<sqlite3*>(m_db));
+}
+
+QVariant RowCursor::lastInsertId() const
+{
+    if (!m_db)
+        return m_query.lastInsertId();
+    return QVariant(qlonglong(sqlite3_last_insert_rowid(static_cast<sqlite3*>(m_db))));
+}
+
 void RowCursor::finish()
 {
     if (!m_db) {

@@ -13,11 +13,11 @@ namespace datastore {
 
 class Connection;
 
-// The rows of one prepared SELECT, read forward once, each column as the type the reader asks
-// for. On SQLite it steps the database's own statement: no QVariant per value, a text that
-// repeats (a function address in every row) shared between the rows, and a date parsed once
-// for a run of rows of the same time. On the other databases it reads through Qt SQL,
-// forward-only.
+// One prepared statement: a SELECT whose rows are read forward once, each column as the type
+// the reader asks for, or a write. On SQLite it steps the database's own statement: no QVariant
+// per value, a text that repeats (a function address in every row) shared between the rows,
+// and a date parsed once for a run of rows of the same time. On the other databases it goes
+// through Qt SQL, forward-only.
 class RowCursor
 {
 public:
@@ -32,6 +32,12 @@ public:
     bool exec(const QVariantList& values);
     // The next row; false at the end or on a failure (then error() is set).
     bool next();
+    // Runs a write (INSERT, UPDATE, DELETE) with values bound in order; a row it returns
+    // (RETURNING) is then read with next(). False with error() set.
+    bool run(const QVariantList& values);
+    // Of the last run.
+    qint64 rowsAffected() const;
+    QVariant lastInsertId() const;
     // Ends the run (the database lets go of what it holds for it); exec() starts a new one.
     void finish();
     // Whether the rows come from the database as next() asks for them (SQLite); otherwise

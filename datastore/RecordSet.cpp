@@ -354,9 +354,9 @@ bool RecordSet::fetch()
     }
     if (m_tieSame >= 0)
         m_rows.sortRows(first, m_rows.size(), m_tieBy, m_tieOrder);
-    const bool grouped = m_rows.size() > first;
+    // The last row found before comes now: the walk must get to stand on it.
     endOfSelection();
-    return grouped;
+    return m_rows.size() > first;
 }
 
 void RecordSet::endOfSelection()

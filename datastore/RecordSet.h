@@ -203,7 +203,7 @@ private:
     QVariantList boundValues() const;
     int keyColumn() const;
     // Reads the next row of the selection from the database, or with a tie order the next
-    // group of rows; false at its end.
+    // group of rows; false at its end, when no row was added.
     bool fetch();
     // The selection is read: the last row found before takes its place.
     void endOfSelection();

@@ -386,6 +386,28 @@ private Q_SLOTS:
                               "1/2 RP:00:01 @4"}));
     }
 
+    // After the last row was looked up, a walk from the first row still ends on it.
+    void walkAfterTheLastPlot_data() { DatabaseFixture::backendsOnly(); }
+    void walkAfterTheLastPlot()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 2, msgId = 0;
+        long subsys = 0;
+        QString function;
+        QDateTime time;
+        float value = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kInstallation, {}, true, msgId));
+        QVERIFY(q.ReadLastPlot(instal, subsys, function, time, value, msgId));
+        QCOMPARE(time, at(4));
+        QVERIFY(q.MoveFirst());
+        QCOMPARE(q.m_Tijdstip, at(0));
+        QCOMPARE(describe(readAll(q, true, msgId)),
+                 QStringList({"2/1 RP:00:01 @1", "2/1 RP:00:01 @2", "2/1 RP:00:01 @3", "2/1 RP:00:01 @4"}));
+    }
+
     void lastPlotAndDeleteAndMoveNext_data() { DatabaseFixture::backendsOnly(); }
     void lastPlotAndDeleteAndMoveNext()
     {

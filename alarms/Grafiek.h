@@ -1,7 +1,6 @@
 #pragma once
 
 #include "datastore/TrendFunctionList.h"
-
 #include "platform/CView.h"
 
 #include <QDateTime>

@@ -85,10 +85,25 @@ QVariant SqlDialect::dateToStorage(const QDateTime& value)
         return QVariant();
     const QDate d = value.date();
     const QTime t = value.time();
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
-                                d.month(), d.day(), t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(text, n);
+    if (d.year() < 0 || d.year() > 9999) {
+        char text[40];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                    d.month(), d.day(), t.hour(), t.minute(), t.second());
+        return QString::fromLatin1(text, n);
+    }
+    // By hand: a trend fetch stores thousands of times, and snprintf took a tenth of a row's insert.
+    char16_t text[19] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, ' ', 0, 0, ':', 0, 0, ':', 0, 0};
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 namespace {

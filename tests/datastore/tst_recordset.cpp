@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 
+#include "datastore/SqlDialect.h"
 #include "datastore/subgrp_db.h"
 #include "datastore/subsys_db.h"
 
@@ -27,6 +28,26 @@ class TestRecordSet : public QObject
     DatabaseFixture m_fixture;
 
 private Q_SLOTS:
+    // The stored text of a time, and back.
+    void timesAsStored_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ordinary") << QDateTime(QDate(2026, 12, 27), QTime(15, 38, 7)) << "2026-12-27 15:38:07";
+        QTest::newRow("every field one digit") << QDateTime(QDate(1, 2, 3), QTime(4, 5, 6)) << "0001-02-03 04:05:06";
+        QTest::newRow("last of four digits") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)) << "9999-12-31 23:59:59";
+        QTest::newRow("five digits") << QDateTime(QDate(10000, 1, 1), QTime(0, 0)) << "10000-01-01 00:00:00";
+    }
+    void timesAsStored()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QString, stored);
+        QCOMPARE(datastore::SqlDialect::dateToStorage(time).toString(), stored);
+        if (time.date().year() <= 9999)
+            QCOMPARE(datastore::SqlDialect::dateFromStorage(stored), time);
+        QVERIFY(datastore::SqlDialect::dateToStorage(QDateTime()).isNull());
+    }
+
     void emptyTextsAreStoredAsNull_data() { DatabaseFixture::backendsOnly(); }
     void emptyTextsAreStoredAsNull()
     {

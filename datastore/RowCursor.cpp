@@ -68,7 +68,8 @@ bool RowCursor::prepare(const QString& sql)
         return false;
     }
     const int columns = sqlite3_column_count(m_stmt);
-    m_texts.assign(size_t(columns), TextCache());
+    m_texts.clear();
+    m_texts.resize(size_t(columns));
     m_dates.assign(size_t(columns), DateCache());
     return true;
 }
@@ -269,7 +270,10 @@ QString RowCursor::text(int column)
     quint32 hash = 2166136261u;
     for (int i = 0; i < size; ++i)
         hash = (hash ^ uchar(bytes[i])) * 16777619u;
-    TextCache& cache = m_texts[size_t(column)];
+    std::unique_ptr<TextCache>& made = m_texts[size_t(column)];
+    if (!made)
+        made = std::make_unique<TextCache>();
+    TextCache& cache = *made;
     const size_t slot = hash % std::size(cache.bytes);
     QByteArray& known = cache.bytes[slot];
     if (known.size() != size || std::memcmp(known.constData(), bytes, size_t(size)) != 0) {

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -57,10 +58,11 @@ public:
     QString error() const { return m_error; }
 
 private:
+    // Room for the addresses of a trend graph (30) with few of them sharing a slot.
     struct TextCache
     {
-        QByteArray bytes[32];
-        QString texts[32];
+        QByteArray bytes[256];
+        QString texts[256];
     };
     struct DateCache
     {
@@ -87,7 +89,7 @@ private:
     void* m_db = nullptr; // the sqlite3 handle of the connection, or null
     sqlite3_stmt* m_stmt = nullptr;
     bool m_done = true;
-    std::vector<TextCache> m_texts;
+    std::vector<std::unique_ptr<TextCache>> m_texts; // made for a column when it is read as text
     std::vector<DateCache> m_dates;
     QString m_error;
 };

@@ -1,5 +1,7 @@
 #include "datastore/TrendFunctionList.h"
 
+#include <QHashFunctions>
+
 namespace datastore {
 
 TrendFunctionList::TrendFunctionList(const QStringList& entries)
@@ -17,7 +19,9 @@ TrendFunctionList::TrendFunctionList(const QStringList& entries)
 
 int TrendFunctionList::EntryOf(long subSysNr, const QString& functie) const
 {
-    Answer& answer = m_answers[(quintptr(functie.constData()) / sizeof(QChar) + quintptr(subSysNr)) % m_answers.size()];
+    // Buffers are aligned: the address's low bits say nothing, so it is mixed first.
+    const size_t slot = qHash(quintptr(functie.constData()) ^ quintptr(subSysNr)) % m_answers.size();
+    Answer& answer = m_answers[slot];
     if (answer.functie.constData() != functie.constData() || answer.functie.size() != functie.size()
         || answer.subSysNr != subSysNr) {
         answer.functie = functie;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QVariantList>
 #include <sqlite3.h>
 
 // The database itself, for the figures our classes are measured against.
@@ -14,20 +15,33 @@ inline sqlite3* SqliteHandle(const datastore::Connection& conn)
     return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
 }
 
-// Reads the rows of sql (three columns: a text, a date, a number; one integer parameter)
-// directly: sqlite3_step on SQLite, a forward-only Qt SQL query elsewhere. The time taken.
-inline qint64 DirectRead(datastore::Connection& conn, const char* sql, int parameter, int& rows)
+// Reads the rows of sql directly, with parameters bound in order: sqlite3_step on SQLite, a
+// forward-only Qt SQL query elsewhere. kinds names each column read: 't' a text (its length),
+// 'd' a time (on SQLite the text it is stored as, elsewhere its second), 'n' a number. The time
+// taken.
+inline qint64 DirectRead(datastore::Connection& conn, const char* sql, const QVariantList& parameters,
+                         const char* kinds, int& rows)
 {
     QElapsedTimer t;
     rows = 0;
     double sum = 0;
+    const int columns = int(qstrlen(kinds));
     if (sqlite3* db = SqliteHandle(conn)) {
+        QList<QByteArray> texts;
+        for (const QVariant& p : parameters)
+            texts << p.toString().toUtf8();
         t.start();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        sqlite3_bind_int(stmt, 1, parameter);
+        for (int i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].metaType().id() == QMetaType::Int)
+                sqlite3_bind_int(stmt, i + 1, parameters[i].toInt());
+            else
+                sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+        }
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_bytes(stmt, 0) + sqlite3_column_bytes(stmt, 1) + sqlite3_column_double(stmt, 2);
+            for (int i = 0; i < columns; ++i)
+                sum += kinds[i] == 'n' ? sqlite3_column_double(stmt, i) : sqlite3_column_bytes(stmt, i);
             ++rows;
         }
         sqlite3_finalize(stmt);
@@ -37,10 +51,16 @@ inline qint64 DirectRead(datastore::Connection& conn, const char* sql, int param
     QSqlQuery q = conn.query();
     q.setForwardOnly(true);
     q.prepare(QString::fromLatin1(sql));
-    q.addBindValue(parameter);
+    for (const QVariant& p : parameters)
+        q.addBindValue(p);
     q.exec();
     while (q.next()) {
-        sum += q.value(0).toString().size() + q.value(1).toDateTime().time().second() + q.value(2).toDouble();
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = q.value(i);
+            sum += kinds[i] == 't'   ? v.toString().size()
+                   : kinds[i] == 'd' ? v.toDateTime().time().second()
+                                     : v.toDouble();
+        }
         ++rows;
     }
     return sum != 0 ? t.nsecsElapsed() : 0;

@@ -61,8 +61,8 @@ int main(int argc, char** argv)
         datastore::Connection conn;
         datastore::DataSource::setCurrent(db);
         if (datastore::OpenDatabase(conn))
-            directNs = DirectRead(conn, "SELECT Functie, Tijdstip, Waarde FROM Plots WHERE InstalNr = ? ORDER BY Tijdstip", 12,
-                                  directRows);
+            directNs = DirectRead(conn, "SELECT Functie, Tijdstip, Waarde FROM Plots WHERE InstalNr = ? ORDER BY Tijdstip", {12},
+                                  "tdn", directRows);
     }
 
     QElapsedTimer t;

@@ -11,6 +11,7 @@
 
 #include "DirectRead.h"
 #include "datastore/Connection.h"
+#include "datastore/SqlDialect.h"
 
 #include "platform/LocalZone.h"
 
@@ -53,7 +54,19 @@ bool compare(const QString& backend, const char* what, double ours, double direc
 
 qint64 directRead(datastore::Connection& conn, int& rows)
 {
-    return DirectRead(conn, "SELECT Functie, Tijdstip, Waarde FROM Plots WHERE InstalNr = ? ORDER BY Tijdstip", 1, rows);
+    return DirectRead(conn, "SELECT Functie, Tijdstip, Waarde FROM Plots WHERE InstalNr = ? ORDER BY Tijdstip", {1},
+                      "tdn", rows);
+}
+
+// The selection PlotsQuery runs for a period of one installation, its six columns read the
+// same way: what the database itself takes for the rows ReadPlot delivers.
+qint64 directReadOfTheSet(datastore::Connection& conn, const QDateTime& from, const QDateTime& to, int& rows)
+{
+    const QVariantList period{datastore::SqlDialect::dateToStorage(from), datastore::SqlDialect::dateToStorage(to), 1};
+    return DirectRead(conn,
+                      "SELECT Tijdstip, InstalNr, Functie, Waarde, SubSysNr, PlotID FROM Plots"
+                      " WHERE Tijdstip >= ? AND Tijdstip <= ? AND InstalNr = ? ORDER BY Tijdstip ASC",
+                      period, "dntnnn", rows);
 }
 
 // Values first to first + count - 1 of installation 2 stored one by one directly, autocommit:
@@ -166,6 +179,13 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     report(backend, "read, keep (ReadPlot)", read, readOne);
     ok &= read == n && directRows == n;
     goalsMet &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);
+    int setRows = 0;
+    const qint64 setDirect = directReadOfTheSet(conn, kStart, end, setRows);
+    report(backend, "read, direct, the set's selection", setRows, setDirect);
+    std::printf("%-11s %-34s %.2f of the direct rate; ReadPlot %.2f of this one\n", qPrintable(backend),
+                "read, direct, the set's selection", rate(setRows, setDirect) / rate(directRows, direct),
+                rate(read, readOne) / rate(setRows, setDirect));
+    ok &= setRows == n;
 
     read = 0;
     t.restart();

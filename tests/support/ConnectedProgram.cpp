@@ -2,12 +2,15 @@
 
 #include "datastore/DatabaseFixture.h"
 #include "datastore/Orvelix_db.h"
+#include "installations/Inst_add.h"
 #include "link/TheLinks.h"
 #include "shell/CMainFrame.h"
 #include "shell/Logfile.h"
 #include "simulator/LinkTo.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 
 ConnectedProgram::ConnectedProgram(std::shared_ptr<datastore::DataSource> db, double timeScale)
     : m_db(std::move(db)), m_previousSource(datastore::DataSource::current()), m_scale(timeScale)
@@ -28,10 +31,21 @@ ConnectedProgram::~ConnectedProgram()
 bool ConnectedProgram::startProgram(QString* error)
 {
     m_app = std::make_unique<COrvelixApp>();
-    if (m_app->InitInstance())
-        return true;
-    *error = QStringLiteral("the program did not start");
-    return false;
+    if (!m_app->InitInstance()) {
+        *error = QStringLiteral("the program did not start");
+        return false;
+    }
+    // On an empty list the program asks for a first installation; the installation comes from
+    // connect() here, so the operator's answer is Escape. Left open, the dialog would hold the
+    // keys and clicks a person gives the main window.
+    if (auto* ask = qobject_cast<Inst_add*>(QApplication::activeModalWidget())) {
+        QTest::keyClick(ask, Qt::Key_Escape);
+        if (!QTest::qWaitFor([] { return !qobject_cast<Inst_add*>(QApplication::activeModalWidget()); }, 2000)) {
+            *error = QStringLiteral("the first-installation dialog did not close");
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ConnectedProgram::startSimulator(const sim::Simulator::Options& options, QString* error)

@@ -149,6 +149,9 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     goalsMet &= compare(backend, "store (AddPlot)", rate(n, stored), rate(n, inserted), 0.9);
 
     int directRows = 0;
+    // The first read after the stores meets a cold cache (and at times the log's checkpoint);
+    // the reads measured all come after it.
+    directRead(conn, directRows);
     const qint64 direct = directRead(conn, directRows);
     report(backend, "read, direct", directRows, direct);
 

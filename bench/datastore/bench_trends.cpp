@@ -2,8 +2,9 @@
 // export reads them back with PlotsQuery, once keeping them and once deleting each as it goes.
 // Beside each figure the same work done directly on the database in the same run: on SQLite
 // sqlite3_step and an autocommit sqlite3 insert, on PostgreSQL a forward-only Qt SQL read and
-// insert. Goals: reading at least half the direct read, storing at least 0.9 times the direct
-// insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show that the cost per
+// insert, and the direct read of the selection PlotsQuery runs, which tells the database's
+// share of ReadPlot's time. Goals: reading at least half the direct read, storing at least 0.9
+// times the direct insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show that the cost per
 // value does not grow with the count.
 #include "datastore/DatabaseFixture.h"
 #include "datastore/PlotsQuery.h"

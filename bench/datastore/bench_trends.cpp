@@ -4,8 +4,8 @@
 // sqlite3_step and an autocommit sqlite3 insert, on PostgreSQL a forward-only Qt SQL read and
 // insert, and the direct read of the selection PlotsQuery runs, which tells the database's
 // share of ReadPlot's time. Goals: reading at least half the direct read, storing at least 0.9
-// times the direct insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show that the cost per
-// value does not grow with the count.
+// times the direct insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show
+// that the cost per value does not grow with the count.
 #include "datastore/DatabaseFixture.h"
 #include "datastore/PlotsQuery.h"
 #include "datastore/PlotsToevoeg.h"

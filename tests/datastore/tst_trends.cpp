@@ -66,6 +66,21 @@ QList<Plot> readAll(PlotsQuery& q, bool keep, int& msgId)
     return out;
 }
 
+// The out values of a row as ReadLastPlot gives them.
+struct LastPlot
+{
+    int instal = 0;
+    long subsys = 0;
+    QString function;
+    QDateTime time;
+    float value = 0;
+};
+
+bool readLast(PlotsQuery& q, LastPlot& last, int& msgId)
+{
+    return q.ReadLastPlot(last.instal, last.subsys, last.function, last.time, last.value, msgId);
+}
+
 QStringList describe(const QList<Plot>& plots)
 {
     QStringList out;
@@ -369,16 +384,13 @@ private Q_SLOTS:
         QVERIFY(later.CloseIfOpen());
         PlotsQuery q(db);
         int instal = 1;
-        long subsys = 0;
-        QString function;
-        QDateTime time;
-        float value = 0;
+        LastPlot last;
         QVERIFY(q.OpenForPeriod(instal, at(0), at(5), PlotsQuery::kFunctionList, {"02RP:00:01"}, true, msgId));
-        QVERIFY(q.ReadLastPlot(instal, subsys, function, time, value, msgId));
-        QCOMPARE(subsys, 2L);
-        QCOMPARE(function, QString("RP:00:01"));
-        QCOMPARE(time, at(4));
-        QCOMPARE(value, 124.25f);
+        QVERIFY(readLast(q, last, msgId));
+        QCOMPARE(last.subsys, 2L);
+        QCOMPARE(last.function, QString("RP:00:01"));
+        QCOMPARE(last.time, at(4));
+        QCOMPARE(last.value, 124.25f);
         q.CloseSet();
         QVERIFY(q.OpenForPeriod(instal, at(0), at(5), PlotsQuery::kFunctionList, {"02RP:00:01"}, true, msgId));
         QCOMPARE(describe(readAll(q, true, msgId)),
@@ -395,13 +407,10 @@ private Q_SLOTS:
         QVERIFY(build(db));
         PlotsQuery q(db);
         int instal = 2, msgId = 0;
-        long subsys = 0;
-        QString function;
-        QDateTime time;
-        float value = 0;
+        LastPlot last;
         QVERIFY(q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kInstallation, {}, true, msgId));
-        QVERIFY(q.ReadLastPlot(instal, subsys, function, time, value, msgId));
-        QCOMPARE(time, at(4));
+        QVERIFY(readLast(q, last, msgId));
+        QCOMPARE(last.time, at(4));
         QVERIFY(q.MoveFirst());
         QCOMPARE(q.m_Tijdstip, at(0));
         QCOMPARE(describe(readAll(q, true, msgId)),
@@ -416,15 +425,12 @@ private Q_SLOTS:
         QVERIFY(build(db));
         PlotsQuery q(db);
         int instal = 2, msgId = 0;
-        long subsys = 0;
-        QString function;
-        QDateTime time;
-        float value = 0;
+        LastPlot last;
         QVERIFY(q.OpenForPeriod(instal, at(0), at(4), PlotsQuery::kFunctionList, {"RP:00:01"}, true,
                                 msgId));
-        QVERIFY(q.ReadLastPlot(instal, subsys, function, time, value, msgId));
-        QCOMPARE(time, at(4));
-        QCOMPARE(value, 204.0f + 10.25f);
+        QVERIFY(readLast(q, last, msgId));
+        QCOMPARE(last.time, at(4));
+        QCOMPARE(last.value, 204.0f + 10.25f);
         QVERIFY(q.DeleteAndMoveNext(msgId)); // the last one
         QVERIFY(!q.DeleteAndMoveNext(msgId));
         QCOMPARE(msgId, 63511);

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
@@ -529,6 +530,11 @@ private Q_SLOTS:
     {
         const QString theme = QIcon::themeName();
         const QString fallback = QIcon::fallbackThemeName();
+        // The next cases get the program's theme back, also after a failed check here.
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeName(theme);
+            QIcon::setFallbackThemeName(fallback);
+        });
         QIcon::setThemeName(QStringLiteral("hicolor"));
         QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
         QVERIFY(startProgram({}));
@@ -545,8 +551,6 @@ private Q_SLOTS:
         }
         QVERIFY(buttons > 20);
         v->GetParentFrame()->DestroyWindow();
-        QIcon::setThemeName(theme);
-        QIcon::setFallbackThemeName(fallback);
     }
 
     // Every refused text, in any case and inside a longer command: only the CR goes, and the

@@ -93,6 +93,25 @@ private Q_SLOTS:
         }
     }
 
+    // A link inside the guide lands on a section of it, and the page says it is Dutch so that
+    // the browser reads and hyphenates it as such.
+    void shippedFileLinksLandOnItsSections()
+    {
+        const QString page = QString::fromUtf8(readFile(m_shipped));
+        QVERIFY(page.contains("<html lang=\"nl\">"));
+        static const QRegularExpression idAttr("\\bid=\"([A-Za-z0-9_-]+)\"");
+        QStringList ids;
+        for (auto it = idAttr.globalMatch(page); it.hasNext();)
+            ids << it.next().captured(1);
+        static const QRegularExpression link("href=\"#([^\"]*)\"");
+        int links = 0;
+        for (auto it = link.globalMatch(page); it.hasNext(); ++links) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(ids.contains(target), qPrintable(target));
+        }
+        QVERIFY(links > 0);
+    }
+
     void helpFileBesideTheProgramShowsNoBox()
     {
         auto s = start(m_shipped);

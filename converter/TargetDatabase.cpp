@@ -52,7 +52,7 @@ bool TargetDatabase::begin()
 bool TargetDatabase::commit()
 {
     if (!m_transaction)
-        return m_connection.fail(QStringLiteral("COMMIT without a transaction"));
+        return m_connection.fail(QStringLiteral("COMMIT zonder transactie"));
     if (!m_transaction->commit()) {
         m_transaction.reset();
         return false;

@@ -291,7 +291,7 @@ bool RecordSet::run()
     const int needed = SqlDialect::countPlaceholders(m_strFilter);
     if (needed > values.size())
         return failed(
-            QStringLiteral("%1 parameters for %2 placeholders").arg(values.size()).arg(needed));
+            QStringLiteral("%1 waarden voor %2 parameters").arg(values.size()).arg(needed));
     m_runValues = values.mid(0, needed);
     bool ok = m_select->exec(m_runValues);
     if (ok) {
@@ -704,7 +704,7 @@ bool RecordSet::Update()
     else if (mode == Mode::Editing && onRow())
         ok = updateRow();
     else
-        return failed(QStringLiteral("Update without AddNew or Edit"));
+        return failed(QStringLiteral("Opslaan zonder AddNew of Edit"));
     if (ok) {
         m_error.clear();
         if (mode == Mode::Adding)

@@ -122,7 +122,7 @@ bool RowCursor::exec(const QVariantList& values)
         return false;
     }
     if (!m_stmt) {
-        m_error = QStringLiteral("no statement");
+        m_error = QStringLiteral("geen voorbereide opdracht");
         return false;
     }
     sqlite3_reset(m_stmt);

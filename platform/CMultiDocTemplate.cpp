@@ -64,7 +64,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
         return nullptr;
     }
     if (path.isEmpty()) {
-        const QString name = GetDocString(docName).isEmpty() ? QStringLiteral("Untitled") : GetDocString(docName);
+        const QString name = GetDocString(docName).isEmpty() ? QStringLiteral("Naamloos") : GetDocString(docName);
         document->SetTitle(name + QString::number(++m_untitledCount));
     } else {
         document->SetTitle(path.section(QLatin1Char('/'), -1));

@@ -18,10 +18,11 @@ int main(int argc, char** argv)
     // The local ports of the links with the main program; other ones only for trials beside a
     // running pair.
     QCommandLineParser parser;
-    const QCommandLineOption reloadPort(QStringLiteral("reload-port"), QStringLiteral("Port of the reload link."),
-                                        QStringLiteral("port"), QStringLiteral("2201"));
-    const QCommandLineOption linePort(QStringLiteral("line-port"), QStringLiteral("Port of the line link."),
-                                      QStringLiteral("port"), QStringLiteral("2202"));
+    const QCommandLineOption reloadPort(QStringLiteral("reload-port"),
+                                        QStringLiteral("Poort van de herlaadverbinding."),
+                                        QStringLiteral("poort"), QStringLiteral("2201"));
+    const QCommandLineOption linePort(QStringLiteral("line-port"), QStringLiteral("Poort van de lijnverbinding."),
+                                      QStringLiteral("poort"), QStringLiteral("2202"));
     parser.addOption(reloadPort);
     parser.addOption(linePort);
     parser.process(application);

@@ -54,7 +54,8 @@ bool CAgendaApp::InitInstance()
         connect(m_channel.get(), &platform::InstanceChannel::frontRequested, this, &CAgendaApp::OnFrontRequested);
     else
         // A scheduler of another data folder answers the main program; this one runs on.
-        std::fprintf(stderr, "Vorozi: een andere agenda van deze gebruiker beantwoordt het hoofdprogramma.\n");
+        std::fprintf(stderr,
+                     "Vorozi: een andere agenda van deze gebruiker beantwoordt het hoofdprogramma.\n");
 
     // The data folder and the database before the window: without them nothing would work.
     // The embedded database is made with its full layout on the first start.

@@ -130,7 +130,7 @@ bool FrameCodec::BuildPayload(quint8 command, quint8* mask, FunctionRecord& reco
     } else if (address.size() >= 2) {
         FunctionAddress::Wire wire{};
         if (!FunctionAddress::EncodeAddress(address, &wire, model)) {
-            *messageId = UnknownGroup;
+            *messageId = FunctionAddress::IsReadable(address) ? UnknownGroup : UnreadableAddress;
             return false;
         }
         bytes.append(reinterpret_cast<const char*>(wire.data()), static_cast<int>(wire.size()));

@@ -17,6 +17,7 @@ public:
     static constexpr unsigned CommandIsZero = 63008;
     static constexpr unsigned UnknownGroup = 63960;
     static constexpr unsigned PayloadTooLong = 63961;
+    static constexpr unsigned UnreadableAddress = 63967;
 
     using Payload = std::array<quint8, MaxPayload>;
     using ShortFrame = std::array<quint8, 5>;

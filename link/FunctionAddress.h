@@ -12,8 +12,11 @@ class FunctionAddress
 public:
     using Wire = std::array<quint8, 4>;
 
-    // False when no group of the model's table occurs in the text: such an address has no
-    // wire form and must not be sent with a made-up group.
+    // An address of one of the two forms, the group two characters (a letter first, "I0" on
+    // the small models); anything else names no function and is never sent.
+    static bool IsReadable(const QString& address);
+    // False for an address that is not readable or whose group the model's table lacks: such
+    // an address has no wire form and must not be sent as another function.
     static bool EncodeAddress(const QString& address, Wire* out, const QString& model);
     // Always the ten-character form; false for a group index the model's table lacks.
     static bool DecodeAddress(const Wire& in, QString* out, const QString& model);

@@ -6,6 +6,8 @@
 #include "link/DegreeSign.h"
 #include "link/FieldMask.h"
 #include "link/FirmwareVersion.h"
+#include "link/FrameCodec.h"
+#include "link/FunctionAddress.h"
 #include "link/ModelFamily.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -49,6 +51,19 @@ bool commandLine(const QString& text, const char* end, QByteArray* line, unsigne
     *line = platform::toWin1252(text) + end;
     if (line->size() > kMaxCommandLine) {
         *id = FrameCodec::PayloadTooLong;
+        return false;
+    }
+    return true;
+}
+
+// The line that selects a function; an address the console cannot read is never typed, as
+// the controller would take it for another function or command.
+bool selectLine(const QString& address, QByteArray* line, unsigned* id)
+{
+    if (!commandLine(address, "#\r", line, id))
+        return false;
+    if (!FunctionAddress::IsReadable(address)) {
+        *id = FrameCodec::UnreadableAddress;
         return false;
     }
     return true;
@@ -185,7 +200,7 @@ bool comm::ReadFunctionText(FunctionRecord* record, quint8 fieldMask, const QStr
                             int retries, unsigned* id)
 {
     QByteArray request;
-    if (!commandLine(record->FUNCTIE, "#\r", &request, id))
+    if (!selectLine(record->FUNCTIE, &request, id))
         return false;
     const int tries = triesOf(retries);
     int tried = 0;
@@ -225,7 +240,7 @@ bool comm::WriteFunctionText(FunctionRecord* record, quint8 fieldMask, const QSt
     if (!large && (mask & (FieldMask::Ing3 | FieldMask::Ing4)))
         return fail(id, kNoConsoleForm);
     QByteArray select;
-    if (!commandLine(record->FUNCTIE, "#\r", &select, id))
+    if (!selectLine(record->FUNCTIE, &select, id))
         return false;
     if ((mask & FieldMask::Omsch) && !commandLine(record->OMSCH, "%\r", &select, id))
         return false;

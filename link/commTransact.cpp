@@ -283,6 +283,11 @@ int comm::TransactOnSubsystem(quint8 command, quint8 fieldMask, FunctionRecord* 
                               const QString& version, const QString& model, int protocol,
                               int attempts, bool checkAddress, unsigned* messageId)
 {
+    // A text that names no function gets no subsystem selected for it either.
+    if (record->FUNCTIE.size() >= 2 && !FunctionAddress::IsReadable(record->FUNCTIE)) {
+        *messageId = FrameCodec::UnreadableAddress;
+        return 0;
+    }
     const int subsystem = FunctionAddress::subsystemOf(record->FUNCTIE);
     const bool older = selectsSubsystem(version, model);
     const bool select = subsystem > 0 && older;

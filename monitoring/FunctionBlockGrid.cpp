@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <numeric>
 
+QString FunctionBlockGrid::Unmarked(const QString& shown)
+{
+    return shown.endsWith(QLatin1Char('*')) ? shown.chopped(1) : shown;
+}
+
 int FunctionBlockGrid::BlockCount(const CGridCtrl& grid)
 {
     return grid.GetRowCount() / kRowsPerBlock;

@@ -27,6 +27,11 @@ public:
     // An input function the controller does not offer: never edited nor read again.
     static inline const QString kNotRequested = QStringLiteral("***");
 
+    // An address shown with a star behind names a function the stored configuration lacks or
+    // that did not answer; the function itself is the address without it.
+    static QString Marked(const QString& address) { return address + QLatin1Char('*'); }
+    static QString Unmarked(const QString& shown);
+
     static constexpr COLORREF kReading = RGB(0, 0, 255);
     static constexpr COLORREF kRead = RGB(0, 0, 0);
     static constexpr COLORREF kInAlarm = RGB(255, 0, 0);

@@ -341,7 +341,7 @@ void MonVrijFun::LoadStep()
         }
         QString shown = function;
         if (!m_Checks.IsAddressConfigured(function, m_Installation.get())) {
-            shown += QLatin1Char('*');
+            shown = Blocks::Marked(shown);
             for (QString* text : {&record.KOP_L, &record.KOP_R, &record.INV_3, &record.INV_4,
                                   &record.ING_3, &record.ING_4})
                 text->clear();
@@ -438,7 +438,7 @@ void MonVrijFun::PollStep()
                                                 false, &messageId);
     if (!ok) {
         // Not read again until the overview is loaded again.
-        Blocks::SetText(*m_Grid, addressRow, Blocks::ColAddress, address + QLatin1Char('*'));
+        Blocks::SetText(*m_Grid, addressRow, Blocks::ColAddress, Blocks::Marked(address));
         Advance();
         Arm(kTickMs);
         return;

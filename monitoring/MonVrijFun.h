@@ -134,6 +134,9 @@ private:
     void TypedAddress(int row, const QString& typed, int* result);
     void TypedText(int row, int col, const QString& text);
     void TypedTextOffline(int row, int col, const QString& text);
+    // The function the entry of a value row names (its address without the star); false, the
+    // reason shown and logged, when the address is none the link can send.
+    bool EntryFunction(int valueRow, QString* function) const;
     void ShadowFailure(int messageId, const QString& address);
     void Block(CCellID cell, bool block);
     bool IsEntryCell(CCellID cell) const;

@@ -8,6 +8,8 @@
 #include "datastore/Orvelix_db.h"
 #include "datastore/VrijeFuncties.h"
 #include "link/ControllerCommand.h"
+#include "link/FrameCodec.h"
+#include "link/FunctionAddress.h"
 #include "link/GroupTable.h"
 #include "link/ModelFamily.h"
 #include "link/TheLinks.h"
@@ -104,7 +106,7 @@ void MonVrijFun::TypedAddress(int row, const QString& typed, int* result)
         m_Checks.CompleteAddress(&stored, m_PrefixFlag == 1, model);
     QString shown = stored;
     if (!qm5 && !m_Checks.IsAddressConfigured(stored, m_Installation.get()))
-        shown += QLatin1Char('*');
+        shown = Blocks::Marked(shown);
     if (stored.size() != 8 && stored.size() != 10) {
         // Only whole addresses are kept; the entry shows what it holds.
         stored.clear();
@@ -171,8 +173,8 @@ void MonVrijFun::TypedText(int row, int col, const QString& text)
         TypedTextOffline(row, col, text);
         return;
     }
-    if (text != m_TextBeforeEdit) {
-        const QString address = m_Grid->GetItemText(row - 1, Blocks::ColAddress);
+    QString address;
+    if (text != m_TextBeforeEdit && EntryFunction(row, &address)) {
         FunctionRecord record;
         record.FUNCTIE = address;
         const quint8 mask = FunctionWrite::MaskOfColumn(col);
@@ -196,7 +198,9 @@ void MonVrijFun::TypedTextOffline(int row, int col, const QString& text)
 {
     // The connection ended while the edit box was open: the text goes into the shadow file,
     // marked as changed, for a later write-back.
-    const QString address = m_Grid->GetItemText(row - 1, Blocks::ColAddress);
+    QString address;
+    if (!EntryFunction(row, &address))
+        return;
     FunctionRecord current;
     int messageId = 0;
     if (!ReadShadow(address, kLocalSubsystem, current, &messageId)) {
@@ -225,6 +229,18 @@ void MonVrijFun::TypedTextOffline(int row, int col, const QString& text)
                        text);
 }
 
+bool MonVrijFun::EntryFunction(int valueRow, QString* function) const
+{
+    *function = Blocks::Unmarked(m_Grid->GetItemText(valueRow - 1, Blocks::ColAddress));
+    if (FunctionAddress::IsReadable(*function))
+        return true;
+    // An entry that names no function writes to none, and says why.
+    if (m_pLogfile && m_pSetup)
+        FunctionWrite::ReportRefusal(*m_pLogfile, *m_Installation, *m_pSetup,
+                                     FrameCodec::UnreadableAddress, *function);
+    return false;
+}
+
 void MonVrijFun::ShadowFailure(int messageId, const QString& address)
 {
     if (!m_pLogfile)
@@ -249,8 +265,9 @@ void MonVrijFun::Block(CCellID cell, bool block)
     // Only the controller of the connected installation is written to.
     if (!IsEntryCell(cell) || !Blocks::IsValueRow(cell.row) || !m_Installation || !Connected())
         return;
-    const QString address = m_Grid->GetItemText(cell.row - 1, Blocks::ColAddress);
-    if (address.isEmpty())
+    QString address;
+    if (m_Grid->GetItemText(cell.row - 1, Blocks::ColAddress).isEmpty() ||
+        !EntryFunction(cell.row, &address))
         return;
     FunctionRecord record;
     record.FUNCTIE = address;

@@ -148,6 +148,11 @@ void Cnf_ophlQM7A::ReadSubgroup()
         return;
     }
     const QString code = GroupCode(m_GroupIndex);
+    if (code.isEmpty()) {
+        // The configuration text names no group here: nothing to ask the controller.
+        NextGroupOrFinish();
+        return;
+    }
     QString address =
         QStringLiteral("%1:%2:00").arg(code).arg(m_SubgroupNumber, 2, 10, QLatin1Char('0'));
     FunctionRecord record;

@@ -15,7 +15,8 @@ constexpr std::array<unsigned, 7> kGoesOn = {60988, 60978, 60958, 60948, 60930, 
 constexpr unsigned kFirstStatus = 60000;
 constexpr unsigned kNotReturned = 63000;
 // The console's refusals of one function, and the link's refusals of a text it will not send.
-constexpr std::array<unsigned, 6> kOneFunctionRefused = {63054, 63023, 63960, 63961, 63962, 63964};
+constexpr std::array<unsigned, 7> kOneFunctionRefused = {63054, 63023, 63960, 63961,
+                                                          63962, 63964, 63967};
 
 template <std::size_t N> bool isOneOf(unsigned id, const std::array<unsigned, N>& ids)
 {

@@ -439,14 +439,14 @@ private Q_SLOTS:
         QCOMPARE(f.fetched(), 1);
     }
 
-    // Without a configuration text the one request names no group; its refusal ends the run.
+    // Without a configuration text no group is named: nothing is asked, and the run ends.
     void emptyConfiguration()
     {
         FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
         ConfigFetchFixture f(db);
         QVERIFY2(f.start(options(QString())), qPrintable(f.error()));
         QVERIFY(runFetch(f));
-        QCOMPARE(requests(f.simulator()), QStringList{":00:00"});
+        QVERIFY(requests(f.simulator()).isEmpty());
         QCOMPARE(f.subsystems().size(), 1);
         QVERIFY(f.subgroups().isEmpty());
         QCOMPARE(f.fetched(), 1);

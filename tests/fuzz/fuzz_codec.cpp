@@ -89,7 +89,7 @@ void request(quint8 command, quint8 mask, const QString& model, const quint8* da
     } else {
         require(length == 0);
         require(id == FrameCodec::CommandIsZero || id == FrameCodec::UnknownGroup ||
-                id == FrameCodec::PayloadTooLong);
+                id == FrameCodec::UnreadableAddress || id == FrameCodec::PayloadTooLong);
     }
     RequestTrace::DescribeRequest(command, mask, record);
 

@@ -3,7 +3,9 @@
 // blocking, the log-on words, the alarm fetch and the console-only requests.
 #include "link/ConsoleScreenState.h"
 #include "link/ControllerCommand.h"
+#include "link/FrameCodec.h"
 #include "link/comm.h"
+#include "platform/StringTable.h"
 #include "simulator/ClockScale.h"
 #include "simulator/LinkedSimulator.h"
 #include "simulator/Simulator.h"
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void controlCharactersRefused();
     void overlongLinesRefused_data();
     void overlongLinesRefused();
+    void textThatNamesNoFunctionIsNotTyped_data();
+    void textThatNamesNoFunctionIsNotTyped();
     void leftoverAnswerNotTakenByTheNextRequest_data();
     void leftoverAnswerNotTakenByTheNextRequest();
     void reporterWords();
@@ -673,6 +677,33 @@ void TestConsole::controlCharactersRefused()
     }
     QVERIFY(!result);
     QCOMPARE(id, 63962u);
+    QTest::qWait(20);
+    QVERIFY(l->simulator->received().isEmpty());
+}
+
+void TestConsole::textThatNamesNoFunctionIsNotTyped_data()
+{
+    QTest::addColumn<quint8>("command");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read of a marked address") << quint8(OUTP_M_RET) << "KL:00:01*";
+    QTest::newRow("write to a marked address") << quint8(INP_M_RET) << "KL:00:01*";
+    QTest::newRow("write to a text with blanks") << quint8(INP_M_RET) << "KL 00 01";
+}
+
+// The console would take a text that is no address for another function or a command of its
+// own: such a request is refused before anything is typed.
+void TestConsole::textThatNamesNoFunctionIsNotTyped()
+{
+    QFETCH(quint8, command);
+    QFETCH(QString, text);
+    auto l = openLine("QM8A");
+    FunctionRecord r;
+    r.FUNCTIE = text;
+    r.INV_3 = "20";
+    unsigned id = 0;
+    QCOMPARE(l->transact(command, 0x04, &r, &id), 0);
+    QCOMPARE(id, FrameCodec::UnreadableAddress);
+    QVERIFY(platform::LoadString(id).contains(QLatin1String("%s")));
     QTest::qWait(20);
     QVERIFY(l->simulator->received().isEmpty());
 }

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void encode();
     void unknownGroupHasNoWireForm_data();
     void unknownGroupHasNoWireForm();
+    void textThatNamesNoFunctionHasNoWireForm_data();
+    void textThatNamesNoFunctionHasNoWireForm();
     void decode_data();
     void decode();
     void roundTripOfEveryGroup();
@@ -42,12 +44,6 @@ void TestFunctionAddress::encode_data()
     QTest::newRow("QM5 with subsystem") << "02KL:00:05" << "QM5B" << W{2, 19, 0, 5};
     QTest::newRow("QM5 RP after the holes") << "RP:01:01" << "QM5A" << W{0, 17, 1, 1};
     QTest::newRow("QM5 SE is last") << "01SE:00:03" << "QM5A" << W{1, 20, 0, 3};
-    // The first table entry found anywhere wins, in table order.
-    QTest::newRow("first entry in table order") << "KLAI:00:01" << "QM8A" << W{0, 0, 0, 1};
-    QTest::newRow("nine characters take a subsystem") << "3KL:00:01" << "QM8A"
-                                                      << W{3, 0, 0, 1};
-    QTest::newRow("short text clips") << "DO:1" << "QM8A" << W{0, 13, 1, 0};
-    QTest::newRow("two letters") << "DO" << "QM8A" << W{0, 13, 0, 0};
 }
 
 void TestFunctionAddress::encode()
@@ -56,6 +52,7 @@ void TestFunctionAddress::encode()
     QFETCH(QString, model);
     QFETCH(FunctionAddress::Wire, wire);
     FunctionAddress::Wire out = {9, 9, 9, 9};
+    QVERIFY(FunctionAddress::IsReadable(address));
     QVERIFY(FunctionAddress::EncodeAddress(address, &out, model));
     QCOMPARE(out, wire);
 }
@@ -81,6 +78,43 @@ void TestFunctionAddress::unknownGroupHasNoWireForm()
     FunctionAddress::Wire out = {1, 2, 3, 4};
     QVERIFY(!FunctionAddress::EncodeAddress(address, &out, model));
     QCOMPARE(out, (FunctionAddress::Wire{1, 2, 3, 4}));
+}
+
+void TestFunctionAddress::textThatNamesNoFunctionHasNoWireForm_data()
+{
+    QTest::addColumn<QString>("text");
+    // Overview entries marked as not configured: read loosely, these named SE:00:00 and
+    // KE:00:00, another function than the one shown.
+    QTest::newRow("marked address") << "SE:00:03*";
+    QTest::newRow("marked address of a subgroup not configured") << "KE:01:09*";
+    QTest::newRow("marked address with subsystem") << "01SE:00:03*";
+    QTest::newRow("nine characters") << "3KL:00:01";
+    QTest::newRow("ten without a subsystem") << "KLAI:00:01";
+    QTest::newRow("blanks for colons") << "KL 00 01";
+    QTest::newRow("letter in the subgroup") << "KL:0A:01";
+    QTest::newRow("letter in the number") << "KL:00:0B";
+    QTest::newRow("digit first") << "1L:00:01";
+    QTest::newRow("subsystem not digits") << "x1KL:00:01";
+    QTest::newRow("short text") << "DO:1";
+    QTest::newRow("group alone") << "DO";
+    QTest::newRow("blank behind") << "KL:00:01 ";
+}
+
+// A text that is no function address is never encoded as some function: there is no wire form
+// for it, on any model, and it is not readable.
+void TestFunctionAddress::textThatNamesNoFunctionHasNoWireForm()
+{
+    QFETCH(QString, text);
+    QVERIFY(!FunctionAddress::IsReadable(text));
+    for (const char* model : {"QM8A", "QM5A", "QM7B"}) {
+        FunctionAddress::Wire out = {1, 2, 3, 4};
+        QVERIFY2(!FunctionAddress::EncodeAddress(text, &out, QLatin1String(model)), model);
+        QCOMPARE(out, (FunctionAddress::Wire{1, 2, 3, 4}));
+    }
+    // Its parts are not looked at apart: the unmarked address is readable where it is whole.
+    const QString unmarked = text.endsWith('*') ? text.chopped(1) : QString();
+    if (!unmarked.isEmpty())
+        QVERIFY(FunctionAddress::IsReadable(unmarked));
 }
 
 void TestFunctionAddress::decode_data()

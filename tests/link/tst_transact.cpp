@@ -3,6 +3,7 @@
 // status replies and address echo, and the subsystem selection.
 #include "link/ControllerCommand.h"
 #include "link/ControllerProtocol.h"
+#include "link/FrameCodec.h"
 #include "link/comm.h"
 #include "simulator/BinaryController.h"
 #include "simulator/ClockScale.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void lateReplyOnTcp();
     void atSignFrameIsNotSent();
     void unknownGroupIsNotSent();
+    void textThatNamesNoFunctionIsNotSent();
 
 private:
     std::unique_ptr<sim::ClockScale> m_scale;
@@ -669,6 +671,27 @@ void TestTransact::unknownGroupIsNotSent()
     QCOMPARE(id, 63960u);
     QCOMPARE(l->link.Transact(0, 0x04, &r, "5.00", "QM5A", 0, 3, false, &id), 0);
     QCOMPARE(id, 63008u);
+    QTest::qWait(20);
+    QVERIFY(l->simulator->received().isEmpty());
+}
+
+// An overview entry marked with a star read loosely named SE:00:00; the link sends nothing
+// for a text that is no address, on a subsystem or not, and says so with its own message.
+void TestTransact::textThatNamesNoFunctionIsNotSent()
+{
+    auto l = openLine(Simulator::Transport::Pty);
+    for (const char* text : {"SE:00:03*", "01SE:00:03*", "KE:01:09*", "3KL:00:01"}) {
+        FunctionRecord r;
+        r.FUNCTIE = QString::fromLatin1(text);
+        r.INV_3 = "4010";
+        unsigned id = 0;
+        QCOMPARE(l->link.Transact(INP_M_RET, 0x04, &r, "5.00", "QM8A", 0, 3, true, &id), 0);
+        QCOMPARE(id, FrameCodec::UnreadableAddress);
+        id = 0;
+        QCOMPARE(l->link.TransactOnSubsystem(INP_M_RET, 0x04, &r, "4.40", "QM8A", 0, 3, true, &id),
+                 0);
+        QCOMPARE(id, FrameCodec::UnreadableAddress);
+    }
     QTest::qWait(20);
     QVERIFY(l->simulator->received().isEmpty());
 }

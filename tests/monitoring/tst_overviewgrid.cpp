@@ -198,6 +198,8 @@ private Q_SLOTS:
     void refusedAddressComesBack();
     void writeValue_data();
     void writeValue();
+    void typedValueReachesTheNamedFunction_data();
+    void typedValueReachesTheNamedFunction();
     void editAfterConnectionEnded_data();
     void editAfterConnectionEnded();
     void blockAndMenus();
@@ -568,6 +570,10 @@ void TestOverviewGrid::writeValue_data()
         << "SE:00:03" << 2 << "4010" << true << "1 08 00SE:00:03 4010"
         << "In installatie 7 Ketelhuis functie SE:00-03 gewijzigd naar waarde ****."
         << QVariantList{"1", "2", 0};
+    QTest::newRow("key code with its subsystem")
+        << "01SE:00:03" << 1 << "4010" << true << "1 04 01SE:00:03 4010"
+        << "In installatie 7 Ketelhuis functie 01SE:00:03 gewijzigd naar waarde ****."
+        << QVariantList{"1", "2", 0};
 }
 
 // A typed value goes to the controller with its field's bit, is logged, and is copied into the
@@ -592,12 +598,75 @@ void TestOverviewGrid::writeValue()
         QVERIFY2(f.log().contains(logged), qPrintable(f.log()));
     if (logged.contains("****"))
         QVERIFY(!f.log().contains(text));
-    QCOMPARE(f.shadowRow(address.startsWith("SE") ? m_se00 : m_kl00, address.right(2).toInt()),
+    QCOMPARE(f.shadowRow(address.contains("SE:") ? m_se00 : m_kl00, address.right(2).toInt()),
              shadow);
     QTRY_COMPARE(grid->grid()->GetItemText(4, col), text);
     QVERIFY(grid->timerRunning() || grid->pollState() == 1);
-    const QString wire = "00" + address;
+    const QString wire = address.size() == 10 ? address : "00" + address;
     QVERIFY(f.waitForReads(wire, f.readsOf(wire) + 1));
+}
+
+void TestOverviewGrid::typedValueReachesTheNamedFunction_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("stored"); // the entry's address in the overview, or
+    QTest::addColumn<QString>("typed");  // the address typed into it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("said"); // in the log, and in a box when not sent
+    // The controller has ZO:01 and SE:00, the stored configuration neither.
+    QTest::newRow("subgroup not configured")
+        << "QM8A" << "" << "ke:01:09" << "KE:01:09*" << "55" << "1 04 00KE:01:09 55"
+        << "In installatie 7 Ketelhuis functie KE:01:09 gewijzigd naar waarde 55.";
+    QTest::newRow("key level not configured")
+        << "QM8A" << "" << "se:00:03" << "SE:00:03*" << "4010" << "1 04 00SE:00:03 4010"
+        << "In installatie 7 Ketelhuis functie SE:00:03 gewijzigd naar waarde ****.";
+    QTest::newRow("stored text that names no function")
+        << "QM8A" << "KL 00 01" << "" << "KL 00 01*" << "55" << ""
+        << "In installatie 7 Ketelhuis Functie KL 00 01 is geen geldig functieadres";
+    QTest::newRow("typed text on a QM5 that names no function")
+        << "QM5A" << "" << "kl-00-01" << "KL-00-01" << "55" << ""
+        << "In installatie 7 Ketelhuis Functie KL-00-01 is geen geldig functieadres";
+}
+
+// A value typed into an entry goes to the function its address names, star or not, and to no
+// other; an entry that names no function writes nothing and says why.
+void TestOverviewGrid::typedValueReachesTheNamedFunction()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, value);
+    QFETCH(QString, sent);
+    QFETCH(QString, said);
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    MonitorFixture f(db);
+    QVERIFY2(prepare(f, Options().family(model, "5.10"), 2), qPrintable(f.error()));
+    QVERIFY(DatabaseFixture::exec(
+        db, QStringLiteral("UPDATE [Subgroepen] SET [SubGroepVlmID] = 'AL:00' WHERE [SubGroepID] = ?"),
+        {int(m_se00)}));
+    f.fill(QStringLiteral("KE:01"), 9);
+    OverviewWindow::add(f.db(), MonitorFixture::kInstalNr, "Ketels", {stored, "KL:00:01"});
+    MonVrijFun* grid = show(f, "Ketels");
+    QVERIFY2(grid, qPrintable(f.error()));
+    CGridCtrl* g = grid->grid();
+    if (!typed.isEmpty())
+        QVERIFY(commit(g, 0, 0, typed));
+    QCOMPARE(g->GetItemText(0, 0), shown);
+    QVERIFY(commit(g, 1, 1, value));
+    QCOMPARE(f.changes(), sent.isEmpty() ? QStringList() : QStringList{sent});
+    QVERIFY2(f.log().contains(said), qPrintable(f.log()));
+    if (said.contains("****"))
+        QVERIFY(!f.log().contains(value));
+    const QStringList boxes = f.boxes().texts();
+    if (sent.isEmpty()) {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(said), qPrintable(boxes[0]));
+    } else {
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+    }
 }
 
 void TestOverviewGrid::editAfterConnectionEnded_data()

@@ -375,7 +375,7 @@ void TestSiteFile::exampleSite()
     for (int n : {1, 2}) {
         const auto& groups = large.subsystem(n)->subgroups;
         const auto logger = std::find_if(groups.begin(), groups.end(), [](const auto& g) {
-            return g.code == QLatin1String("RP:00");
+            return g.code == QLatin1String("RP:01");
         });
         QVERIFY(logger != groups.end());
         QVERIFY(logger->trendRecords > 0);

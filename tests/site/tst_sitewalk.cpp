@@ -38,10 +38,11 @@
 #include "simulator/ClockScale.h"
 #include "support/RealInput.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidgetItem>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -440,6 +441,63 @@ void TestSiteWalk::readmeWalk()
         theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id),
         1);
     QCOMPARE(written.INV_3.trimmed(), newValue);
+
+    // 5b. On the "Schaduwbestand" page the operator changes an input function and writes it
+    // back: KE:01:01 of subsystem 1 gets AI:01:03 on line 3.
+    if (!small) {
+        QTreeWidgetItem* subsystem = w->entry({controller, QStringLiteral("Ketelhuis QM8A   1")});
+        QVERIFY(subsystem);
+        QTreeWidgetItem* boiler = nullptr;
+        for (int i = 0; i < subsystem->childCount(); ++i)
+            if (subsystem->child(i)->text(0).startsWith(QLatin1String("KE:01 ")))
+                boiler = subsystem->child(i);
+        QVERIFY(boiler);
+        QTreeWidget* tree = w->tree()->tree();
+        subsystem->setExpanded(true);
+        tree->scrollToItem(boiler);
+        QVERIFY(realinput::activate(tree));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(boiler).center());
+        QCOMPARE(tree->currentItem(), boiler);
+        QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Schaduwbestand"}));
+        CGridCtrl* page = w->control<CGridCtrl>(1430);
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        int row = -1;
+        for (int r = 0; r + 1 < page->GetRowCount() && row < 0; ++r)
+            if (page->GetItemText(r, 0).contains(QLatin1String("KE:01:01")))
+                row = r + 1;
+        QVERIFY2(row > 0, qPrintable(gridColumn(page, 0).join('|')));
+        QCOMPARE(page->GetItemText(row, 3).trimmed(), QStringLiteral("AI:01:01"));
+        // A click on the cell and typing: the first key opens the cell's editor with it.
+        QVERIFY(realinput::activate(page));
+        QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, page->CellRect(row, 3).center());
+        QTest::keyClick(QApplication::focusWidget(), 'A');
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+        QCOMPARE(editor->text(), QStringLiteral("A"));
+        QTest::keyClicks(editor, QStringLiteral("I:01:03"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QVariantList input{1, QStringLiteral("KE:01"), 1};
+        QTRY_COMPARE(DatabaseFixture::rows(
+                         db, QStringLiteral("SELECT f.Ingfun_3, f.Veranderd ") + changedRow, input),
+                     (QList<QVariantList>{{QStringLiteral("AI:01:03"), 0x10}}));
+        w->boxes().clear();
+        w->frame()->RouteCommand(kShadowWrite);
+        QPointer<Schaduw_wegsch> again = lastView<Schaduw_wegsch>(w->app().m_pShadowWriteTemplate);
+        QVERIFY(again);
+        again->OnScopeSubgroups();
+        QVERIFY2(ShadowFixture::choose(again, {QStringLiteral("01KE:01")}),
+                 qPrintable(ShadowFixture::column(again->form().available(), 0).join(' ')));
+        QVERIFY(ShadowFixture::run(again, 60000));
+        QCOMPARE(w->boxes().texts(), QStringList({"Klaar met wegschrijven van functies"}));
+        FunctionRecord input3;
+        input3.FUNCTIE = QStringLiteral("KE:01:01");
+        QCOMPARE(theLink.Transact(OUTP_M_RET, FieldMask::Ing3, &input3, firmware, model, 0, 3, true,
+                                  &id),
+                 1);
+        QCOMPARE(input3.ING_3.trimmed(), QStringLiteral("AI:01:03"));
+    }
 
     // 6. The schematics: the start page and a page for each subgroup the library knows.
     if (!pages.isEmpty()) {

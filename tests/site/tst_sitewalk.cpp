@@ -333,16 +333,28 @@ void TestSiteWalk::readmeWalk()
     // 1. Add the installation: the add dialog comes up by itself on an empty database.
     Inst_add* add = w->form()->addDialog();
     QVERIFY(add);
-    add->numberEdit()->setText(QStringLiteral("1"));
-    add->nameEdit()->setText(controller);
-    add->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    QVERIFY(realinput::activate(add->numberEdit()));
+    add->numberEdit()->setFocus();
+    QTest::keyClick(add->numberEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(add->numberEdit(), QStringLiteral("1"));
+    QTest::keyClick(add->numberEdit(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), add->nameEdit());
+    QTest::keyClick(add->nameEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(add->nameEdit(), controller);
+    clickButton(add->findChild<QPushButton*>(QStringLiteral("1")));
     QVERIFY(!w->form()->addDialog());
     w->control<QComboBox>(1025)->setCurrentText(model);
     w->control<QComboBox>(1026)->setCurrentText(QStringLiteral("Internet/Ethernet"));
-    w->control<QLineEdit>(1022)->setText(QStringLiteral("127.0.0.1"));
-    w->control<QLineEdit>(1019)->setText(sim.port());
-    w->control<QLineEdit>(1020)->setText(password);
-    w->frame()->RouteCommand(kSave);
+    for (const auto& [id, text] : {std::pair{1022, QStringLiteral("127.0.0.1")},
+                                   std::pair{1019, sim.port()}, std::pair{1020, password}}) {
+        QLineEdit* edit = w->control<QLineEdit>(id);
+        QVERIFY(realinput::activate(edit));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Opslaan"}));
     const QVariant noPassword = password.isEmpty() ? QVariant() : QVariant(password);
     const QList<QVariantList> stored = DatabaseFixture::rows(
         db, QStringLiteral("SELECT Brix_type, SoortVerbinding, Modemnummer, Initialisatiestring, "
@@ -357,7 +369,7 @@ void TestSiteWalk::readmeWalk()
     // question after it is cancelled. The configuration fetch opens by itself.
     {
         DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
-        w->frame()->RouteCommand(kConnect);
+        QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Maak verbinding"}));
         QTRY_COMPARE_WITH_TIMEOUT(keyLevel.shown(), 1, 30000);
     }
     QCOMPARE(*w->frame()->GetLinkState(), 2);
@@ -398,7 +410,7 @@ void TestSiteWalk::readmeWalk()
     QCOMPARE(id, small ? 63054u : 60990u);
 
     // 4. The shadow file of every subgroup.
-    w->frame()->RouteCommand(kShadowFetch);
+    QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Schaduwbestand ophalen"}));
     QPointer<Schaduw_oph> shadow = lastView<Schaduw_oph>(w->app().m_pShadowFetchTemplate);
     QVERIFY(shadow);
     shadow->OnScopeSubgroups();
@@ -428,7 +440,7 @@ void TestSiteWalk::readmeWalk()
             changedRow + QLatin1Char(')'),
         QVariantList{newValue} + which));
     w->boxes().clear();
-    w->frame()->RouteCommand(kShadowWrite);
+    QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Schaduwbestand wegschrijven"}));
     QPointer<Schaduw_wegsch> back = lastView<Schaduw_wegsch>(w->app().m_pShadowWriteTemplate);
     QVERIFY(back);
     back->OnScopeSubgroups();
@@ -441,6 +453,9 @@ void TestSiteWalk::readmeWalk()
         theLink.Transact(OUTP_M_RET, FieldMask::Inv3, &written, firmware, model, 0, 3, true, &id),
         1);
     QCOMPARE(written.INV_3.trimmed(), newValue);
+    if (ShadowFixture::isOpen(back))
+        back->GetParentFrame()->close();
+    QTRY_COMPARE(*w->frame()->GetShadowWriteOpen(), 0);
 
     // 5b. On the "Schaduwbestand" page the operator changes an input function and writes it
     // back: KE:01:01 of subsystem 1 gets AI:01:03 on line 3.
@@ -483,7 +498,7 @@ void TestSiteWalk::readmeWalk()
                          db, QStringLiteral("SELECT f.Ingfun_3, f.Veranderd ") + changedRow, input),
                      (QList<QVariantList>{{QStringLiteral("AI:01:03"), 0x10}}));
         w->boxes().clear();
-        w->frame()->RouteCommand(kShadowWrite);
+        QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Schaduwbestand wegschrijven"}));
         QPointer<Schaduw_wegsch> again = lastView<Schaduw_wegsch>(w->app().m_pShadowWriteTemplate);
         QVERIFY(again);
         again->OnScopeSubgroups();
@@ -507,7 +522,7 @@ void TestSiteWalk::readmeWalk()
         for (const QString& file : library.entryList({QStringLiteral("*.mdp")}, QDir::Files))
             QVERIFY(QFile::copy(library.filePath(file), data.filePath("InstallSchema/Lib/" + file)));
         Schema::SetDataFolder(data);
-        w->frame()->RouteCommand(kSchematics);
+        QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Schema's"}));
         Schema* view = lastView<Schema>(w->app().m_pSchemaTemplate);
         QVERIFY(view && !view->openFailed());
         const QDir folder(data.filePath(QStringLiteral("InstallSchema/") + view->pageFolder()));
@@ -571,7 +586,7 @@ void TestSiteWalk::readmeWalk()
     // The end of the session: the window no longer names the installation.
     QCOMPARE(w->window()->windowTitle(), QStringLiteral("Verbinding met ") + controller);
     QVERIFY(w->entry({controller})->font(0).bold());
-    w->frame()->RouteCommand(kDisconnect);
+    QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Verbreek verbinding"}));
     QTRY_COMPARE_WITH_TIMEOUT(*w->frame()->GetSessionActive(), 0, 20000);
     QCOMPARE(sim.process().state(), QProcess::Running);
     QCOMPARE(w->window()->windowTitle(), QStringLiteral("Vlm Ovelt"));
@@ -582,12 +597,12 @@ void TestSiteWalk::readmeWalk()
     w->boxes().clear();
     {
         DialogAnswers<Invoer_sleutel> keyLevel({QString()}, "1153");
-        w->frame()->RouteCommand(kConnect);
+        QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Maak verbinding"}));
         QTRY_COMPARE_WITH_TIMEOUT(keyLevel.shown(), 1, 30000);
     }
     QVERIFY2(w->boxes().texts().isEmpty(), qPrintable(w->boxes().texts().join('\n')));
     QVERIFY(*w->frame()->GetLinkState() != 0);
-    w->frame()->RouteCommand(kDisconnect);
+    QVERIFY(realinput::chooseMenu(w->frame(), {"Installatie", "Verbreek verbinding"}));
     QTRY_COMPARE_WITH_TIMEOUT(*w->frame()->GetSessionActive(), 0, 20000);
 
     // Started again on the same data: the tree is the one the fetch built (the small family's

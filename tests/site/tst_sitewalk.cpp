@@ -1,7 +1,7 @@
 // The README's walk through Ovelt without a controller: the brixor-sim program plays the shipped
 // example site over TCP, and the operator adds the installation, connects, lets the
-// configuration come in, fetches the shadow file and writes it back, all through Ovelt's own
-// main window, document and views.
+// configuration come in, fetches the shadow file and writes it back, fetches the trend loggers,
+// exports them and shows their graph, all through Ovelt's own main window and its menus.
 #include "config/ConfigFetchFixture.h"
 #include "installations/WindowFixture.h"
 #include "shadow/ShadowFixture.h"
@@ -52,14 +52,6 @@
 #include <optional>
 
 namespace {
-
-constexpr unsigned kSave = 32884;
-constexpr unsigned kConnect = 32782;
-constexpr unsigned kDisconnect = 32783;
-constexpr unsigned kShadowFetch = 32808;
-constexpr unsigned kShadowWrite = 32819;
-constexpr unsigned kSchematics = 32817;
-constexpr unsigned kTerminal = 32828;
 
 // brixor-sim started as the README says, on a free port it reports.
 class SimProcess

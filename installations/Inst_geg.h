@@ -27,8 +27,8 @@ class subsys_db;
 } // namespace datastore
 
 class Inst_geg;
-// The one installation form; null while there is none. The disconnect procedure unlocks it
-// through UpdateForm.
+// The one installation form; null while there is none. The disconnect procedure tells the end
+// of a connection to its document's views.
 extern QPointer<Inst_geg> theInstallationForm;
 
 // The right pane of the installation window: the stored data of the installation, subsystem

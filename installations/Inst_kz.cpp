@@ -45,10 +45,10 @@ QTreeWidgetItem* newEntry(const QString& text)
     return item;
 }
 
-void setBold(QTreeWidgetItem* item)
+void setBold(QTreeWidgetItem* item, bool bold = true)
 {
     QFont font = item->font(0);
-    font.setBold(true);
+    font.setBold(bold);
     item->setFont(0, font);
 }
 
@@ -216,10 +216,11 @@ void Inst_kz::BuildTree(datastore::InstTree& q)
         QTreeWidgetItem* subsystem = nullptr;
         while (onRow && q.m_InstalNr == number) {
             const int subsysNr = q.m_SubsysNr;
-            // Each subsystem goes in front, so they end up in reverse row order.
+            // In row order, as the configuration fetch adds them: the same tree after a
+            // restart as before it.
             if (validSubsystem(subsysNr)) {
                 subsystem = newEntry(SubsystemText(q.m_SubsysNaam, subsysNr));
-                installation->insertChild(0, subsystem);
+                installation->addChild(subsystem);
             }
             while (onRow && q.m_InstalNr == number && q.m_SubsysNr == subsysNr) {
                 const bool named =
@@ -290,6 +291,13 @@ void Inst_kz::OnUpdate(CView*, long hint, CObject* hintObject)
     case Hint::InstallationDeleted:
         if (param && !param->a.isEmpty())
             DeleteInstallationEntry();
+        return;
+    case Hint::SessionEnded:
+        if (theConnectedItem && theConnectedItem->treeWidget() == m_tree) {
+            setBold(theConnectedItem, false);
+            theConnectedItem = nullptr;
+        }
+        ShowConnection();
         return;
     default:
         ShowConnection();

@@ -312,9 +312,10 @@ void Verbreek_verb::Finish()
     param.a = inst.m_Naam;
     inst.m_Naam.clear();
     *f.GetSessionActive() = 0;
-    // The form takes the installation out of its connected state (and the tree its bold item).
-    if (theInstallationForm)
-        theInstallationForm->UpdateForm(kHintDisconnected, &param);
+    // The installation window's form takes the installation out of its connected state, its
+    // tree the bold entry and the title.
+    if (theInstallationForm && theInstallationForm->GetDocument())
+        theInstallationForm->GetDocument()->UpdateAllViews(nullptr, kHintDisconnected, &param);
     f.GetStatusBar()->SetPaneText(1, QString());
     f.GetStatusBar()->SetPaneText(2, QString());
     if (QAction* terminal = f.commandAction(kTerminalCommand))

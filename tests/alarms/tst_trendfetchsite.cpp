@@ -30,18 +30,19 @@ void TestTrendFetchSite::exampleSite()
     options.siteController = QStringLiteral("Ketelhuis");
     options.highestLan = 3;
     QVERIFY2(f.start(options), qPrintable(f.error()));
-    // The configuration a configuration fetch stores of the site.
+    // The loggers as the configuration fetch stores them of the site (the walk through the
+    // program, tst_sitewalk, runs the fetch itself).
     for (int n = 1; n <= 3; ++n) {
         const long sys = f.addSubsystem(n);
         f.addSubgroup(sys, "SE:00", "Service");
         if (n < 3)
-            f.addSubgroup(sys, "RP:00", "Ramplotter");
+            f.addSubgroup(sys, "RP:01", "Ramplotter (16 functies, 250 plots)");
     }
     QPointer<PlotsOphl> view = f.openFetch();
     QVERIFY(view);
     QCOMPARE(TrendFetchFixture::column(view->form().loggerGrid(), 0),
-             QStringList({"Subgrp", "01RP:00", "02RP:00"}));
-    QVERIFY(TrendFetchFixture::choose(view, {"01RP:00", "02RP:00"}));
+             QStringList({"Subgrp", "01RP:01", "02RP:01"}));
+    QVERIFY(TrendFetchFixture::choose(view, {"01RP:01", "02RP:01"}));
     QVERIFY(f.run(view));
     QCOMPARE(f.boxes().texts(), QStringList({"Klaar met ophalen van ramplotterdata."}));
     const auto count = [&](const char* function) {
@@ -59,7 +60,7 @@ void TestTrendFetchSite::exampleSite()
                  .toInt(),
              96);
     QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(DISTINCT SubSysNr) FROM Plots").toInt(), 2);
-    QVERIFY(f.log().contains("Van ramplotter 02RP:00 totaal 96 plots opgehaald."));
+    QVERIFY(f.log().contains("Van ramplotter 02RP:01 totaal 96 plots opgehaald."));
 }
 
 QTEST_MAIN(TestTrendFetchSite)

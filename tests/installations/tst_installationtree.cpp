@@ -55,18 +55,18 @@ private Q_SLOTS:
         seed(db);
         WindowFixture w(db);
         QVERIFY(w.start());
-        // Subsystems in reverse row order, subgroups in row order; a subsystem without
-        // subgroups gets an entry of a blank; subsystem 0's unnamed subgroup gets none.
+        // Subsystems and subgroups in row order; a subsystem without subgroups gets an entry
+        // of a blank; subsystem 0's unnamed subgroup gets none.
         QCOMPARE(w.treeLines(), QStringList({
                                     "Ketelhuis",
-                                    "  Lucht   3",
-                                    "     ",
-                                    "  Pomp   2",
-                                    "     ",
+                                    "  Centrale   0",
                                     "  Ketel   1",
                                     "    KL:00 Ketel",
                                     "    RP:01 Pompen",
-                                    "  Centrale   0",
+                                    "  Pomp   2",
+                                    "     ",
+                                    "  Lucht   3",
+                                    "     ",
                                     "Leeg gebouw",
                                     "Zwembad",
                                     "  Bad   1",

@@ -470,6 +470,14 @@ bool Reader::finish(QString* error)
                     return fail(error,
                                 QStringLiteral("a %1 has no group %2").arg(model, g.code.left(2)),
                                 g.line);
+                // Ovelt's configuration fetch looks for subgroup 00 in these groups only.
+                if (!SiteDescription::isSmallFamily(model) && !SiteDescription::isQM5(model) &&
+                    g.code.endsWith(QLatin1String(":00")) &&
+                    !QStringList{"KL", "AL", "SE", "AI"}.contains(g.code.left(2)))
+                    return fail(error,
+                                QStringLiteral("a %1 numbers the subgroups of %2 from 01")
+                                    .arg(model, g.code.left(2)),
+                                g.line);
             }
         }
     }

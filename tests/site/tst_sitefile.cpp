@@ -280,10 +280,13 @@ void TestSiteFile::badText_data()
         << g + "trend = 10 5\n"
         << "site.txt:4: trend records belong to an RP subgroup";
     QTest::newRow("trend without minutes")
-        << c + "[subsystem 1]\n[subgroup RP:00]\ntrend = 10\n"
+        << c + "[subsystem 1]\n[subgroup RP:01]\ntrend = 10\n"
         << "site.txt:4: trend is a number of records (1 to 10000)";
+    QTest::newRow("large family logger numbered 00")
+        << c + "[subsystem 1]\n[subgroup RP:00]\n"
+        << "site.txt:3: a QM8A numbers the subgroups of RP from 01";
     QTest::newRow("trend of no records")
-        << c + "[subsystem 1]\n[subgroup RP:00]\ntrend = 0 15\n"
+        << c + "[subsystem 1]\n[subgroup RP:01]\ntrend = 0 15\n"
         << "site.txt:4: trend is a number of records (1 to 10000)";
     QTest::newRow("refused without a number")
         << g + "refused = 5\n"
@@ -375,7 +378,7 @@ void TestSiteFile::exampleSite()
     for (int n : {1, 2}) {
         const auto& groups = large.subsystem(n)->subgroups;
         const auto logger = std::find_if(groups.begin(), groups.end(), [](const auto& g) {
-            return g.code == QLatin1String("RP:00");
+            return g.code == QLatin1String("RP:01");
         });
         QVERIFY(logger != groups.end());
         QVERIFY(logger->trendRecords > 0);
@@ -521,7 +524,7 @@ void TestSiteFile::failingReads()
 void TestSiteFile::trendLogger()
 {
     auto l = Line::open(QStringLiteral("[controller Ketel]\nmodel = QM8A\nfirmware = 5.00\n"
-                                       "[subsystem 1]\n[subgroup RP:00]\ntrend = 3 15\n"
+                                       "[subsystem 1]\n[subgroup RP:01]\ntrend = 3 15\n"
                                        "02 | KANAAL 1/9 | | | 01AI:00:01 | ?\n"));
     FunctionRecord r;
     QCOMPARE(l->request(RESET_RP_PNTR_M_RET, 1, &r), 1u);

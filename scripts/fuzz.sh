@@ -19,31 +19,30 @@ mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
 
+# A target may be listed twice, under the driver and as a libFuzzer program: the later line,
+# libFuzzer's, is the one run.
 names=()
-programs=()
-corpora=()
-options=()
+declare -A programs corpora options
 fuzz_target() {
-    names+=("$1")
-    programs+=("$2")
-    corpora+=("$3")
-    options+=("$4")
+    [[ -n "${programs[$1]:-}" ]] || names+=("$1")
+    programs[$1]=$2
+    corpora[$1]=$3
+    options[$1]=$4
 }
 # shellcheck source=/dev/null
 source "$list"
 
 status=0
-for i in "${!names[@]}"; do
-    name=${names[$i]}
+for name in "${names[@]}"; do
     if [[ $# -gt 0 && ! " $* " =~ " $name " ]]; then
         continue
     fi
     mkdir -p "$work/$name"
     # The options are the tests' own, one quoted word each.
-    eval "opts=(${options[$i]})"
+    eval "opts=(${options[$name]})"
     echo "== $name: $seconds s"
     args=("${opts[@]}" "-max_total_time=$seconds" "-artifact_prefix=$work/$name-" "$work/$name")
-    [[ -n "${corpora[$i]}" ]] && args+=("${corpora[$i]}")
-    "${programs[$i]}" "${args[@]}" || { status=1; echo "== $name: failed, see $work/$name-*" >&2; }
+    [[ -n "${corpora[$name]}" ]] && args+=("${corpora[$name]}")
+    "${programs[$name]}" "${args[@]}" || { status=1; echo "== $name: failed, see $work/$name-*" >&2; }
 done
 exit $status

@@ -1,5 +1,7 @@
 #include "link/TcpLine.h"
 
+#include "platform/EndRequest.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -19,7 +21,7 @@ int waitFor(int fd, short events, qint64 microseconds)
                 static_cast<long>((microseconds % 1000000) * 1000)};
     int n;
     do {
-        n = ::ppoll(&p, 1, microseconds < 0 ? nullptr : &ts, nullptr);
+        n = platform::pollUnlessEnding(p, microseconds < 0 ? nullptr : &ts);
     } while (n < 0 && errno == EINTR);
     return n < 0 ? -1 : n > 0 ? 1 : 0;
 }

@@ -11,6 +11,8 @@ CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("pane0"));
+    // A long message is cut in its pane: it never widens the window.
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(message, 1);
     m_panes.append(message);
     m_ids.append(0);

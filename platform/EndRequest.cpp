@@ -18,6 +18,9 @@ constexpr std::array kSignals = {SIGTERM, SIGINT, SIGHUP};
 // The pipe is the process's one: a signal handler can reach nothing else.
 int g_pipe[2] = {-1, -1};
 struct sigaction g_former[kSignals.size()];
+// Written once by the first request and never read: readable for the rest of the run.
+int g_ending[2] = {-1, -1};
+volatile sig_atomic_t g_endingWrite = -1;
 
 void onSignal(int number)
 {
@@ -25,6 +28,9 @@ void onSignal(int number)
     const unsigned char byte = static_cast<unsigned char>(number);
     // A full pipe already holds a request: this one may be dropped.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    if (g_endingWrite >= 0) {
+        [[maybe_unused]] const ssize_t ending = ::write(g_endingWrite, &byte, 1);
+    }
     errno = saved;
 }
 
@@ -55,6 +61,31 @@ EndRequest::~EndRequest()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+    if (g_ending[0] >= 0) {
+        g_endingWrite = -1;
+        ::close(g_ending[0]);
+        ::close(g_ending[1]);
+        g_ending[0] = g_ending[1] = -1;
+    }
+}
+
+void EndRequest::alsoEndWaits()
+{
+    if (!m_notifier || g_ending[0] >= 0 || ::pipe2(g_ending, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    g_endingWrite = g_ending[1];
+}
+
+int pollUnlessEnding(pollfd& p, const timespec* timeout)
+{
+    if (g_ending[0] < 0)
+        return ::ppoll(&p, 1, timeout, nullptr);
+    pollfd both[2] = {p, {g_ending[0], POLLIN, 0}};
+    const int n = ::ppoll(both, 2, timeout, nullptr);
+    if (n > 0 && both[1].revents != 0)
+        return 0;
+    p.revents = both[0].revents;
+    return n;
 }
 
 void EndRequest::closeLater(QWidget* window)

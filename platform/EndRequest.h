@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <poll.h>
+
 class QSocketNotifier;
 class QWidget;
 
@@ -29,6 +31,11 @@ public:
     // event loop after them.
     static void closeLater(QWidget* window);
 
+    // From now on a request also ends the program's blocking waits (pollUnlessEnding), at once
+    // and for the rest of the run: a program whose waits run on its event loop's thread could
+    // otherwise only end once they had run out.
+    void alsoEndWaits();
+
 Q_SIGNALS:
     void endRequested(int signalNumber);
 
@@ -37,5 +44,9 @@ private:
 
     QSocketNotifier* m_notifier = nullptr;
 };
+
+// ppoll on one descriptor that returns as a time-out (0) once an end was requested of a
+// program that asked for it (EndRequest::alsoEndWaits).
+int pollUnlessEnding(pollfd& p, const timespec* timeout);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/InstanceChannel.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
 #include <unistd.h>
 
@@ -32,7 +34,12 @@ InstanceChannel::InstanceChannel(const QString& programName, QObject* parent)
     });
 }
 
-InstanceChannel::~InstanceChannel() = default;
+InstanceChannel::~InstanceChannel()
+{
+    // The socket goes while the lock is still held: it is this instance's own.
+    m_server->close();
+    m_lock.reset();
+}
 
 QString InstanceChannel::socketName(const QString& programName)
 {
@@ -41,18 +48,20 @@ QString InstanceChannel::socketName(const QString& programName)
 
 bool InstanceChannel::listen()
 {
-    if (m_server->listen(m_name))
+    if (m_server->isListening())
         return true;
-    // A socket left by an instance that died is taken over; a live one answers.
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(200))
-            return false;
-        QLocalServer::removeServer(m_name);
-        return m_server->listen(m_name);
-    }
-    return false;
+    // Beside the socket, in the folder the local server puts it in.
+    auto lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    // Held for the whole run and never refreshed: only a dead owner makes it stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    // A socket left by an instance that died is the holder's to take over.
+    QLocalServer::removeServer(m_name);
+    if (!m_server->listen(m_name))
+        return false;
+    m_lock = std::move(lock);
+    return true;
 }
 
 bool InstanceChannel::askToFront(const QString& programName, int timeoutMs)

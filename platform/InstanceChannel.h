@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class QLocalServer;
+class QLockFile;
 
 namespace platform {
 
@@ -18,7 +20,9 @@ public:
     explicit InstanceChannel(const QString& programName, QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    // Listens for requests; false when another instance listens already.
+    // Listens for requests; false when another instance holds the channel. Only the holder of
+    // the channel's lock file listens, and it keeps the channel until it goes: the local server
+    // alone would take a live instance's name over.
     bool listen();
 
     // Asks the running instance of the program to come to the front; false when none answers
@@ -34,6 +38,7 @@ Q_SIGNALS:
 private:
     QString m_name;
     QLocalServer* m_server;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace platform

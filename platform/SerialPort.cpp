@@ -1,6 +1,7 @@
 #include "platform/SerialPort.h"
 
 #include "platform/Clock.h"
+#include "platform/EndRequest.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ int waitFor(int fd, short events, qint64 microseconds)
             timeout = &ts;
         }
         const auto started = SteadyClock::now();
-        const int n = ::ppoll(&p, 1, timeout, nullptr);
+        const int n = pollUnlessEnding(p, timeout);
         if (n < 0 && errno == EINTR) {
             if (microseconds >= 0) {
                 const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(

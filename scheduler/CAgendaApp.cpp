@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QLockFile>
-#include <cstdio>
 
 using platform::LoadString;
 
@@ -50,12 +49,9 @@ bool CAgendaApp::InitInstance()
     }
 
     m_channel = std::make_unique<platform::InstanceChannel>(LoadString(kIdTitle));
-    if (m_channel->listen())
+    const bool channelOwn = m_channel->listen();
+    if (channelOwn)
         connect(m_channel.get(), &platform::InstanceChannel::frontRequested, this, &CAgendaApp::OnFrontRequested);
-    else
-        // A scheduler of another data folder answers the main program; this one runs on.
-        std::fprintf(stderr,
-                     "Vorozi: een andere agenda van deze gebruiker beantwoordt het hoofdprogramma.\n");
 
     // The data folder and the database before the window: without them nothing would work.
     // The embedded database is made with its full layout on the first start.
@@ -65,9 +61,15 @@ bool CAgendaApp::InitInstance()
     }
 
     m_frame = std::make_unique<CMainFrame>(m_ports);
+    // A scheduler of another data folder answers the main program; this one runs on.
+    if (!channelOwn)
+        m_frame->GetView()->ReportChannelTaken(platform::InstanceChannel::socketName(LoadString(kIdTitle)));
     m_frame->show();
     // Logout, shutdown and `kill` end the scheduler as its own close command does.
     m_endRequest = std::make_unique<platform::EndRequest>();
+    // The engine's controller waits run on this thread: the request ends them, so that the close
+    // path runs at once and not after their time-outs.
+    m_endRequest->alsoEndWaits();
     connect(m_endRequest.get(), &platform::EndRequest::endRequested, m_frame.get(), &CMainFrame::EndWithoutQuestions);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/CStatusBar.h"
 #include "platform/Clock.h"
 #include "platform/MessageFormat.h"
+#include "platform/StringTable.h"
 #include "scheduler/AgdSetup.h"
 #include "scheduler/SchedulerEngine.h"
 #include "shell/Logfile.h"
@@ -38,6 +39,8 @@ constexpr int kKindOnce = 0;
 constexpr int kKindSelfLearning = 8;
 constexpr unsigned kListenFailed = 64703;
 constexpr unsigned kListenRestored = 64704;
+constexpr unsigned kChannelTaken = 64705;
+constexpr unsigned kListenFailedBoth = 64706;
 
 // The locale's date and time; a due time of exactly midnight shows the date alone.
 QString dueText(const QDateTime& due)
@@ -103,8 +106,6 @@ CAgendaView::CAgendaView(AgdSetup* pSetup, CAgendaDoc* pDocument, platform::CSta
     m_toggle->installEventFilter(this);
     m_reloadState->hide();
     m_lineState->hide();
-    m_strStatus = m_status->text();
-    m_strStep = m_step->text();
     m_strReloadLinkState = m_reloadState->text();
     m_strLineLinkState = m_lineState->text();
 
@@ -127,31 +128,66 @@ CAgendaView::CAgendaView(AgdSetup* pSetup, CAgendaDoc* pDocument, platform::CSta
     m_reloadPending.setSingleShot(true);
     m_reloadPending.setInterval(kReloadGatherMs);
     connect(&m_reloadPending, &QTimer::timeout, this, &CAgendaView::OnReloadPending);
+    // The statics show their members from the start, not their template texts.
+    UpdateForm();
 }
 
-void CAgendaView::ReportLink(unsigned msgId, quint16 port, const QString& text)
+QString CAgendaView::Report(unsigned msgId, int number, const QString& text)
 {
     // Dead links are worth knowing about: the main program can neither reload nor hand over its
-    // line. Said on standard error, in the log and in the status bar's message pane.
+    // line, nor raise this scheduler. Said on standard error, in the log and in the status bar's
+    // message pane.
     Logfile log;
     const int fullMode = m_pSetup->m_LogFullMode;
     const long maxKB = m_pSetup->m_MaxLogKB;
     log.SetLogFile(QStringLiteral("Vorozi.log"), &fullMode, &maxKB);
     QString message;
-    log.WriteLog(int(port), -1, text, QString(), &message, QString(), msgId);
+    log.WriteLog(number, -1, text, QString(), &message, QString(), msgId);
     std::fprintf(stderr, "Vorozi: %s\n", message.toLocal8Bit().constData());
-    if (m_pStatusBar)
-        m_pStatusBar->SetPaneText(0, message);
+    return message;
+}
+
+void CAgendaView::ShowProblems()
+{
+    if (!m_pStatusBar)
+        return;
+    QStringList parts;
+    if (!m_channelMessage.isEmpty())
+        parts << m_channelMessage;
+    if (m_listenFailures.size() == 2) {
+        // One text names both ports: the pane is too narrow for two.
+        const ListenFailure& reload = m_listenFailures.first();
+        const ListenFailure& line = m_listenFailures.last();
+        const QString description = reload.description == line.description
+                                        ? reload.description
+                                        : reload.description + QStringLiteral("; ") + line.description;
+        parts << platform::FormatString(kListenFailedBoth, {int(reload.port), int(line.port), description});
+    } else if (!m_listenFailures.isEmpty()) {
+        parts << m_listenFailures.first().message;
+    } else if (!m_restoredMessage.isEmpty()) {
+        parts << m_restoredMessage;
+    }
+    m_pStatusBar->SetPaneText(0, parts.join(QLatin1Char(' ')));
+}
+
+void CAgendaView::ReportChannelTaken(const QString& channel)
+{
+    m_channelMessage = Report(kChannelTaken, -1, channel);
+    ShowProblems();
 }
 
 void CAgendaView::OnListenFailed(quint16 port, const QString& description)
 {
-    ReportLink(kListenFailed, port, description);
+    const QString message = Report(kListenFailed, port, description);
+    m_listenFailures.insert(sender() == &m_ReloadLink ? 0 : 1, {port, description, message});
+    ShowProblems();
 }
 
 void CAgendaView::OnListenRestored(quint16 port)
 {
-    ReportLink(kListenRestored, port, QString());
+    m_restoredMessage = Report(kListenRestored, port, QString());
+    m_listenFailures.remove(sender() == &m_ReloadLink ? 0 : 1);
+    ShowProblems();
     for (auto [link, text] : {std::pair{&m_ReloadLink, &m_strReloadLinkState}, std::pair{&m_LineLink, &m_strLineLinkState}}) {
         if (sender() == link)
             *text = QStringLiteral("Listen");

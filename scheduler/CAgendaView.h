@@ -5,6 +5,7 @@
 #include "scheduler/LinkPorts.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -104,6 +105,9 @@ public:
     CoordinationLink& LineLink() { return m_LineLink; }
     // Shows the members in the form's statics.
     void UpdateForm();
+    // Another scheduler of this user holds `channel`, by which the main program raises the
+    // scheduler: said as a port that cannot be had is.
+    void ReportChannelTaken(const QString& channel);
 
     // Engine and link members.
     QString m_strStatus;
@@ -146,7 +150,11 @@ private:
     void OnReloadPending();
     void OnListenFailed(quint16 port, const QString& description);
     void OnListenRestored(quint16 port);
-    void ReportLink(unsigned msgId, quint16 port, const QString& text);
+    // Writes one problem of the links to standard error and the log; its formatted text.
+    QString Report(unsigned msgId, int number, const QString& text);
+    // The status bar's message pane: the channel's problem and the links' problems, each
+    // failed port named.
+    void ShowProblems();
 
     CAgendaDoc* m_pDocument;
     LinkPorts m_ports;
@@ -163,6 +171,16 @@ private:
     std::unique_ptr<SchedulerEngine> m_engine;
     QTimer m_reloadPending;
     int m_nGridReads = 0;
+    struct ListenFailure
+    {
+        quint16 port = 0;
+        QString description;
+        QString message;
+    };
+    // By link: the reload link first.
+    QMap<int, ListenFailure> m_listenFailures;
+    QString m_restoredMessage;
+    QString m_channelMessage;
 };
 
 } // namespace scheduler

@@ -10,6 +10,8 @@ namespace scheduler {
 
 namespace {
 
+const QDateTime kLastStorableTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+
 QDateTime Local(const QDateTime& time)
 {
     return QDateTime(time.date(), time.time());
@@ -63,6 +65,9 @@ QDateTime StepMonths(const QDateTime& work, int months, const QDateTime& now)
 
 QDateTime StepYears(const QDateTime& work, int years, const QDateTime& now)
 {
+    // Past the last year the table holds there is nothing to compute (nor a year to overflow).
+    if (qint64(work.date().year()) + years > kLastStorableTime.date().year())
+        return {};
     // 29 February becomes 28 February in the first year without it and stays there.
     QDate date = work.date().addYears(years);
     QDateTime next(date, work.time());
@@ -149,7 +154,8 @@ NextRun ComputeNextRun(const NextRunInput& in)
         out.time = now.addSecs(seconds);
     else
         out.time = StepSeconds(work, seconds, now);
-    if (!out.time.isValid())
+    // A time the table cannot hold and give back (past year 9999) is no next run either.
+    if (!out.time.isValid() || out.time > kLastStorableTime)
         out.time = QDateTime();
     return out;
 }

@@ -25,7 +25,8 @@ constexpr int kMaxPasses = 10000;
 struct NextRun
 {
     // Invalid when the row gives nothing to step from (no work time) or the step leaves the
-    // calendar: such a row cannot be scheduled.
+    // calendar or goes past the last time the table holds (year 9999): such a row cannot be
+    // scheduled.
     QDateTime time;
     // A periodic kind with a period below 1 was stepped by the retry time.
     bool periodBelowOne = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -190,6 +191,14 @@ void CoordinationLink::DropPeer()
     QTcpSocket* peer = m_peer;
     m_peer = nullptr;
     disconnect(peer, nullptr, this, nullptr);
+    // A word just sent ("Klaar" at the program's end) is still in the socket's buffer: it goes
+    // out first, and a peer that takes nothing holds the end no longer than kHandOverMs. What
+    // the peer sent is read away, or the system would reset the connection and drop the word.
+    QDeadlineTimer handOver(platform::Clock::scaled(kHandOverMs));
+    while (peer->bytesToWrite() > 0 && peer->state() == QAbstractSocket::ConnectedState &&
+           !handOver.hasExpired() && peer->waitForBytesWritten(int(handOver.remainingTime()))) {
+    }
+    peer->readAll();
     peer->abort();
     peer->deleteLater();
 }

@@ -45,6 +45,8 @@ public:
     static constexpr int kWordWaitMs = 500;
     // How often a port that could not be had is tried again (on the clock service's scale).
     static constexpr int kListenRetryMs = 10000;
+    // How long an ending connection may take to hand over what was sent on it.
+    static constexpr int kHandOverMs = 1000;
 
     CoordinationLink(QList<QByteArray> words, QObject* parent = nullptr);
     ~CoordinationLink() override;
@@ -68,7 +70,8 @@ public:
     bool SendData(const QByteArray& bytes);
     // The oldest word arrived, at most maxBytes of it.
     QByteArray GetData(qint64 maxBytes);
-    // Ends the peer's connection at once; no event follows. The link goes on listening.
+    // Ends the peer's connection once what was sent has left (kHandOverMs at most); no event
+    // follows. The link goes on listening.
     void Close();
     // Ends the peer, the requests not accepted and the listening (Polling mode, the end).
     void StopListening();

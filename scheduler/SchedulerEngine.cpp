@@ -363,15 +363,23 @@ void SchedulerEngine::PollDueItem()
 void SchedulerEngine::DeactivateWithoutTime(const QString& column)
 {
     // Nothing could say when such a row is due again: it is not run, but kept with its reason.
-    WriteLog(kNoUsableTime, int(m_nAgendaID), -1, column);
     const QString reason = formatMessage(LoadString(kNoUsableTimeReason), {LocalStamp(), column});
-    datastore::AgendaTabel table;
-    int msgId = 0;
-    if (!table.DeactivateAgendaItem(m_nAgendaID, reason, msgId)) {
-        WriteLog(unsigned(msgId), -1, -1, TableText());
-        m_PassedOver.insert(m_nAgendaID, Clock::now().addSecs(qint64(m_view.m_pSetup->m_RetryMinutes) * 60));
-    }
+    Deactivate(reason, kNoUsableTime, int(m_nAgendaID), column);
     RescheduleEnd();
+}
+
+void SchedulerEngine::Deactivate(const QString& reason, unsigned msgId, int num1, const QString& text1)
+{
+    // Said only once it is so: a row the table refused stays active, and is passed over for
+    // the retry time.
+    datastore::AgendaTabel table;
+    int failure = 0;
+    if (table.DeactivateAgendaItem(m_nAgendaID, reason, failure)) {
+        WriteLog(msgId, num1, -1, text1);
+        return;
+    }
+    WriteLog(unsigned(failure), -1, -1, TableText());
+    m_PassedOver.insert(m_nAgendaID, Clock::now().addSecs(qint64(m_view.m_pSetup->m_RetryMinutes) * 60));
 }
 
 void SchedulerEngine::StartItem()
@@ -532,14 +540,7 @@ void SchedulerEngine::Reschedule()
         return RescheduleEnd();
     }
     if (failed && item.m_Herhalingen >= settings.m_MaxRetries) {
-        WriteLog(kDeactivated);
-        const QString reason =
-            formatMessage(LoadString(kDeactivatedReason), {LocalStamp(), item.m_Herhalingen});
-        datastore::AgendaTabel table;
-        if (!table.DeactivateAgendaItem(m_nAgendaID, reason, msgId)) {
-            WriteLog(unsigned(msgId), -1, -1, TableText());
-            m_PassedOver.insert(m_nAgendaID, retryAt);
-        }
+        Deactivate(formatMessage(LoadString(kDeactivatedReason), {LocalStamp(), item.m_Herhalingen}), kDeactivated);
         return RescheduleEnd();
     }
     if (!item.m_WerkTijdstip.isValid())

@@ -204,6 +204,8 @@ private:
     void RescheduleEnd();
     // A row whose column gives no usable time: deactivated with its reason, never run.
     void DeactivateWithoutTime(const QString& column);
+    // Stores the item inactive with `reason`, then logs msgId; a refusal is logged instead.
+    void Deactivate(const QString& reason, unsigned msgId, int num1 = -1, const QString& text1 = {});
 
     // The sets and the printout of the item, closed at its end whatever state it ended in.
     void ClosePlots();

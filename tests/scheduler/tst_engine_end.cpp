@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <limits>
 #include <ctime>
 
 using engine_rig::inputs;
@@ -25,6 +28,15 @@ namespace {
 // A page without rows: the item succeeds after it. No action at all: the item fails.
 const QString kSucceeds = QStringLiteral("1,");
 const QString kFails;
+
+constexpr int kLongestPeriod = std::numeric_limits<qint32>::max();
+
+QString noUsableTimeLine(long id, const QString& column)
+{
+    return QString("Agendapunt %1 heeft geen bruikbaar tijdstip (%2): het wordt niet uitgevoerd en is gedeactiveerd.")
+        .arg(id)
+        .arg(column);
+}
 
 bool refuse(const std::shared_ptr<datastore::DataSource>& db, const QString& table, const QString& event)
 {
@@ -68,6 +80,10 @@ private Q_SLOTS:
     void hugeTimeOutOnADirectLine();
     void everyPageStaysInThePdf();
     void closedWhileConnectedHangsUp();
+    void periodPastTheCalendar_data();
+    void periodPastTheCalendar();
+    void deactivationRefusedByALock_data();
+    void deactivationRefusedByALock();
 
 private:
     DatabaseFixture m_fixture;
@@ -314,10 +330,7 @@ void TestEngineEnd::noUsableTime()
     QVERIFY2(item.reden.startsWith("Op ") && item.reden.endsWith(
                  QString(" is dit agendapunt gedeactiveerd: geen bruikbaar tijdstip (%1).").arg(column)),
              qPrintable(item.reden));
-    const QString line =
-        QString("Agendapunt %1 heeft geen bruikbaar tijdstip (%2): het wordt niet uitgevoerd en is gedeactiveerd.")
-            .arg(id)
-            .arg(column);
+    const QString line = noUsableTimeLine(id, column);
     QVERIFY2(rig.logLines().contains(line), qPrintable(rig.logLines().join('\n')));
     // The grid shows the row red with its reason.
     CGridCtrl* grid = rig.view->Grid();
@@ -415,6 +428,92 @@ void TestEngineEnd::closedWhileConnectedHangsUp()
     // Not rescheduled: the item is due as it was.
     QCOMPARE(rig.item(id).datum, due);
     QCOMPARE(rig.item(id).herhalingen, 0);
+}
+
+void TestEngineEnd::periodPastTheCalendar_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("hours") << 3;
+    QTest::newRow("days") << 4;
+    QTest::newRow("weeks") << 5;
+    QTest::newRow("months") << 6;
+    QTest::newRow("years") << 7;
+}
+
+// The longest period a row can hold steps past the last time the table can give back: the item
+// is deactivated at its end with its reason, its due time as it was, and is not run again.
+void TestEngineEnd::periodPastTheCalendar()
+{
+    QFETCH(int, kind);
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    const long id = rig.addItem(QString(), kSucceeds, kind, kLongestPeriod);
+    const QDateTime due = rig.item(id).datum;
+    rig.open();
+    QVERIFY(rig.runItem());
+    QVERIFY(!rig.engine().ItemFailed());
+    QVERIFY(rig.engine().StatesOfItem().contains(int(E::kReschedule)));
+    const Rig::Item item = rig.item(id);
+    QVERIFY(item.exists);
+    QVERIFY(!item.actief);
+    QCOMPARE(item.datum, due);
+    QVERIFY2(item.reden.endsWith(" is dit agendapunt gedeactiveerd: geen bruikbaar tijdstip (Periode)."),
+             qPrintable(item.reden));
+    QVERIFY2(rig.logLines().contains(noUsableTimeLine(id, "Periode")), qPrintable(rig.logLines().join('\n')));
+    QTest::qWait(300);
+    QCOMPARE(rig.engine().ItemsEnded(), 1);
+}
+
+void TestEngineEnd::deactivationRefusedByALock_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("last retry failed") << "retries";
+    QTest::newRow("no due time") << "Datum";
+    QTest::newRow("period past the calendar") << "Periode";
+}
+
+// Another program holds the database's write lock when an item is to be deactivated: the
+// refusal is logged, never the deactivation, and the row stays active.
+void TestEngineEnd::deactivationRefusedByALock()
+{
+    QFETCH(QString, cause);
+    FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+    Rig rig(db);
+    QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));
+    long id = 0;
+    QString deactivated;
+    if (cause == "retries") {
+        id = rig.addItem(QString(), kFails);
+        QVERIFY(DatabaseFixture::exec(db, "UPDATE [Vorozi] SET Herhalingen = 3 WHERE AgendaID = ?", {qlonglong(id)}));
+        deactivated = "Maximaal aantal herhalingen bereikt, agendapunt is gedeactiveerd.";
+    } else if (cause == "Datum") {
+        id = rig.addItem(QString(), kSucceeds);
+        QVERIFY(DatabaseFixture::exec(db, "UPDATE [Vorozi] SET Datum = NULL WHERE AgendaID = ?", {qlonglong(id)}));
+        deactivated = noUsableTimeLine(id, cause);
+    } else {
+        id = rig.addItem(QString(), kSucceeds, 4, kLongestPeriod);
+        deactivated = noUsableTimeLine(id, cause);
+    }
+    QVERIFY(id > 0);
+    const QString lockName = QStringLiteral("another program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+        other.setDatabaseName(db->sqliteFile());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        rig.open();
+        QVERIFY(rig.runItem());
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(lockName);
+    const QStringList log = rig.logLines();
+    QVERIFY2(!log.contains(deactivated), qPrintable(log.join('\n')));
+    QVERIFY2(log.contains("Kan record niet wijzigen in agenda tabel."), qPrintable(log.join('\n')));
+    QVERIFY(rig.item(id).actief);
+    QVERIFY(rig.engine().PassedOver().contains(id));
 }
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include "support/LogMessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTcpServer>
@@ -21,16 +22,18 @@ using platform::LoadString;
 
 namespace {
 
-// The scheduler program in a data folder of its own, with the local channel in that folder too,
-// so that tests of other worktrees running at the same time never meet it.
+// The scheduler program in a data folder of its own, with the local channel in that folder too
+// (or in channelFolder), so that tests of other worktrees running at the same time never meet it.
 struct Program
 {
-    explicit Program(const QString& folder, quint16 reloadPort = 0, quint16 linePort = 0)
+    explicit Program(const QString& folder, quint16 reloadPort = 0, quint16 linePort = 0,
+                     const QString& channelFolder = QString())
     {
+        const QString channel = channelFolder.isEmpty() ? folder : channelFolder;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TMPDIR"), folder);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        env.insert(QStringLiteral("TMPDIR"), channel);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), channel);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.setProgram(QStringLiteral(VOROZI_PROGRAM));
@@ -63,6 +66,56 @@ QList<quint16> freePorts()
     if (!a.listen(QHostAddress::LocalHost, 0) || !b.listen(QHostAddress::LocalHost, 0))
         return {};
     return {a.serverPort(), b.serverPort()};
+}
+
+// Site.ini of the rig's folder names the rig's database, for the program to find it.
+bool useRigDatabase(engine_rig::Rig& rig, const std::shared_ptr<datastore::DataSource>& db)
+{
+    QFile site(rig.dir.file(QStringLiteral("Site.ini")));
+    if (!site.open(QIODevice::Append))
+        return false;
+    return site.write("[Database]\r\nDriver=sqlite\r\nFile=" + db->sqliteFile().toUtf8() + "\r\n") > 0;
+}
+
+// Vorozi.stp with the given coordination, controller time-out and retries.
+bool writeSettings(const QString& folder, int coordination, int timeOut, int retries)
+{
+    AgdSetupRecord record;
+    record.m_Coordination = coordination;
+    record.m_TimeOut = timeOut;
+    record.m_Retries = retries;
+    platform::MfcArchiveWriter writer;
+    record.Write(writer);
+    return writeFile(QDir(folder).filePath(QStringLiteral("Vorozi.stp")), writer.data());
+}
+
+// Connects to a port of the loopback address once it listens.
+bool connectWhenListening(QTcpSocket& socket, quint16 port, int ms = 15000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(1000))
+            return true;
+        socket.abort();
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// Reads from socket until `word` has come, or ms have passed; what came.
+QByteArray readUntil(QTcpSocket& socket, const QByteArray& word, int ms)
+{
+    QByteArray got;
+    QElapsedTimer waited;
+    waited.start();
+    while (!got.contains(word) && waited.elapsed() < ms) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(qMax<qint64>(1, ms - waited.elapsed()))))
+            break;
+        got += socket.readAll();
+    }
+    return got;
 }
 
 bool answers(quint16 port)
@@ -161,10 +214,7 @@ private slots:
         o.scale = 1.0;
         QVERIFY2(rig.start(o), qPrintable(rig.error()));
         // The program finds the test's database through Site.ini.
-        QFile site(rig.dir.file(QStringLiteral("Site.ini")));
-        QVERIFY(site.open(QIODevice::Append));
-        site.write("[Database]\r\nDriver=sqlite\r\nFile=" + db->sqliteFile().toUtf8() + "\r\n");
-        site.close();
+        QVERIFY(useRigDatabase(rig, db));
         const long pageId = rig.addPage(QStringLiteral("Ketelhuis"), 99);
         QVERIFY(pageId > 0);
         // Slow enough that the page is still being read when the desktop ends the program.
@@ -195,6 +245,98 @@ private slots:
         QVERIFY(pdf.trimmed().endsWith("%%EOF"));
         QLockFile lock(rig.dir.file(QStringLiteral("Vorozi.lock")));
         QVERIFY(lock.tryLock(0));
+    }
+
+    // The desktop ends the program while the controller holds a request unanswered: the wait
+    // ends at once, the line is given back to the main program with "Klaar", and the program
+    // is gone within 5 s; waiting out the time-outs took 17 s and more.
+    void endedWhileTheControllerIsSilent()
+    {
+        FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
+        engine_rig::Rig rig(db);
+        engine_rig::Options o;
+        o.scale = 1.0;
+        // Takes the connection and never answers.
+        QTcpServer controller;
+        QVERIFY(controller.listen(QHostAddress::LocalHost, 0));
+        o.fill = [&controller](datastore::Orvelix_db& row) {
+            row.m_Initialisatiestring = QString::number(controller.serverPort());
+        };
+        QVERIFY2(rig.start(o), qPrintable(rig.error()));
+        QVERIFY(useRigDatabase(rig, db));
+        QVERIFY(writeSettings(rig.dir.path(), AgdSetupRecord::kTcpIp, 7, 4));
+        const QList<quint16> ports = freePorts();
+        QCOMPARE(ports.size(), 2);
+
+        Program vorozi(rig.dir.path(), ports[0], ports[1]);
+        vorozi.process.start();
+        QVERIFY(vorozi.process.waitForStarted(5000));
+        // The main program's two ends: its alarm receiver on the line link, its agenda list on
+        // the reload link, which tells of the new item.
+        QTcpSocket receiver;
+        QVERIFY(connectWhenListening(receiver, ports[1]));
+        QTcpSocket agendaList;
+        QVERIFY(connectWhenListening(agendaList, ports[0]));
+        QVERIFY(rig.addItem(QString(), QStringLiteral("1,")) > 0);
+        agendaList.write("Ovelt");
+        QVERIFY(agendaList.waitForBytesWritten(5000));
+        QCOMPARE(readUntil(receiver, "Start", 30000), QByteArray("Start"));
+        receiver.write("Ready");
+        QVERIFY(receiver.waitForBytesWritten(5000));
+        // The item's first request reaches the controller, which keeps silent.
+        QVERIFY(controller.waitForNewConnection(30000));
+        QTcpSocket* line = controller.nextPendingConnection();
+        QVERIFY(line->bytesAvailable() > 0 || line->waitForReadyRead(30000));
+
+        QElapsedTimer ending;
+        ending.start();
+        vorozi.process.terminate();
+        QVERIFY(vorozi.process.waitForFinished(30000));
+        const qint64 took = ending.elapsed();
+        QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+        QCOMPARE(vorozi.process.exitStatus(), QProcess::NormalExit);
+        // The line came back before the link closed.
+        QCOMPARE(readUntil(receiver, "Klaar", 5000), QByteArray("Klaar"));
+        QVERIFY(receiver.state() == QAbstractSocket::UnconnectedState || receiver.waitForDisconnected(5000));
+        const QStringList log = schedulerLog(rig.dir.path());
+        QVERIFY2(log.contains(QStringLiteral("Einde agendapunt")), qPrintable(log.join('\n')));
+        QCOMPARE(log.last(), QStringLiteral("Vorozi afgesloten."));
+    }
+
+    // Two schedulers of one user in two data folders: the first keeps the channel by which the
+    // main program raises it, the second says so, and its end leaves the first one's channel.
+    void aSecondSchedulerOfTheUserLeavesTheChannel()
+    {
+        InTempDir first;
+        QTemporaryDir other;
+        QTemporaryDir channel;
+        qputenv("TMPDIR", channel.path().toLocal8Bit());
+        const QList<quint16> firstPorts = freePorts();
+        QCOMPARE(firstPorts.size(), 2);
+        Program running(first.path(), firstPorts[0], firstPorts[1], channel.path());
+        running.process.start();
+        QVERIFY(running.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(InstanceChannel::askToFront(LoadString(63583), 200), 15000);
+
+        const QList<quint16> otherPorts = freePorts();
+        QCOMPARE(otherPorts.size(), 2);
+        Program second(other.path(), otherPorts[0], otherPorts[1], channel.path());
+        second.process.start();
+        QVERIFY(second.process.waitForStarted(5000));
+        const QString said = platform::FormatString(64705, {InstanceChannel::socketName(LoadString(63583))});
+        QTRY_VERIFY_WITH_TIMEOUT(schedulerLog(other.path()).contains(said), 20000);
+        QCOMPARE(second.process.state(), QProcess::Running);
+        QVERIFY(InstanceChannel::askToFront(LoadString(63583)));
+        second.process.terminate();
+        QVERIFY(second.process.waitForFinished(15000));
+        const QString standardError = QString::fromLocal8Bit(second.process.readAllStandardError());
+        QVERIFY2(standardError.contains(QStringLiteral("Vorozi: ") + said), qPrintable(standardError));
+
+        // "Vorozi agenda" of the main program still reaches the first one.
+        QVERIFY(InstanceChannel::askToFront(LoadString(63583)));
+        QCOMPARE(running.process.state(), QProcess::Running);
+        QVERIFY(schedulerLog(first.path()).filter(QStringLiteral("kanaal")).isEmpty());
+        qunsetenv("TMPDIR");
     }
 
     void aDeadSchedulersLockIsTakenOver()

@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "scheduler/AgdMessageBox.h"
 #include "scheduler/CAboutDlg.h"
+#include "scheduler/CAgendaApp.h"
 #include "scheduler/CMainFrame.h"
 #include "scheduler/SchedulerEngine.h"
 #include "shell/Logfile.h"
@@ -19,11 +20,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTcpServer>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QSet>
 #include <arpa/inet.h>
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -116,6 +121,22 @@ private slots:
         QCOMPARE(frame.GetAgdSetup()->m_Coordination, 0);
     }
 
+    // Idle, the form's statics show what their members hold: nothing yet.
+    void idleFormShowsItsMembers()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        FrameRig rig(db);
+        rig.frame->show();
+        scheduler::CAgendaView& view = *rig.frame->GetView();
+        auto* status = view.findChild<QLabel*>(QStringLiteral("1000"));
+        auto* step = view.findChild<QLabel*>(QStringLiteral("1003"));
+        QVERIFY(status && step);
+        QCOMPARE(status->text(), view.m_strStatus);
+        QCOMPARE(step->text(), view.m_strStep);
+        QVERIFY(status->text().isEmpty());
+        QVERIFY(step->text().isEmpty());
+    }
+
     void clockRunsOnTheClockService()
     {
         FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
@@ -198,6 +219,81 @@ private slots:
         rig.frame->hide();
         rig.frame->show();
         QTRY_COMPARE(rig.frame->geometry(), CMainFrame::kPlacement);
+    }
+
+    // Both ports taken: the message pane names both, is cut to its width, and the window keeps
+    // its place and size, its clock pane on the screen.
+    void longStatusTextKeepsTheWindowOnTheScreen()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        QTcpServer reload;
+        QTcpServer line;
+        QVERIFY(reload.listen(QHostAddress::LocalHost, 0));
+        QVERIFY(line.listen(QHostAddress::LocalHost, 0));
+        InTempDir dir;
+        datastore::DataSource::setCurrent(db);
+        QVERIFY(writeFile(dir.file("Vorozi.stp"), FrameRig::pollingSettings(AgdSetupRecord::kTcpIp)));
+        {
+            CMainFrame frame(scheduler::LinkPorts{reload.serverPort(), line.serverPort()});
+            frame.show();
+            CStatusBar& bar = *frame.GetStatusBar();
+            QTRY_VERIFY_WITH_TIMEOUT(bar.GetPaneText(0).contains(QString::number(line.serverPort())), 10000);
+            const QString message = bar.GetPaneText(0);
+            QVERIFY2(message.contains(QStringLiteral("poort %1 en %2").arg(reload.serverPort()).arg(line.serverPort())),
+                     qPrintable(message));
+            // Once the layouts of the pane, the bar and the window have taken the text in, each
+            // asked for by the one before.
+            for (int round = 0; round < 10; ++round) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(frame.geometry(), CMainFrame::kPlacement);
+            const QRect screen = frame.screen()->availableGeometry();
+            QVERIFY2(frame.frameGeometry().width() <= screen.width(), qPrintable(QString::number(frame.width())));
+            auto* clock = bar.findChild<QLabel*>(QStringLiteral("pane63052"));
+            QVERIFY(clock && clock->isVisible());
+            const QRect clockOnScreen(clock->mapToGlobal(QPoint(0, 0)), clock->size());
+            QVERIFY2(screen.contains(clockOnScreen), qPrintable(QStringLiteral("%1 %2").arg(clockOnScreen.right()).arg(screen.right())));
+            // The pane is narrower than its text: the text is cut, not the window widened.
+            auto* pane = bar.findChild<QLabel*>(QStringLiteral("pane0"));
+            QVERIFY(pane->width() < pane->fontMetrics().horizontalAdvance(message));
+        }
+        datastore::DataSource::setCurrent(nullptr);
+    }
+
+    // The desktop ends the program while the operator has the settings dialog open: the dialog
+    // is closed and the program ends at once, as it does without one.
+    void endedWithTheSettingsDialogOpen()
+    {
+        FRESH_DATABASE(db, m_fixture, QStringLiteral("sqlite"));
+        InTempDir dir;
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        datastore::DataSource::setCurrent(db);
+        QVERIFY(writeFile(dir.file("Vorozi.stp"), FrameRig::pollingSettings()));
+        {
+            scheduler::CAgendaApp app(scheduler::LinkPorts{0, 0});
+            QVERIFY(app.InitInstance());
+            CMainFrame& frame = *app.GetMainFrame();
+            QTRY_VERIFY(frame.isVisible());
+            auto* toolBar = frame.findChild<QToolBar*>(QStringLiteral("59392"));
+            QWidget* settingsButton = toolBar->widgetForAction(frame.action(CMainFrame::ID_AGENDA_SETUP));
+            QVERIFY(settingsButton);
+            QElapsedTimer ending;
+            bool dialogOpen = false;
+            whenModal([&](QDialog& dialog) {
+                dialogOpen = qobject_cast<scheduler::AgdSetup*>(&dialog) != nullptr;
+                ending.start();
+                ::kill(::getpid(), SIGTERM);
+            });
+            QTest::mouseClick(settingsButton, Qt::LeftButton);
+            QVERIFY(dialogOpen);
+            QTRY_VERIFY_WITH_TIMEOUT(!frame.isVisible(), 5000);
+            const qint64 took = ending.elapsed();
+            QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        datastore::DataSource::setCurrent(nullptr);
+        qunsetenv("TMPDIR");
     }
 
     void closeQuestion_data()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 
-// An edit box for one number: it keeps a range and a format ("%.Nf"), takes no letter keys,
+// An edit box for one number: it keeps a range and a format ("%.Nf"), takes no letter keys
+// (the editing shortcuts with Ctrl still work), takes a pasted text only when it is a number,
 // and when it loses the focus it reads its text as a number, clamps it into the range (0 is
 // never clamped) and shows it again in its format.
 class CNumEdit : public QLineEdit
@@ -33,12 +35,17 @@ public:
     // As the C library reads a number: leading blanks skipped, up to the first character that
     // belongs to no decimal number; 0 for a text without one.
     static double ReadNumber(const QString& text);
+    // A plain decimal number, as it can be typed: sign, digits, decimal point, nothing else.
+    static bool IsNumberText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void Paste(QClipboard::Mode mode);
     double Clamped(double value) const;
     QString Formatted(double value) const;
 

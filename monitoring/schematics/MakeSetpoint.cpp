@@ -4,6 +4,7 @@
 #include "drawing/DrawingControl.h"
 #include "link/TextNumber.h"
 #include "monitoring/CNumEdit.h"
+#include "monitoring/UpDownSpin.h"
 #include "platform/MessageBox.h"
 #include "platform/SliderRange.h"
 #include "platform/StringTable.h"
@@ -155,16 +156,15 @@ MakeSetpoint::SpinNumber MakeSetpoint::MakeSpin(QWidget* parent, int id, int min
     s.edit->SetFormat(QStringLiteral("%.0f"));
     if (limitEdit)
         s.edit->SetRange(minimum, maximum);
-    s.spin = new QScrollBar(Qt::Vertical, parent);
-    s.spin->setObjectName(QStringLiteral("control%1").arg(id));
-    s.spin->setInvertedAppearance(true);
-    s.spin->setInvertedControls(true);
-    s.spin->setFixedSize(16, 22);
-    s.spin->setPageStep(1);
-    SetSliderRange(*s.spin, minimum, maximum);
+    auto* spin = new UpDownSpin(parent);
+    spin->setObjectName(QStringLiteral("control%1").arg(id));
+    spin->setFixedSize(16, 22);
+    SetSliderRange(*spin, minimum, maximum);
+    s.spin = spin;
     s.edit->setText(QString::number(s.spin->value()));
     CNumEdit* edit = s.edit;
     connect(s.spin, &QScrollBar::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+    spin->SetBuddy(edit, [s] { return qint64(s.value()); });
     return s;
 }
 

@@ -128,6 +128,7 @@ public:
     QComboBox* fill() const { return m_Fill; }
     QComboBox* unitType() const { return m_UnitType; }
     QComboBox* unit() const { return m_Unit; }
+    QPushButton* okButton() const { return m_OkButton; }
     QPushButton* extendedButton() const { return m_ExtendedButton; }
     QWidget* extendedPart() const { return m_ExtendedPart; }
     QGroupBox* fontGroup() const { return m_FontGroup; }

@@ -1,6 +1,7 @@
 #include "monitoring/schematics/Setpoint.h"
 
 #include "monitoring/CNumEdit.h"
+#include "monitoring/UpDownSpin.h"
 #include "platform/MessageBox.h"
 #include "platform/SliderRange.h"
 #include "platform/StringTable.h"
@@ -48,13 +49,11 @@ Setpoint::Setpoint(QWidget* parent) : QDialog(parent)
     m_NumberBox = new CNumEdit(this);
     m_NumberBox->setObjectName(QStringLiteral("control1495"));
     m_NumberBox->setGeometry(128, 21, 72, 22);
-    m_Spin = new QScrollBar(Qt::Vertical, this);
-    m_Spin->setObjectName(QStringLiteral("control%1").arg(kSpinId));
-    // Up raises the value, as an up-down control does.
-    m_Spin->setInvertedAppearance(true);
-    m_Spin->setInvertedControls(true);
-    m_Spin->setPageStep(1);
-    m_Spin->setGeometry(200, 21, 16, 22);
+    auto* spin = new UpDownSpin(this);
+    spin->setObjectName(QStringLiteral("control%1").arg(kSpinId));
+    spin->setGeometry(200, 21, 16, 22);
+    spin->SetBuddy(m_NumberBox, [this] { return qint64(SpinPosition(m_NumberBox->GetValue(), m_Step)); });
+    m_Spin = spin;
     connect(m_Spin, &QScrollBar::valueChanged, this, &Setpoint::OnVScroll);
     m_TextBox = new QLineEdit(this);
     m_TextBox->setObjectName(QStringLiteral("control1130"));

@@ -1,7 +1,12 @@
 // The numeric edit box as an offscreen widget: values set, texts typed and left, letter keys,
-// the number reading and the formats it takes.
+// the editing shortcuts and pasting, the number reading and the formats it takes.
 #include "monitoring/CNumEdit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,6 +21,11 @@ private Q_SLOTS:
     void setValue_data();
     void setValue();
     void letterKeysRefused();
+    void lettersWithModifiers_data();
+    void lettersWithModifiers();
+    void editingShortcuts();
+    void paste_data();
+    void paste();
     void getValue_data();
     void getValue();
     void formats_data();
@@ -50,6 +60,32 @@ struct Window
     {
         other->setFocus();
         QCoreApplication::processEvents();
+    }
+    // A key typed to the box while it has the focus, as the keyboard gives it.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // The box's context menu, opened as a right click opens it, and its item clicked.
+    bool chooseFromMenu(const QString& text)
+    {
+        const QPoint at = box->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return false;
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().section('\t', 0, 0) == text)
+                item = a;
+        if (!item || !item->isEnabled()) {
+            menu->close();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        return true;
     }
 };
 
@@ -130,6 +166,108 @@ void TestNumEdit::letterKeysRefused()
     CNumEdit& ranged = w.box->SetRange(1, 9);
     QCOMPARE(&ranged, w.box);
     QCOMPARE(w.box->GetMaximum(), 9.0);
+}
+
+void TestNumEdit::lettersWithModifiers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("a") << int(Qt::Key_A) << Qt::KeyboardModifiers{};
+    QTest::newRow("Shift+E") << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Ctrl+B, no shortcut") << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// No letter gets into the box, whatever is held with it.
+void TestNumEdit::lettersWithModifiers()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Window w;
+    w.type("12");
+    w.key(Qt::Key(key), modifiers);
+    QCOMPARE(w.box->text(), QString("12"));
+}
+
+// Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+Z do in the box what they do in every edit box.
+void TestNumEdit::editingShortcuts()
+{
+    Window w;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    w.box->SetFormat("%.1f");
+    w.box->SetValue(20);
+    w.box->setFocus();
+    w.box->deselect();
+    w.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w.box->selectedText(), QString("20.0"));
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString("20.0"));
+    QCOMPARE(w.box->text(), QString("20.0"));
+
+    w.key(Qt::Key_End);
+    w.key(Qt::Key_Left, Qt::ShiftModifier);
+    w.key(Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w.box->text(), QString("20."));
+    QCOMPARE(clipboard->text(), QString("0"));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.box->text(), QString("20.0"));
+    QCOMPARE(w.box->selectedText(), QString("0")); // the cut text comes back selected
+
+    w.key(Qt::Key_End);
+    QTest::keyClicks(w.box, "5");
+    QCOMPARE(w.box->text(), QString("20.05"));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.box->text(), QString("20.0"));
+}
+
+void TestNumEdit::paste_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown"); // the box held "20" selected
+    const struct
+    {
+        const char* name;
+        const char* clipboard;
+        const char* shown;
+    } texts[] = {
+        {"a number", "12.5", "12.5"},
+        {"a negative number", "-3", "-3"},
+        {"a cell with its line end", " 21\n", "21"},
+        {"a text", "twintig", "20"},
+        {"a number with letters", "12abc", "20"},
+        {"an exponent", "1e3", "20"},
+        {"a decimal comma", "7,5", "20"},
+        {"a sign alone", "-", "20"},
+        {"nothing", "", "20"},
+    };
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "menu"})
+        for (const auto& t : texts)
+            QTest::addRow("%s, %s", way, t.name) << way << t.clipboard << t.shown;
+}
+
+// A pasted number goes in as typed; a text that is no number is refused, as a typed letter is.
+void TestNumEdit::paste()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    Window w;
+    QGuiApplication::clipboard()->setText(clipboard);
+    w.type("20");
+    w.box->selectAll();
+    if (way == "Ctrl+V")
+        w.key(Qt::Key_V, Qt::ControlModifier);
+    else if (way == "Shift+Insert")
+        w.key(Qt::Key_Insert, Qt::ShiftModifier);
+    else if (!w.chooseFromMenu(QLineEdit::tr("&Paste")))
+        QVERIFY(clipboard.isEmpty()); // nothing to paste: the item is off
+    QCOMPARE(w.box->text(), shown);
+    if (shown != "20") {
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.box->text(), QString("20"));
+    }
 }
 
 void TestNumEdit::getValue_data()

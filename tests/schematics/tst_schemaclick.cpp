@@ -9,6 +9,7 @@
 #include "monitoring/schematics/Setpoint.h"
 #include "common/CGridCtrl.h"
 #include "platform/CMDIChildWnd.h"
+#include "support/RealInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -365,23 +366,31 @@ private slots:
     void numberKeys_data()
     {
         QTest::addColumn<QString>("typed"); // "" empties the box
-        QTest::addColumn<bool>("clickOk");  // else Enter in the box
+        // "enter" in the box; "ok" clicked in the active dialog; "tab" out of the box, then OK
+        // clicked; "focused ok": the button takes the focus from the box, as a press gives it,
+        // then the click
+        QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("after"); // the controller's value afterwards
-        QTest::newRow("above the range, Enter") << "500" << false << "30.0";
-        QTest::newRow("above the range, OK") << "500" << true << "30.0";
-        QTest::newRow("below the range, Enter") << "2" << false << "5.0";
-        QTest::newRow("zero, Enter") << "0" << false << "5.0";
-        QTest::newRow("in the range, Enter") << "21" << false << "21.0";
-        QTest::newRow("emptied, Enter") << "" << false << "";
-        QTest::newRow("emptied, OK") << "" << true << "";
+        QTest::newRow("above the range, Enter") << "500" << "enter" << "30.0";
+        QTest::newRow("above the range, OK") << "500" << "ok" << "30.0";
+        QTest::newRow("above the range, Tab and OK") << "500" << "tab" << "30.0";
+        QTest::newRow("below the range, Enter") << "2" << "enter" << "5.0";
+        QTest::newRow("zero, Enter") << "0" << "enter" << "5.0";
+        QTest::newRow("in the range, Enter") << "21" << "enter" << "21.0";
+        QTest::newRow("in the range, OK taking the focus") << "21" << "focused ok" << "21.0";
+        QTest::newRow("emptied, Enter") << "" << "enter" << "";
+        QTest::newRow("emptied, OK") << "" << "ok" << "";
+        // Leaving the box shows 0 in it: still nothing was entered.
+        QTest::newRow("emptied, Tab and OK") << "" << "tab" << "";
+        QTest::newRow("emptied, OK taking the focus") << "" << "focused ok" << "";
     }
     // The operator types into the number box of a 5..30 setpoint and ends with Enter or a click
     // on OK: the controller gets the number brought into the range, an empty box sends nothing
-    // and keeps the dialog open.
+    // and keeps the dialog open, also after leaving it has shown 0 in it.
     void numberKeys()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, clickOk);
+        QFETCH(QString, end);
         QFETCH(QString, after);
         QVERIFY(start());
         f().fill(QStringLiteral("ZO:01"), 3);
@@ -390,24 +399,42 @@ private slots:
             {Lines{{2, "01"}, {3, "00"}, {4, "Gewenst"}, {5, "5,30"}, {6, "ZO:01:01"}, {15, "0"}}});
         QVERIFY(view);
         bool stayed = false;
+        bool focused = false;  // the box had the focus while it was typed in
+        QString left;          // the box after the focus went to OK
         answer([&](Setpoint& d) {
             CNumEdit* box = d.numberBox();
+            focused = realinput::activate(box);
             box->setFocus();
+            focused = focused && box->hasFocus();
             QTest::keyClick(box, Qt::Key_Home);
             QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
             QTest::keyClick(box, Qt::Key_Delete);
             QTest::keyClicks(box, typed);
-            if (clickOk)
-                QTest::mouseClick(d.okButton(), Qt::LeftButton);
-            else
+            if (end == "enter") {
                 QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                if (end == "tab")
+                    QTest::keyClick(box, Qt::Key_Tab);
+                else if (end == "focused ok")
+                    d.okButton()->setFocus(Qt::MouseFocusReason);
+                if (!box->hasFocus())
+                    left = box->text();
+                QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            }
             stayed = d.isVisible() && d.result() == 0;
             if (stayed)
                 QTest::keyClick(&d, Qt::Key_Escape);
         });
         click(view, 0);
         QVERIFY(m_shown.seen);
+        QVERIFY(focused);
         QCOMPARE(m_shown.number, QStringLiteral("20"));
+        // Leaving the box has written a number into it, 0 for an empty one.
+        if (end == "tab" || end == "focused ok") {
+            QVERIFY(!left.isEmpty());
+            if (typed.isEmpty())
+                QCOMPARE(CNumEdit::ReadNumber(left), 0.0);
+        }
         QCOMPARE(stayed, after.isEmpty());
         QCOMPARE(f().simulator().store().get(QStringLiteral("ZO:01:01"))->value3,
                  after.isEmpty() ? QStringLiteral("20") : after);

@@ -9,6 +9,7 @@
 #include "monitoring/schematics/Setpoint.h"
 #include "common/CLabel.h"
 #include "platform/MessageBox.h"
+#include "support/RealInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,6 +64,44 @@ struct Page
         }
     }
 };
+
+// A connected number entry with a spin control's range and step, before it is shown.
+void numberSetpoint(Setpoint& d, double minimum, double maximum, double step, const QString& format, double number)
+{
+    d.m_Kind = Setpoint::Spin;
+    d.m_Connected = 1;
+    d.m_Minimum = minimum;
+    d.m_Maximum = maximum;
+    d.m_Step = step;
+    d.m_NumberFormat = format;
+    d.m_Number = number;
+}
+
+// One way a person steps a number: a key typed in the box, the wheel turned over the spin
+// control or a click on one of its arrows; "type N" first types N over the box's text.
+bool stepBy(CNumEdit* box, QScrollBar* spin, const QString& gesture)
+{
+    static const QMap<QString, Qt::Key> keys{{"Up", Qt::Key_Up},
+                                             {"Down", Qt::Key_Down},
+                                             {"Page Up", Qt::Key_PageUp},
+                                             {"Page Down", Qt::Key_PageDown}};
+    if (keys.contains(gesture))
+        return realinput::type(box, keys.value(gesture));
+    if (gesture.startsWith("wheel "))
+        return realinput::wheel(spin, spin->rect().center(), gesture == "wheel up" ? 1 : -1);
+    if (gesture.endsWith(" arrow")) {
+        const int y = gesture == "upper arrow" ? 2 : spin->height() - 3;
+        realinput::click(spin, QPoint(spin->width() / 2, y));
+        return true;
+    }
+    if (gesture.startsWith("type ")) {
+        if (!realinput::type(box, Qt::Key_A, Qt::ControlModifier))
+            return false;
+        QTest::keyClicks(box, gesture.mid(5));
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -131,14 +170,8 @@ private slots:
     void numberEntry()
     {
         Setpoint d;
-        d.m_Kind = Setpoint::Spin;
-        d.m_Connected = 1;
+        numberSetpoint(d, -25, 105, 0.1, "%.1f", 21.5);
         d.m_SpinShown = 1;
-        d.m_Minimum = -25;
-        d.m_Maximum = 105;
-        d.m_Step = 0.1;
-        d.m_NumberFormat = "%.1f";
-        d.m_Number = 21.5;
         d.m_Unit = "°C";
         d.OnInitDialog();
         QCOMPARE(d.spin()->minimum(), -250);
@@ -187,14 +220,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, shown);
         Setpoint wide;
-        wide.m_Kind = Setpoint::Spin;
-        wide.m_Connected = 1;
+        numberSetpoint(wide, minimum, maximum, step, format, number);
         wide.m_SpinShown = 1;
-        wide.m_Minimum = minimum;
-        wide.m_Maximum = maximum;
-        wide.m_Step = step;
-        wide.m_NumberFormat = format;
-        wide.m_Number = number;
         wide.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wide));
         QVERIFY(!wide.grab().isNull());
@@ -268,13 +295,7 @@ private slots:
     void blockButtonKeepsOpenedValues()
     {
         Setpoint d;
-        d.m_Kind = Setpoint::Spin;
-        d.m_Connected = 1;
-        d.m_Minimum = 0;
-        d.m_Maximum = 100;
-        d.m_Step = 1;
-        d.m_NumberFormat = "%.0f";
-        d.m_Number = 20;
+        numberSetpoint(d, 0, 100, 1, "%.0f", 20);
         d.m_Hour = 7;
         d.m_Minute = 30;
         d.m_BlockRequest = Setpoint::OfferUnblock;
@@ -704,6 +725,83 @@ private slots:
         QCOMPARE(page.control.property(ObjectProperty::FontName).toString(), QStringLiteral("Times New Roman"));
         QCOMPARE(page.control.property(ObjectProperty::FontSize).toDouble(), 14.0);
         QCOMPARE(page.control.property(ObjectProperty::Alignment).toInt(), 2);
+    }
+
+    // ---- stepping a number ----
+
+    void steps_data()
+    {
+        QTest::addColumn<QString>("number"); // the setpoint, or the settings' spin
+        QTest::addColumn<QStringList>("gestures");
+        QTest::addColumn<int>("shown");
+        struct Number
+        {
+            const char* name;
+            int start;
+            int maximum; // 0: none within reach
+        };
+        const Number numbers[] = {{"setpoint", 20, 30}, {"upper bound", 20, 0}, {"lower bound", 5, 0},
+                                  {"font size", 9, 100}};
+        const QStringList ups{"Up", "Page Up", "wheel up", "upper arrow"};
+        const QStringList downs{"Down", "Page Down", "wheel down", "lower arrow"};
+        for (const Number& n : numbers) {
+            for (const QString& g : ups)
+                QTest::addRow("%s, %s", n.name, qPrintable(g)) << n.name << QStringList{g} << n.start + 1;
+            for (const QString& g : downs)
+                QTest::addRow("%s, %s", n.name, qPrintable(g)) << n.name << QStringList{g} << n.start - 1;
+            QTest::addRow("%s, all up", n.name) << n.name << ups << n.start + 4;
+            QTest::addRow("%s, up and down", n.name) << n.name << (ups + downs) << n.start;
+            // A step starts from the number typed, not from where the spin was.
+            QTest::addRow("%s, typed then Up", n.name) << n.name << QStringList{"type 25", "Up"} << 26;
+            QTest::addRow("%s, typed then lower arrow", n.name)
+                << n.name << QStringList{"type 25", "lower arrow"} << 24;
+            if (n.maximum)
+                QTest::addRow("%s, at the maximum", n.name)
+                    << n.name << QStringList{QStringLiteral("type %1").arg(n.maximum), "Up", "wheel up", "upper arrow"}
+                    << n.maximum;
+        }
+    }
+    // Every way of stepping moves the number the same way: up raises it, as on an up-down
+    // control, in the value entry (5..30) and in the spins of "Object instellingen".
+    void steps()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, gestures);
+        QFETCH(int, shown);
+        if (number == "setpoint") {
+            Setpoint d;
+            numberSetpoint(d, 5, 30, 1, "%.0f", 20);
+            d.m_SpinShown = 1;
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QCOMPARE(QApplication::focusWidget(), d.numberBox());
+            for (const QString& g : gestures)
+                QVERIFY2(stepBy(d.numberBox(), d.spin(), g), qPrintable(g));
+            QCOMPARE(d.numberBox()->text(), QString::number(shown));
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(d.m_Number, double(shown));
+            return;
+        }
+        Page page;
+        MakeSetpoint d(tagOf({{2, "00"}, {6, "KL:00:01"}, {18, "20"}, {22, "1"}, {23, "5"}, {27, "1"}}), kStamp,
+                       m_folder.path(), "Begin.mdp", &page.control);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.extendedButton(), Qt::LeftButton);
+        const MakeSetpoint::SpinNumber& spin = number == "upper bound"   ? d.upper().bound
+                                               : number == "lower bound" ? d.lower().bound
+                                                                         : d.fontSize();
+        QVERIFY(spin.spin->isVisible());
+        for (const QString& g : gestures)
+            QVERIFY2(stepBy(spin.edit, spin.spin, g), qPrintable(g));
+        QCOMPARE(spin.edit->text(), QString::number(shown));
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        if (number == "font size")
+            QCOMPARE(page.control.property(ObjectProperty::FontSize).toDouble(), double(shown));
+        else
+            QCOMPARE(slotsOf(d.m_Tag)[number == "upper bound" ? 18 : 23], QString::number(shown));
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace realinput {
 
@@ -47,6 +49,20 @@ inline void click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftB
                   Qt::KeyboardModifiers modifiers = {})
 {
     QTest::mouseClick(widget, button, modifiers, at);
+}
+
+// The wheel turned by `notches` (up for a positive number) with the pointer at `at` in
+// `widget`: the event goes to the window, which hands it to the widget under the pointer.
+inline bool wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* window = widget->window();
+    if (!window->windowHandle())
+        return false;
+    const QPoint inWindow = widget->mapTo(window, at);
+    QWheelEvent event(QPointF(inWindow), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->windowHandle(), &event);
+    return event.isAccepted();
 }
 
 // The button of `action` on the bar, as the screen shows it.

@@ -244,10 +244,12 @@ void CMDIFrameWnd::arrangeToolBarRows()
         }
     }
     const int screenWidth = screen() ? screen()->availableGeometry().width() : width();
-    // A window narrower than its widest bar grows to hold it, as far as the screen allows.
-    if (!isMaximized() && widest > width())
-        resize(std::min(widest, screenWidth), height());
-    const int room = isMaximized() ? screenWidth : width();
+    // The first size holds the widest bar as far as the screen allows. A maximised window is
+    // as wide as the screen, also where no window manager made it so (a bare X server).
+    const int want = isMaximized() ? screenWidth : std::min(std::max(widest, width()), screenWidth);
+    if (want > width())
+        resize(want, height());
+    const int room = std::max(want, width());
     int used = 0;
     for (QToolBar* bar : std::as_const(bars)) {
         const int need = bar->sizeHint().width();

@@ -88,6 +88,10 @@ private slots:
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QMdiSubWindow* first = area->subWindowList().first();
         QVERIFY(second->pos() != first->pos());
+        for (QMdiSubWindow* window : {first, second}) {
+            why = windowplace::foreignIcon(window, QStringLiteral(":/images/program-vexdraw.svg"));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
 
         QVERIFY(realinput::chooseMenu(frame, {"Venster", "Achterelkaar"}));
         QTest::qWait(50);

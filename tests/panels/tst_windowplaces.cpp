@@ -1,7 +1,7 @@
 // Ovelt's child windows as the operator opens them from the menu, connected to a Brixor: each
 // one opens in sight inside the main window, its title bar whole, and in front as the active
 // window; the window menu lists them and brings the one behind in front; "Achter elkaar" keeps
-// the active one in front.
+// the active one in front. Every one shows the program's picture.
 #include "shell/ConnectedProgram.h"
 
 #include "link/TheLinks.h"
@@ -67,8 +67,10 @@ private Q_SLOTS:
             QTRY_VERIFY2(windowOf(command.screen), command.item);
             QMdiSubWindow* window = windowOf(command.screen);
             QTest::qWait(20);
-            const QString why = windowplace::misplaced(area, window);
+            QString why = windowplace::misplaced(area, window);
             QVERIFY2(why.isEmpty(), qPrintable(QString::fromUtf8(command.item) + QStringLiteral(": ") + why));
+            why = windowplace::foreignIcon(window, QStringLiteral(":/images/program-ovelt.svg"));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
             opened << window;
         }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 // Where an MDI child window stands in its area, as the operator sees it.
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -53,6 +55,18 @@ inline QString misplaced(const QMdiArea* area, const QMdiSubWindow* window)
 {
     const QString view = outOfView(area, window);
     return view.isEmpty() ? notInFront(area, window) : view;
+}
+
+// Empty when `window` shows the program's own picture (a resource of ours), not the toolkit's.
+inline QString foreignIcon(const QMdiSubWindow* window, const QString& programPicture)
+{
+    const QImage shown = window->windowIcon().pixmap(16, 16).toImage();
+    const QImage own = QIcon(programPicture).pixmap(16, 16).toImage();
+    if (own.isNull())
+        return QStringLiteral("no picture %1").arg(programPicture);
+    if (shown.isNull())
+        return window->windowTitle() + QStringLiteral(": no picture");
+    return shown == own ? QString() : window->windowTitle() + QStringLiteral(": not the program's picture");
 }
 
 // The numbered window entries of an open window menu: their texts without "&", in order.

@@ -28,7 +28,6 @@
 
 #include <QDir>
 #include <QLayout>
-#include <QTabWidget>
 #include <QTest>
 #include <functional>
 
@@ -106,18 +105,7 @@ private Q_SLOTS:
             QVERIFY2(program.startProgram(&error), qPrintable(error));
             std::unique_ptr<QWidget> form(forms()[index].make(program.frame(), db));
             QVERIFY(form);
-            form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-            QStringList misfits = textfit::misfits(form.get());
-            // Each page of a tabbed dialog as it comes to the front.
-            for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
-                for (int page = 0; page < tabs->count(); ++page) {
-                    tabs->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    misfits << textfit::misfits(tabs->widget(page));
-                }
-            }
-            misfits.removeDuplicates();
+            const QStringList misfits = textfit::misfitsShown(form.get());
             QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));
         }
     }

@@ -13,7 +13,9 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 
 namespace textfit {
@@ -97,6 +99,24 @@ inline QStringList misfits(const QWidget* root)
             }
         }
     }
+    return out;
+}
+
+// `form` shown as the operator sees it, each page of a tabbed form in turn: what does not fit.
+inline QStringList misfitsShown(QWidget* form)
+{
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return {QStringLiteral("%1 not shown").arg(name(form))};
+    QStringList out = misfits(form);
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            out << misfits(tabs->widget(page));
+        }
+    }
+    out.removeDuplicates();
     return out;
 }
 

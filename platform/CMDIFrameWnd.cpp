@@ -247,8 +247,13 @@ void CMDIFrameWnd::arrangeToolBarRows()
     // The first size holds the widest bar as far as the screen allows. A maximised window is
     // as wide as the screen, also where no window manager made it so (a bare X server).
     const int want = isMaximized() ? screenWidth : std::min(std::max(widest, width()), screenWidth);
-    if (want > width())
+    if (want > width()) {
+        const Qt::WindowStates state = windowState();
         resize(want, height());
+        // Resizing ends a maximised state; the window stays maximised where the desktop does it.
+        if (windowState() != state)
+            setWindowState(state);
+    }
     const int room = std::max(want, width());
     int used = 0;
     for (QToolBar* bar : std::as_const(bars)) {

@@ -1,5 +1,7 @@
 // The main window's first size on a screen of 1280 x 1024: every tool bar whole, no button
 // behind the bar's extension; a window shown at a size of its own grows to hold its bars.
+// Run by hand under Xvfb with QT_QPA_PLATFORM=xcb it shows the bare X server too, where no
+// window manager maximises the window.
 #include "support/ConnectedProgram.h"
 
 #include "datastore/DatabaseFixture.h"

@@ -162,6 +162,7 @@ bool CMainFrame::Create()
     item(window, ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"));
     item(window, ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"));
     watchMenu(window);
+    setWindowMenu(window);
     m_menu129.append(window);
     m_menu129.append(help128);
     addDrawingMenus();
@@ -214,7 +215,7 @@ bool CMainFrame::Create()
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](platform::CCmdUI& ui) { ui.SetCheck(statusPanes()->isVisible()); });
     OnCommand(ID_TOGGLE_EDITMODEBAR, [this] { OnToggleEditModeBar(); });
     OnUpdateCommand(ID_TOGGLE_EDITMODEBAR, [this](platform::CCmdUI& ui) { ui.SetCheck(m_wndEditModeBar->isVisible()); });
-    OnCommand(ID_WINDOW_CASCADE, [this] { mdiArea()->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { mdiArea()->tileSubWindows(); });
     OnCommand(platform::CWinApp::ID_APP_EXIT, [this] { close(); });
     for (int i = 0; i < CPlanyxApp::kRecentFiles; ++i) {

@@ -3,6 +3,7 @@
 #include "platform/CDocument.h"
 #include "platform/CMultiDocTemplate.h"
 #include "platform/CView.h"
+#include "platform/MdiPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,16 +100,31 @@ CDocument* CMDIChildWnd::GetActiveDocument() const
     return view ? view->GetDocument() : nullptr;
 }
 
-void CMDIChildWnd::SizeToContent(bool keepSize)
+void CMDIChildWnd::OpenInArea(bool keepSize, bool keepPlace)
 {
     m_keepSize = keepSize;
-    QWidget* content = widget();
-    // A window made before the main window shows is sized when the area has its size.
-    const QMdiArea* area = mdiArea();
+    m_keepPlace = keepPlace;
+    // A window made before the main window shows is sized and placed when the area has its size.
+    QMdiArea* area = mdiArea();
     if (area && !area->isVisible()) {
-        m_sizeOnShow = true;
+        m_openOnShow = true;
         return;
     }
+    sizeToContent();
+    if (area && !m_keepPlace)
+        move(MdiPlacement::next(area, this));
+}
+
+void CMDIChildWnd::ActivateFrame()
+{
+    if (QMdiArea* area = mdiArea())
+        MdiPlacement::bringToFront(area, this);
+}
+
+void CMDIChildWnd::sizeToContent()
+{
+    QWidget* content = widget();
+    const QMdiArea* area = mdiArea();
     if (content && !m_keepSize) {
         QSize want = content->testAttribute(Qt::WA_Resized) ? content->size() : content->sizeHint();
         // A view without a size of its own gets a usable share of the main window.
@@ -126,9 +142,9 @@ void CMDIChildWnd::SizeToContent(bool keepSize)
 
 void CMDIChildWnd::showEvent(QShowEvent* event)
 {
-    if (m_sizeOnShow) {
-        m_sizeOnShow = false;
-        SizeToContent(m_keepSize);
+    if (m_openOnShow) {
+        m_openOnShow = false;
+        OpenInArea(m_keepSize, m_keepPlace);
     }
     QMdiSubWindow::showEvent(event);
 }

@@ -40,10 +40,13 @@ public:
     void DestroyWindow();
     // The system menu's close item (a frame that may not be closed removes it).
     QAction* systemCloseAction() const { return m_closeAction; }
-    // The size the window opens at, unless its own code gave it one (keepSize): what its
-    // content needs, and a usable share of the main window where the content has no size of
-    // its own. Call it once the window is in the area.
-    void SizeToContent(bool keepSize);
+    // The size and place the window opens at, unless its own code gave it one (keepSize,
+    // keepPlace): the size is what its content needs, and a usable share of the main window
+    // where the content has no size of its own; the place is the next one of the cascade.
+    // Call it once the window is in the area.
+    void OpenInArea(bool keepSize, bool keepPlace);
+    // The active window of the area, in front of the others (not when it hid itself).
+    void ActivateFrame();
     QSize sizeHint() const override;
 
 protected:
@@ -52,11 +55,13 @@ protected:
 
 private:
     void destroyViews();
+    void sizeToContent();
     bool m_destroying = false;
     QAction* m_closeAction = nullptr;
     QSize m_openSize;
-    bool m_sizeOnShow = false;
+    bool m_openOnShow = false;
     bool m_keepSize = false;
+    bool m_keepPlace = false;
     static constexpr QSize kSmallest{200, 100};
 };
 

@@ -7,12 +7,15 @@
 #include "platform/CToolBar.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
+#include "platform/MdiPlacement.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 
@@ -102,6 +105,45 @@ CToolBar* CMDIFrameWnd::addCommandToolBar(const QString& name, const QList<unsig
 void CMDIFrameWnd::watchMenu(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, [this] { RunUpdatePass(); });
+}
+
+void CMDIFrameWnd::setWindowMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { listWindows(menu); });
+}
+
+void CMDIFrameWnd::listWindows(QMenu* menu)
+{
+    qDeleteAll(m_windowList);
+    m_windowList.clear();
+    const CMDIChildWnd* active = MDIGetActive();
+    int number = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        // The idle countdown hides itself: it is nobody's to choose.
+        if (window->isHidden())
+            continue;
+        if (number == 0)
+            m_windowList << menu->addSeparator();
+        ++number;
+        const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                                         : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+        QAction* item = menu->addAction(text);
+        item->setCheckable(true);
+        item->setChecked(window == active);
+        connect(item, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            MdiPlacement::bringToFront(m_mdiArea, window);
+        });
+        m_windowList << item;
+    }
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    MdiPlacement::cascade(m_mdiArea);
 }
 
 QList<CCmdTarget*> CMDIFrameWnd::commandRoute() const
@@ -202,10 +244,17 @@ void CMDIFrameWnd::arrangeToolBarRows()
         }
     }
     const int screenWidth = screen() ? screen()->availableGeometry().width() : width();
-    // A window narrower than its widest bar grows to hold it, as far as the screen allows.
-    if (!isMaximized() && widest > width())
-        resize(std::min(widest, screenWidth), height());
-    const int room = isMaximized() ? screenWidth : width();
+    // The first size holds the widest bar as far as the screen allows. A maximised window is
+    // as wide as the screen, also where no window manager made it so (a bare X server).
+    const int want = isMaximized() ? screenWidth : std::min(std::max(widest, width()), screenWidth);
+    if (want > width()) {
+        const Qt::WindowStates state = windowState();
+        resize(want, height());
+        // Resizing ends a maximised state; the window stays maximised where the desktop does it.
+        if (windowState() != state)
+            setWindowState(state);
+    }
+    const int room = std::max(want, width());
     int used = 0;
     for (QToolBar* bar : std::as_const(bars)) {
         const int need = bar->sizeHint().width();

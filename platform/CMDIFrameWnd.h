@@ -40,6 +40,11 @@ public:
     CToolBar* addCommandToolBar(const QString& name, const QList<unsigned>& ids);
     // Keeps update handlers current for the actions of this menu whenever it opens.
     void watchMenu(QMenu* menu);
+    // The window menu: its own items, then the open windows, numbered, the active one checked;
+    // choosing one brings it in front.
+    void setWindowMenu(QMenu* menu);
+    // The windows in a cascade, the active one in front.
+    void MDICascade();
 
     // Offers a command along view, document, child window, main window, application.
     bool RouteCommand(unsigned id);
@@ -65,6 +70,7 @@ private:
     QList<CCmdTarget*> commandRoute() const;
     // The top tool bars in rows where each one is whole, in the order they were made.
     void arrangeToolBarRows();
+    void listWindows(QMenu* menu);
 
     QMdiArea* m_mdiArea;
     CStatusBar* m_statusBar;
@@ -72,6 +78,7 @@ private:
     WindowTimers m_timers;
     UpdatePassTrigger m_updateTrigger;
     bool m_barsArranged = false;
+    QList<QAction*> m_windowList;
 };
 
 } // namespace platform

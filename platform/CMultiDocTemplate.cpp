@@ -71,13 +71,15 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
     }
     frame->setWindowTitle(document->GetTitle());
 
-    // The area sizes a window it takes from the window's hint: whether the frame's own code
-    // sized it is known only before.
+    // The area sizes and places a window it takes: whether the frame's own code sized or
+    // placed it is known only before.
     const bool sizedByFrame = frame->testAttribute(Qt::WA_Resized);
+    const bool placedByFrame = frame->testAttribute(Qt::WA_Moved);
     if (g_mdiArea)
         g_mdiArea->addSubWindow(frame);
-    frame->SizeToContent(sizedByFrame);
+    frame->OpenInArea(sizedByFrame, placedByFrame);
     frame->show();
+    const QPointer<CMDIChildWnd> shown = frame;
     // In the order the panes were made, as the document lists them: a pane may rely on what
     // the one before it set up (the installation form on the tree's count).
     const QList<CView*> panes = frame->views();
@@ -85,6 +87,9 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path)
         if (panes.contains(view))
             view->OnInitialUpdate();
     }
+    // What the operator opened is what he works in next.
+    if (shown && shown->mdiArea())
+        shown->ActivateFrame();
     return document;
 }
 

@@ -6,6 +6,9 @@
 #include "platform/PrivateProfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -24,6 +27,11 @@ CWinApp* AfxGetApp()
 CWinApp::CWinApp(QString appName) : m_appName(std::move(appName))
 {
     g_app = this;
+    // The program's picture on its windows, the child windows included (they take it from
+    // the program where they have none of their own).
+    const QString icon = QStringLiteral(":/images/program-%1.svg").arg(m_appName.toLower());
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QFile::exists(icon))
+        QGuiApplication::setWindowIcon(QIcon(icon));
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });

@@ -150,10 +150,11 @@ void MainMenu::build(CMainFrame& frame)
     addItems(frame, settings, {{32786, "&Setup"}, {32788, "&Logbestand"}});
 
     QMenu* window = bar->addMenu(QStringLiteral("&Venster"));
-    QObject::connect(window->addAction(QStringLiteral("&Achter elkaar")), &QAction::triggered, frame.mdiArea(),
-                     &QMdiArea::cascadeSubWindows);
+    QObject::connect(window->addAction(QStringLiteral("&Achter elkaar")), &QAction::triggered, &frame,
+                     &CMainFrame::MDICascade);
     QObject::connect(window->addAction(QStringLiteral("&Naast elkaar")), &QAction::triggered, frame.mdiArea(),
                      &QMdiArea::tileSubWindows);
+    frame.setWindowMenu(window);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     addItems(frame, help,

@@ -24,14 +24,6 @@ const QRect kChosenRect(310, 40, 518 - 310, 240 - 40);
 const ShadowForm::Ids ShadowForm::kFetch = {1254, 1255, 1269, 1266, 1267, 1298, 1299, false};
 const ShadowForm::Ids ShadowForm::kWriteBack = {1294, 1295, 1293, 1296, 1297, 1301, 1300, true};
 
-QRect ShadowForm::dialogRect(int x, int y, int width, int height)
-{
-    // "MS Shell Dlg" 8 has a base unit of 6 by 13 pixels.
-    const auto px = [](int units) { return units * 6 / 4; };
-    const auto py = [](int units) { return units * 13 / 8; };
-    return QRect(px(x), py(y), px(width), py(height));
-}
-
 template <class Widget> Widget* ShadowForm::place(Widget* widget, int id, const QRect& rect)
 {
     if (id != 0)
@@ -40,7 +32,7 @@ template <class Widget> Widget* ShadowForm::place(Widget* widget, int id, const 
     return widget;
 }
 
-ShadowForm::ShadowForm(const Ids& ids, QWidget* parent) : QWidget(parent), m_ids(ids)
+ShadowForm::ShadowForm(const Ids& ids, QWidget* parent) : QWidget(parent), m_ids(ids), m_units(font())
 {
     setFixedSize(dialogRect(0, 0, kFormWidth, kFormHeight).size());
 
@@ -87,6 +79,7 @@ ShadowForm::ShadowForm(const Ids& ids, QWidget* parent) : QWidget(parent), m_ids
     m_cancel = place(new QPushButton(QStringLiteral("Annuleren"), this), ids.cancel,
                      dialogRect(247, 200, 50, 14));
     m_cancel->setDefault(true);
+    platform::DialogUnits::fitTexts(this);
 }
 
 CGridCtrl* ShadowForm::createList(int id, const QRect& rect)
@@ -111,8 +104,8 @@ CGridCtrl* ShadowForm::createList(int id, const QRect& rect)
 
 void ShadowForm::CreateLists()
 {
-    m_available = createList(m_ids.available, kAvailableRect);
-    m_chosen = createList(m_ids.chosen, kChosenRect);
+    m_available = createList(m_ids.available, m_units.pixels(kAvailableRect));
+    m_chosen = createList(m_ids.chosen, m_units.pixels(kChosenRect));
 }
 
 void ShadowForm::EnableScopes(bool installation, bool subsystems, bool groups, bool subgroups)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DialogUnits.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -67,11 +69,12 @@ public:
 
 private:
     // Dialog units of the form's font to pixels.
-    static QRect dialogRect(int x, int y, int width, int height);
+    QRect dialogRect(int x, int y, int width, int height) const { return m_units.rect(x, y, width, height); }
     template <class Widget> Widget* place(Widget* widget, int id, const QRect& rect);
     CGridCtrl* createList(int id, const QRect& rect);
 
     Ids m_ids;
+    platform::DialogUnits m_units;
     QList<QRadioButton*> m_scopes;
     QButtonGroup* m_scopeGroup = nullptr;
     QPushButton* m_add = nullptr;

@@ -14,7 +14,10 @@
 #include "link/ModelFamily.h"
 #include "platform/StringTable.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QStyle>
 #include <memory>
 
 using platform::LoadString;
@@ -371,14 +374,32 @@ bool ShadowScope::ListSeraloSubgroups()
     return true;
 }
 
+int ShadowScope::KeyColumnNeed(const CGridCtrl* list)
+{
+    const QStyle* style = list->style();
+    const QHeaderView* header = list->horizontalHeader();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int sortMark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const QFontMetrics headerFont(header->font());
+    int need = 0;
+    for (const auto& ids : kIdHeaders)
+        need = std::max(need, headerFont.horizontalAdvance(LoadString(ids[0])) + 3 * headerMargin + sortMark);
+    // A subgroup key: subsystem, group and subgroup, "01KL:00".
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    return std::max(need, QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("00MM:00")) + cellMargin);
+}
+
 void ShadowScope::SetColumnWidths()
 {
     const int availableWidth = m_form.available()->viewport()->width();
     const int s = availableWidth > 260 ? 18 : 14;
     for (CGridCtrl* list : {m_form.available(), m_form.chosen()}) {
         const int w = list->viewport()->width() - s;
-        list->SetColumnWidth(0, w / 4 + 5);
-        list->SetColumnWidth(1, w - w / 4 - 8);
+        // The key column holds its headings and the longest key at the list's font; the name
+        // column takes what is left.
+        const int first = std::max(w / 4 + 5, KeyColumnNeed(list));
+        list->SetColumnWidth(0, first);
+        list->SetColumnWidth(1, std::max(w - first - 3, 0));
         list->SetColumnWidth(2, 0);
         list->SetColumnWidth(3, 0);
     }

@@ -73,6 +73,8 @@ public:
     bool ListSeraloSubgroups();
     // Column widths of both lists, from the lists' client widths.
     void SetColumnWidths();
+    // The width the key column needs for its headings and keys.
+    static int KeyColumnNeed(const CGridCtrl* list);
     // Selects row 1 when the list has one.
     static void SelectFirstRow(CGridCtrl* list);
 

@@ -3,6 +3,7 @@
 // every tool button on a bare X session.
 #include "EditorFixture.h"
 #include "support/RealInput.h"
+#include "support/WindowPlace.h"
 
 #include "drawing/DrawingControl.h"
 #include "editor/CObjProp.h"
@@ -72,16 +73,71 @@ private slots:
         QString why = unusable(frame);
         QVERIFY2(why.isEmpty(), qPrintable(why));
 
+        QMdiArea* area = frame->mdiArea();
+        why = windowplace::misplaced(area, area->subWindowList().first());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
         NextDialog<QDialog> page(NextDialog<QDialog>::ok);
         QVERIFY(realinput::chooseMenu(frame, {"Bestand", "Nieuw ..."}));
         QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 2);
         why = unusable(frame);
         QVERIFY2(why.isEmpty(), qPrintable(why));
+        // The new drawing in sight and in front, one cascade step from the first.
+        QMdiSubWindow* second = area->subWindowList().last();
+        why = windowplace::misplaced(area, second);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QMdiSubWindow* first = area->subWindowList().first();
+        QVERIFY(second->pos() != first->pos());
+        for (QMdiSubWindow* window : {first, second}) {
+            why = windowplace::foreignIcon(window, QStringLiteral(":/images/program-vexdraw.svg"));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
 
         QVERIFY(realinput::chooseMenu(frame, {"Venster", "Achterelkaar"}));
         QTest::qWait(50);
         why = unusable(frame);
         QVERIFY2(why.isEmpty(), qPrintable(why));
+        for (QMdiSubWindow* window : area->subWindowList()) {
+            why = windowplace::outOfView(area, window);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+        why = windowplace::notInFront(area, second);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // The window menu lists the open drawings, numbered, the active one checked; choosing
+    // the one behind brings it in front.
+    void windowMenuFindsTheDrawingBehind()
+    {
+        EditorRun run;
+        QVERIFY(run.start());
+        CMainFrame* frame = run.frame();
+        QVERIFY(realinput::activate(frame));
+        QMdiArea* area = frame->mdiArea();
+        {
+            NextDialog<QDialog> page(NextDialog<QDialog>::ok);
+            QVERIFY(realinput::type(frame, Qt::Key_N, Qt::ControlModifier));
+            QTRY_COMPARE(area->subWindowList().size(), 2);
+        }
+        QMdiSubWindow* first = area->subWindowList().first();
+        QMdiSubWindow* second = area->subWindowList().last();
+        QString why = windowplace::notInFront(area, second);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        QVERIFY(realinput::chooseMenu(frame, {"Venster"}));
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction*> entries = windowplace::windowEntries(menu);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0]->text(), QStringLiteral("&1 ") + first->windowTitle());
+        QCOMPARE(entries[1]->text(), QStringLiteral("&2 ") + second->windowTitle());
+        QVERIFY(!entries[0]->isChecked());
+        QVERIFY(entries[1]->isChecked());
+        menu->close();
+
+        QVERIFY(realinput::chooseMenu(frame, {"Venster", QStringLiteral("1 ") + first->windowTitle()}));
+        QTRY_VERIFY(windowplace::notInFront(area, first).isEmpty());
+        QCOMPARE(run.active(), run.documents().first());
     }
 
     // Two objects selected by clicks and Ctrl+G typed at once, with no menu opened before:

@@ -12,6 +12,7 @@
 #include "simulator/SeraloDevice.h"
 #include "platform/CToolBar.h"
 #include "support/RealInput.h"
+#include "support/WindowPlace.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -84,6 +85,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(window->Page(0)->FirstPassDone(), 20000);
         QCOMPARE(window->Page(0)->Grid()->GetItemText(0, 1), QStringLiteral("Buitentemp"));
 
+        // The window opens in front, its title bar in sight at the top left of the cascade.
+        QMdiArea* area = frame->mdiArea();
+        const QString why = windowplace::misplaced(area, window->GetParentFrame());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
         // The window holds the whole form, also after "Venster", "Achter elkaar"; the area
         // scrolls to what lies beyond it.
         const QSize form(750, 812);
@@ -91,7 +97,6 @@ private Q_SLOTS:
         QVERIFY(realinput::chooseMenu(frame, {"Venster", "Achter elkaar"}));
         QTest::qWait(50);
         QCOMPARE(window->size(), form);
-        QMdiArea* area = frame->mdiArea();
         if (window->GetParentFrame()->height() > area->viewport()->height())
             QVERIFY(area->verticalScrollBar()->isVisible());
 

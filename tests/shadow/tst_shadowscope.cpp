@@ -10,6 +10,7 @@
 #include "installations/shadow/ShadowGroupNames.h"
 #include "platform/CDocument.h"
 #include "shell/CMainFrame.h"
+#include "support/TextFit.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void doubleClicks();
     void groupNames_data();
     void groupNames();
+    void textsWholeInEveryScope_data();
+    void textsWholeInEveryScope();
 };
 
 void TestShadowScope::openingAndClosing_data()
@@ -432,6 +435,45 @@ void TestShadowScope::groupNames()
     QCOMPARE(shown, name);
     // The QM5 family names its groups itself.
     QCOMPARE(ShadowGroupNames::nameFor("QM5A", "KL"), QString("Systeemklokken"));
+}
+
+void TestShadowScope::textsWholeInEveryScope_data()
+{
+    QTest::addColumn<bool>("writeBack");
+    QTest::newRow("fetch") << false;
+    QTest::newRow("write-back") << true;
+}
+
+// Each scope as the operator clicks it: every label, button and heading whole, and the keys
+// of the subgroups ("01KL:00") whole in their column.
+void TestShadowScope::textsWholeInEveryScope()
+{
+    QFETCH(bool, writeBack);
+    auto f = started(ShadowFixture::Options().lan(3));
+    build(*f);
+    ShadowTransferView* view =
+        writeBack ? static_cast<ShadowTransferView*>(f->openWriteBack()) : f->openFetch();
+    QVERIFY(view);
+    const ShadowForm& form = view->form();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    for (int scope : {3, 2, 1, 0}) {
+        QRadioButton* button = form.scopeButton(scope);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTRY_VERIFY(button->isChecked());
+        if (scope == 0)
+            QVERIFY(ShadowFixture::choose(view, {"7"}));
+        QStringList misfits = textfit::misfits(&form);
+        for (CGridCtrl* list : {form.available(), form.chosen()}) {
+            const QFontMetrics metrics(list->font());
+            for (int row = 1; row < list->GetRowCount(); ++row) {
+                const QString key = list->GetItemText(row, 0);
+                const int need = metrics.horizontalAdvance(key) + 6;
+                if (need > list->GetColumnWidth(0))
+                    misfits << QStringLiteral("key %1: needs %2 pixels, has %3").arg(key).arg(need).arg(list->GetColumnWidth(0));
+            }
+        }
+        QVERIFY2(misfits.isEmpty(), qPrintable(QStringLiteral("scope %1: ").arg(scope) + misfits.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(TestShadowScope)

@@ -113,7 +113,9 @@ private:
     void InputReadFailed(unsigned messageId, const QString& address);
     void StepResetPointer();
     void StepReadRecord();
-    void StoreRecord(const QString& text);
+    // False when the table refused the record: the fetch has then been stopped and the reason
+    // shown.
+    bool StoreRecord(const QString& text);
     void EndOfLogger();
     void RecordReadFailed(unsigned messageId, const QString& address);
     // The subsystem of an input function named `name`.

@@ -331,7 +331,8 @@ void PlotsOphl::StepReadRecord()
     if (theLink.Transact(RAM_PLOT_M_RET, quint8(LoggerNumber()), &record,
                          m_pInstallation->m_Versie, m_pInstallation->m_Brix_type, 0,
                          m_pSetup->m_Retries, false, &messageId)) {
-        StoreRecord(record.TEKST);
+        if (!StoreRecord(record.TEKST))
+            return;
         ++m_progressCount;
         ShowProgress();
         ArmTimer(kStepMs);
@@ -348,21 +349,28 @@ void PlotsOphl::StepReadRecord()
         RecordReadFailed(messageId, LoggerKey());
 }
 
-void PlotsOphl::StoreRecord(const QString& text)
+bool PlotsOphl::StoreRecord(const QString& text)
 {
     TrendRecord trend;
     QDateTime time;
     if (!trend.Parse(text) || !trend.Time(m_zoneBias, &time))
-        return;
+        return true;
+    QList<datastore::PlotsToevoeg::Value> values;
     for (int k = 0; k < kInputs; ++k) {
-        if (m_inputNames[k].isEmpty() || time <= m_lastTimes[k])
-            continue;
-        int msgId = 0;
-        m_plotsTable->AddPlot(m_pInstallation->m_InstalNr, m_inputSubsystems[k], m_inputNames[k],
-                              time, trend.value(k), msgId);
+        if (!m_inputNames[k].isEmpty() && time > m_lastTimes[k])
+            values.append({m_inputSubsystems[k], m_inputNames[k], trend.value(k)});
+    }
+    int msgId = 0;
+    QString refused;
+    if (!m_plotsTable->AddPlots(m_pInstallation->m_InstalNr, time, values, msgId, &refused)) {
+        // A record the table refuses ends the fetch with its reason, rather than going on
+        // past a gap the operator would never hear of.
+        RecordReadFailed(unsigned(msgId), refused);
+        return false;
     }
     m_form->currentText()->setText(time.toString(QStringLiteral("dd-MM-yyyy HH:mm")) +
                                    QLatin1Char(' ') + trend.valuesText());
+    return true;
 }
 
 void PlotsOphl::EndOfLogger()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void loggerWithoutInputs();
     void recordReadFails_data();
     void recordReadFails();
+    void refusedRecordEndsTheFetch();
     void lineClosedNamesThePort_data();
     void lineClosedNamesThePort();
     void inputReadFails();
@@ -422,6 +423,38 @@ void TestTrendFetchRun::recordReadFails()
     QVERIFY2(log.contains(shown), qPrintable(log));
     QVERIFY(log.contains("Van ramplotter 01RP:00 totaal 2 plots opgehaald."));
     QCOMPARE(view->step(), int(PlotsOphl::FetchIdle));
+}
+
+// A record the table refuses ends the fetch with the table's reason: nothing after it is
+// stored past the gap, and the next fetch brings the rest.
+void TestTrendFetchRun::refusedRecordEndsTheFetch()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendFetchFixture f(db);
+    QVERIFY2(f.start(TrendFetchFixture::Options()), qPrintable(f.error()));
+    f.addSubgroup(f.addSubsystem(1), "RP:00", "Ketelhuis");
+    sim::TrendLoggers::fillInputs(f.simulator().store(), "01RP:00",
+                                  inputs({{0, "01AI:00:01"}, {1, "01AI:00:02"}}));
+    f.loggers().setRecords(1, records(1, 5));
+    // The third record's first value.
+    QVERIFY(DatabaseFixture::exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON Plots WHEN "
+                                      "NEW.Waarde = 120 BEGIN SELECT RAISE(ABORT, 'vol'); END"));
+    QPointer<PlotsOphl> view = f.openFetch();
+    QVERIFY(f.run(view));
+    QList<QVariantList> expected;
+    for (int i = 0; i < 2; ++i)
+        expected << row(1, "01AI:00:01", i, 1, 0) << row(1, "01AI:00:02", i, 1, 1);
+    QCOMPARE(f.plots(), expected);
+    QCOMPARE(f.boxes().texts().size(), 1);
+    const QString shown = f.boxes().texts().first();
+    QVERIFY2(shown.contains("01AI:00:01"), qPrintable(shown));
+    QVERIFY(f.log().contains(shown));
+    QCOMPARE(view->step(), int(PlotsOphl::FetchIdle));
+
+    QVERIFY(DatabaseFixture::exec(db, "DROP TRIGGER refuse"));
+    QVERIFY(f.run(view));
+    QCOMPARE(f.plots().size(), 10);
+    QCOMPARE(f.boxes().texts().last(), QString("Klaar met ophalen van ramplotterdata."));
 }
 
 void TestTrendFetchRun::lineClosedNamesThePort_data()

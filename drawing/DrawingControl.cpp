@@ -52,7 +52,9 @@ DrawingControl::DrawingControl(QWidget* parent)
 {
     setScene(m_scene);
     m_scene->setBackgroundBrush(Qt::white);
-    m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    // No index: a tree over the items takes each changed item out and in again, which on a
+    // large page costs more than the walk over the items that painting does without one.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setRenderHint(QPainter::Antialiasing);
     setRenderHint(QPainter::TextAntialiasing);
@@ -968,8 +970,10 @@ void DrawingControl::handleMove(QMouseEvent* event)
             return;
         for (DrawingObject* object : moving) {
             object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
-            keepInside(*object);
-            refreshObject(object->id());
+            if (keepInside(*object))
+                refreshObject(object->id());
+            else
+                refreshMoved(*object, delta);
         }
         m_dragMoved = true;
         followLinks();
@@ -1179,7 +1183,7 @@ void DrawingControl::drawBackground(QPainter* painter, const QRectF& rect)
     painter->drawPoints(points.constData(), int(points.size()));
 }
 
-void DrawingControl::drawForeground(QPainter* painter, const QRectF&)
+void DrawingControl::drawForeground(QPainter* painter, const QRectF& exposed)
 {
     drawToolOutline(painter);
     if (m_mode != DrawingMode::Edit || m_selection.isEmpty())
@@ -1190,9 +1194,15 @@ void DrawingControl::drawForeground(QPainter* painter, const QRectF&)
     pen.setStyle(Qt::DashLine);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    // Only the frames where the screen is painted again: a large selection has many.
+    const double margin = hitTolerance();
     for (int id : std::as_const(m_selection)) {
-        if (DrawingObject* object = m_page.find(id))
-            painter->drawRect(object->bounds());
+        DrawingObject* object = m_page.find(id);
+        if (!object)
+            continue;
+        const QRectF bounds = object->bounds();
+        if (bounds.adjusted(-margin, -margin, margin, margin).intersects(exposed))
+            painter->drawRect(bounds);
     }
     if (m_selection.size() == 1) {
         if (DrawingObject* object = m_page.find(m_selection.front())) {

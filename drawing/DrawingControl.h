@@ -314,7 +314,10 @@ private:
     // Keeps what edits make within the coordinates a page file holds: the shift moved so the
     // objects stop at the edge, and an object moved (or, when larger, fitted) back inside.
     QPointF limitedShift(const QList<DrawingObject*>& objects, const QPointF& shift) const;
-    void keepInside(DrawingObject& object);
+    // True when the object had to be put back.
+    bool keepInside(DrawingObject& object);
+    // Repaints a top-level object that only moved by the distance.
+    void refreshMoved(const DrawingObject& object, const QPointF& by);
     void hover(const QPointF& scenePoint, int hit);
 
     DrawingPage m_page;

@@ -283,8 +283,10 @@ QPointF DrawingControl::limitedShift(const QList<DrawingObject*>& objects, const
     return shift + DrawingLimits::ShiftInside(area.translated(shift));
 }
 
-void DrawingControl::keepInside(DrawingObject& object)
+bool DrawingControl::keepInside(DrawingObject& object)
 {
+    if (DrawingLimits::Inside(object.bounds()))
+        return false;
     const double most = DrawingLimits::kMaxCoordinate;
     // Twice: a shift of fractions may round a hair past the edge.
     for (int pass = 0; pass < 2 && !DrawingLimits::Inside(object.bounds()); ++pass) {
@@ -306,6 +308,15 @@ void DrawingControl::keepInside(DrawingObject& object)
         for (const auto& child : object.children())
             keepInside(*child);
     }
+    return true;
+}
+
+void DrawingControl::refreshMoved(const DrawingObject& object, const QPointF& by)
+{
+    if (DrawingItem* item = m_items.value(object.id())) {
+        ++m_repaintRequests;
+        item->moved(by);
+    }
 }
 
 bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
@@ -321,8 +332,10 @@ bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
     const QTransform shift = QTransform::fromTranslate(limited.x(), limited.y());
     for (DrawingObject* object : objects) {
         object->applyTransform(shift);
-        keepInside(*object);
-        refreshObject(object->id());
+        if (keepInside(*object))
+            refreshObject(object->id());
+        else
+            refreshMoved(*object, limited);
     }
     viewport()->update();
     markChanged();

@@ -38,6 +38,19 @@ void DrawingItem::refresh()
     update();
 }
 
+void DrawingItem::moved(const QPointF& by)
+{
+    prepareGeometryChange();
+    m_bounds.translate(by);
+    update();
+}
+
+void DrawingItem::setObject(DrawingObject* object)
+{
+    m_object = object;
+    refresh();
+}
+
 void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     m_painter->paint(*painter, *m_object);

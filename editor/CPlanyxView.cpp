@@ -192,6 +192,7 @@ void CPlanyxView::OnControlMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
 void CPlanyxView::OnControlMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)
 {
     m_bRightClick = false;
+    m_lastMouse = QPoint(x, y);
     CPlanyxApp* app = App();
     if (!app || !app->m_pMainFrame || !control() || m_bNoPositionText)
         return;
@@ -301,6 +302,21 @@ void CPlanyxView::OnControlChange(int code)
     CPlanyxDoc* doc = document();
     if (doc && code >= 1 && code <= 9)
         doc->SetModifiedFlag(true);
+    if (!m_positionRefreshDue) {
+        m_positionRefreshDue = true;
+        QMetaObject::invokeMethod(this, &CPlanyxView::refreshPositionText, Qt::QueuedConnection);
+    }
+}
+
+void CPlanyxView::refreshPositionText()
+{
+    m_positionRefreshDue = false;
+    CPlanyxApp* app = App();
+    if (!app || !app->m_pMainFrame || !control() || m_bNoPositionText)
+        return;
+    const QString text = PositionText(m_lastMouse.x(), m_lastMouse.y());
+    if (!text.isEmpty())
+        app->m_pMainFrame->SetStatusText(text);
 }
 
 void CPlanyxView::OnControlProgress(int value, short phase)
@@ -314,6 +330,8 @@ void CPlanyxView::OnFilePrint()
     CPlanyxApp* app = App();
     if (!app || !control())
         return;
+    if (!canPrint())
+        return;
     QPrintDialog dialog(app->printer(), this);
     if (dialog.exec() == QDialog::Accepted)
         OnPrint(*app->printer());
@@ -323,6 +341,9 @@ void CPlanyxView::OnFilePrintPreview()
 {
     CPlanyxApp* app = App();
     if (!app || !control())
+        return;
+    // A page that cannot be printed gets no empty preview.
+    if (!canPrint())
         return;
     QPrintPreviewDialog dialog(app->printer(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { OnPrint(*printer); });
@@ -339,9 +360,23 @@ bool CPlanyxView::OnPrint(QPrinter& printer)
     QString reason;
     if (drawing->printAtScreenSize(printer, &reason))
         return true;
+    showCannotPrint(reason);
+    return false;
+}
+
+bool CPlanyxView::canPrint()
+{
+    QString reason;
+    if (control()->fitsPrint(&reason))
+        return true;
+    showCannotPrint(reason);
+    return false;
+}
+
+void CPlanyxView::showCannotPrint(const QString& reason)
+{
     platform::MessageBox(platform::FormatString(IDS_CANNOT_PRINT, {reason}), platform::MB_OK | platform::MB_ICONEXCLAMATION,
                          QString(), this);
-    return false;
 }
 
 } // namespace vexdraw

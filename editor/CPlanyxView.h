@@ -75,10 +75,18 @@ protected:
 
 private:
     void zoom(double factor);
+    // The status text again at the last mouse place, once the command that changed the
+    // drawing has ended: a key command changes the object the text tells of.
+    void refreshPositionText();
+    // Whether the drawing can be printed; says why not when it cannot.
+    bool canPrint();
+    void showCannotPrint(const QString& reason);
 
     QLabel* m_HoverText;
     bool m_bNoPositionText = false;
     bool m_bRightClick = false;
+    QPoint m_lastMouse;
+    bool m_positionRefreshDue = false;
 };
 
 } // namespace vexdraw

@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 
 #include <QFontMetrics>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -66,10 +67,53 @@ void CPlanyxView::OnInitialUpdate()
 
 void CPlanyxView::placeControl()
 {
-    if (DrawingControl* drawing = control()) {
+    DrawingControl* drawing = control();
+    if (!drawing)
+        return;
+    if (hostsControl()) {
         drawing->setGeometry(rect());
         drawing->show();
         drawing->update();
+        return;
+    }
+    if (!m_mirror) {
+        m_mirror = new QGraphicsView(drawing->scene(), this);
+        m_mirror->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_mirror->setFrameShape(QFrame::NoFrame);
+        m_mirror->setInteractive(false);
+        m_mirror->setRenderHints(drawing->renderHints());
+    }
+    m_mirror->setTransform(drawing->transform());
+    m_mirror->setGeometry(rect());
+    m_mirror->show();
+}
+
+bool CPlanyxView::hostsControl() const
+{
+    DrawingControl* drawing = control();
+    return drawing && drawing->parentWidget() == this;
+}
+
+void CPlanyxView::takeOverControl(DrawingControl* drawing)
+{
+    delete m_mirror;
+    m_mirror = nullptr;
+    drawing->setParent(this);
+    attachControl(drawing);
+    placeControl();
+}
+
+void CPlanyxView::OnDestroy()
+{
+    CPlanyxDoc* doc = document();
+    if (!doc || !hostsControl())
+        return;
+    for (platform::CView* view : doc->views()) {
+        auto* other = qobject_cast<CPlanyxView*>(view);
+        if (other && other != this) {
+            other->takeOverControl(control());
+            return;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FileDialog.h"
 
 #include <QClipboard>
+#include <QGraphicsView>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMdiSubWindow>
@@ -291,6 +292,45 @@ private slots:
         const QString group = QString::asprintf("Object [%X] 1000 - 1000 - 4000 - 2000", order.first());
         QTRY_VERIFY2(frame->statusPanes()->GetPaneText(0).startsWith(group),
                      qPrintable(frame->statusPanes()->GetPaneText(0)));
+    }
+
+    // "Venster", "Nieuw venster": a second window on the same drawing. When the first goes,
+    // the second holds the drawing and it is saved from there.
+    void newWindowShowsTheSameDrawing()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        d.add(ObjectKind::Rectangle, 1000, 1000, 2000, 2000);
+        CMainFrame* frame = d.run.frame();
+        QVERIFY(realinput::chooseMenu(frame, {"Venster", "Nieuw venster"}));
+        QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(d.run.documents().size(), 1);
+        QCOMPARE(d.doc->views().size(), 2);
+        auto* second = qobject_cast<CPlanyxView*>(d.doc->views().value(1));
+        QVERIFY(second && second != d.view());
+        auto* picture = second->findChild<QGraphicsView*>();
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->scene(), d.control->scene());
+        QCOMPARE(picture->size(), second->size());
+        QCOMPARE(d.control->parentWidget(), d.view());
+
+        QMdiSubWindow* first = nullptr;
+        for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) {
+            if (window->widget() == d.view())
+                first = window;
+        }
+        QVERIFY(first);
+        d.doc->SetModifiedFlag(false);
+        first->close();
+        QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(d.doc->control(), d.control);
+        QCOMPARE(d.control->parentWidget(), second);
+        QCOMPARE(d.control->size(), second->size());
+        QVERIFY(!second->findChild<QGraphicsView*>(QString(), Qt::FindDirectChildrenOnly) ||
+                second->findChild<QGraphicsView*>(QString(), Qt::FindDirectChildrenOnly) == d.control);
+        platform::FileDialogScript dialogs({d.run.path(QStringLiteral("tweede.mdp"))});
+        QVERIFY(realinput::type(d.control, Qt::Key_S, Qt::ControlModifier));
+        QVERIFY(QFile::exists(d.run.path(QStringLiteral("tweede.mdp"))));
     }
 };
 

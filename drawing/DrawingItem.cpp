@@ -47,8 +47,14 @@ void DrawingItem::moved(const QPointF& by)
 
 void DrawingItem::setObject(DrawingObject* object)
 {
+    // The same object elsewhere (the undo of a move) is not laid out again.
+    const QPointF by = object->bounds().topLeft() - m_object->bounds().topLeft();
+    const bool moved = !m_object->hasLive() && m_object->sameMovedBy(*object, by);
     m_object = object;
-    refresh();
+    if (moved)
+        this->moved(by);
+    else
+        refresh();
 }
 
 void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgGenerator>
 #include <QUndoStack>
 
@@ -51,7 +52,9 @@ DrawingControl::DrawingControl(QWidget* parent)
 {
     setScene(m_scene);
     m_scene->setBackgroundBrush(Qt::white);
-    m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    // No index: a tree over the items takes each changed item out and in again, which on a
+    // large page costs more than the walk over the items that painting does without one.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setRenderHint(QPainter::Antialiasing);
     setRenderHint(QPainter::TextAntialiasing);
@@ -254,6 +257,10 @@ bool DrawingControl::addPicture(const QImage& picture, const QByteArray& data)
 // Objects just added on top: shown, selected, the last one current.
 void DrawingControl::adopt(const QList<int>& ids)
 {
+    for (int id : ids) {
+        if (DrawingObject* object = m_page.find(id))
+            keepInside(*object);
+    }
     rebuild();
     m_selection = ids;
     if (!ids.isEmpty())
@@ -304,12 +311,63 @@ void DrawingControl::print(QPainter& painter, const QRectF& target) const
 
 namespace {
 
+// Passes the generator's SVG on, with the size in its header in pixels (the picture's size)
+// where the generator gives millimetres. The header is held back until it is whole.
+class SvgSizeInPixels : public QIODevice
+{
+public:
+    SvgSizeInPixels(QIODevice& target, const QSize& size) : m_target(target), m_size(size) {}
+
+    // Writes what is held back; the reason of a failed write, empty when none.
+    QString finish()
+    {
+        if (!m_headWritten)
+            writeHead();
+        return m_failed ? m_target.errorString() : QString();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_headWritten) {
+            m_failed = m_failed || m_target.write(data, length) != length;
+        } else {
+            m_head.append(data, length);
+            if (m_head.contains("<g ") || m_head.size() > kHeadLimit)
+                writeHead();
+        }
+        return m_failed ? -1 : length;
+    }
+
+private:
+    static constexpr qsizetype kHeadLimit = 64 * 1024;
+
+    void writeHead()
+    {
+        static const QRegularExpression millimetres(QStringLiteral(R"(width="[0-9.]+mm" height="[0-9.]+mm")"));
+        QString head = QString::fromUtf8(m_head);
+        head.replace(millimetres,
+                     QStringLiteral(R"(width="%1" height="%2")").arg(m_size.width()).arg(m_size.height()));
+        const QByteArray bytes = head.toUtf8();
+        m_failed = m_failed || m_target.write(bytes) != bytes.size();
+        m_head.clear();
+        m_headWritten = true;
+    }
+
+    QIODevice& m_target;
+    QSize m_size;
+    QByteArray m_head;
+    bool m_headWritten = false;
+    bool m_failed = false;
+};
+
 // Refuses a picture of the page larger than the control makes.
 bool fitsRender(double width, double height, QString* error)
 {
     if (DrawingLimits::FitsMegabytes(width, height, DrawingLimits::kMaxRenderMb))
         return true;
-    setError(error, QStringLiteral("a picture of %1 x %2 pixels would take more than %3 MB of memory")
+    setError(error, QStringLiteral("een afbeelding van %1 x %2 pixels zou meer dan %3 MB geheugen innemen")
                         .arg(qRound64(width))
                         .arg(qRound64(height))
                         .arg(DrawingLimits::kMaxRenderMb));
@@ -318,19 +376,24 @@ bool fitsRender(double width, double height, QString* error)
 
 } // namespace
 
+bool DrawingControl::fitsPrint(QString* error) const
+{
+    // The page at its own size bounds what printing it takes (a preview draws it as a picture);
+    // a printer's resolution adds none, since the page goes to it as a drawing.
+    return fitsRender(pixelSize().width(), pixelSize().height(), error);
+}
+
 bool DrawingControl::printAtScreenSize(QPaintDevice& device, QString* error) const
 {
     const double factorX = logicalDpiX() > 0 ? double(device.logicalDpiX()) / logicalDpiX() : 1.0;
     const double factorY = logicalDpiY() > 0 ? double(device.logicalDpiY()) / logicalDpiY() : 1.0;
     const QSizeF original = pixelSize();
-    // The page at its own size bounds what printing it takes (a preview draws it as a picture);
-    // a printer's resolution adds none, since the page goes to it as a drawing.
-    if (!fitsRender(original.width(), original.height(), error))
+    if (!fitsPrint(error))
         return false;
     const QSizeF size(std::floor(original.width() * factorX), std::floor(original.height() * factorY));
     QPainter painter;
     if (!painter.begin(&device)) {
-        setError(error, QStringLiteral("the printer cannot be drawn on"));
+        setError(error, QStringLiteral("er kan niet op de printer getekend worden"));
         return false;
     }
     print(painter, QRectF(QPointF(0, 0), size));
@@ -351,28 +414,28 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (format == PictureFormat::Svg) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter(&generator);
-        renderScene(painter, QRectF(QPointF(0, 0), size), source);
-        painter.end();
-        // The generator gives the size in millimetres; the picture's size is pixels.
-        static const QRegularExpression millimetres(
-            QStringLiteral(R"(width="[0-9.]+mm" height="[0-9.]+mm")"));
-        QString svg = QString::fromUtf8(bytes);
-        svg.replace(
-            millimetres,
-            QStringLiteral(R"(width="%1" height="%2")").arg(size.width()).arg(size.height()));
-        bytes = svg.toUtf8();
-        return FileWriter::Write(path, bytes, error);
+        // Straight into the file: a large page makes a large drawing.
+        return FileWriter::WriteWith(
+            path,
+            [&](QIODevice& file) {
+                SvgSizeInPixels output(file, size);
+                output.open(QIODevice::WriteOnly);
+                QSvgGenerator generator;
+                generator.setOutputDevice(&output);
+                generator.setSize(size);
+                generator.setViewBox(QRect(QPoint(0, 0), size));
+                QPainter painter(&generator);
+                renderScene(painter, QRectF(QPointF(0, 0), size), source);
+                painter.end();
+                return output.finish();
+            },
+            error);
     }
     // Bitmaps, JPEG and icons have no transparency: they get the page's colour behind.
     const bool alpha = format == PictureFormat::Png;
     QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
-        setError(error, QStringLiteral("the picture is too large"));
+        setError(error, QStringLiteral("de afbeelding is te groot"));
         return false;
     }
     image.fill(m_page.settings().pictureColour);
@@ -412,7 +475,7 @@ bool DrawingControl::exportPicture(const QString& path, PictureFormat format, QS
     if (format == PictureFormat::Icon && (image.width() > 256 || image.height() > 256))
         image = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!image.save(&buffer, type, quality)) {
-        setError(error, QStringLiteral("the picture could not be made"));
+        setError(error, QStringLiteral("de afbeelding kon niet gemaakt worden"));
         return false;
     }
     return FileWriter::Write(path, bytes, error);
@@ -482,9 +545,14 @@ void DrawingControl::selectCurrent()
 void DrawingControl::setSelection(const QList<int>& ids)
 {
     m_selection.clear();
+    m_selection.reserve(ids.size());
+    QSet<int> taken;
+    taken.reserve(ids.size());
     for (int id : ids) {
-        if (m_items.contains(id) && !m_selection.contains(id))
+        if (m_items.contains(id) && !taken.contains(id)) {
+            taken.insert(id);
             m_selection.append(id);
+        }
     }
     viewport()->update();
 }
@@ -500,6 +568,7 @@ int DrawingControl::createObject(ObjectKind kind, double x1, double y1, double x
         for (int index : {0, 1, 4})
             object->setConnector(index, m_defaults->connector(index));
     }
+    keepInside(*m_page.find(id));
     auto* item = new DrawingItem(m_page.find(id), &m_painter);
     item->setZValue(m_page.count() - 1);
     m_scene->addItem(item);
@@ -571,10 +640,11 @@ bool DrawingControl::moveCurrentTo(const QPointF& pixel)
     if (!object)
         return false;
     const QPointF target(pixelToDrawingX(pixel.x()), pixelToDrawingY(pixel.y()));
-    const QPointF delta = target - object->bounds().topLeft();
+    const QPointF delta = limitedShift({object}, target - object->bounds().topLeft());
     if (delta.isNull())
         return true;
     object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
+    keepInside(*object);
     refreshObject(object->id());
     viewport()->update();
     markChanged();
@@ -696,26 +766,16 @@ QRectF DrawingControl::objectBounds() const
     return object ? object->bounds() : QRectF();
 }
 
-namespace {
-
-// A place kept within the coordinates a page file holds.
-QPointF withinDrawing(const QPointF& point)
-{
-    const double most = DrawingLimits::kMaxCoordinate;
-    return {std::clamp(point.x(), -most, most), std::clamp(point.y(), -most, most)};
-}
-
-} // namespace
-
 bool DrawingControl::setObjectBounds(const QRectF& wanted)
 {
     DrawingObject* object = current();
     if (!object)
         return false;
-    const QRectF bounds(withinDrawing(wanted.topLeft()), withinDrawing(wanted.bottomRight()));
+    const QRectF bounds(DrawingLimits::ClampPoint(wanted.topLeft()), DrawingLimits::ClampPoint(wanted.bottomRight()));
     if (object->bounds() == bounds.normalized())
         return true;
     object->setBounds(bounds);
+    keepInside(*object);
     refreshObject(object->id());
     viewport()->update();
     markChanged();
@@ -730,8 +790,9 @@ bool DrawingControl::setPoints(const QVector<QPointF>& wanted)
     QVector<QPointF> points;
     points.reserve(wanted.size());
     for (const QPointF& point : wanted)
-        points.append(withinDrawing(point));
+        points.append(DrawingLimits::ClampPoint(point));
     object->setPoints(points);
+    keepInside(*object);
     refreshObject(object->id());
     markChanged();
     return true;
@@ -902,16 +963,18 @@ void DrawingControl::handleMove(QMouseEvent* event)
         m_dragMoved = false;
     }
     if (m_drag == Drag::Move) {
-        const QPointF delta = point - m_dragLast;
+        const QList<DrawingObject*> moving = targetObjects(ObjectTarget::Selection);
+        const QPointF delta = limitedShift(moving, point - m_dragLast);
+        m_dragLast += delta;
         if (delta.isNull())
             return;
-        for (int id : std::as_const(m_selection)) {
-            if (DrawingObject* object = m_page.find(id)) {
-                object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
-                refreshObject(id);
-            }
+        for (DrawingObject* object : moving) {
+            object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
+            if (keepInside(*object))
+                refreshObject(object->id());
+            else
+                refreshMoved(*object, delta);
         }
-        m_dragLast = point;
         m_dragMoved = true;
         followLinks();
         viewport()->update();
@@ -948,7 +1011,10 @@ void DrawingControl::handleMove(QMouseEvent* event)
             bounds.setLeft(point.x());
             break;
         }
-        object->setBounds(bounds.normalized());
+        object->setBounds(QRectF(DrawingLimits::ClampPoint(bounds.topLeft()),
+                                 DrawingLimits::ClampPoint(bounds.bottomRight()))
+                              .normalized());
+        keepInside(*object);
         refreshObject(object->id());
         m_dragMoved = true;
         viewport()->update();
@@ -1117,7 +1183,7 @@ void DrawingControl::drawBackground(QPainter* painter, const QRectF& rect)
     painter->drawPoints(points.constData(), int(points.size()));
 }
 
-void DrawingControl::drawForeground(QPainter* painter, const QRectF&)
+void DrawingControl::drawForeground(QPainter* painter, const QRectF& exposed)
 {
     drawToolOutline(painter);
     if (m_mode != DrawingMode::Edit || m_selection.isEmpty())
@@ -1128,9 +1194,15 @@ void DrawingControl::drawForeground(QPainter* painter, const QRectF&)
     pen.setStyle(Qt::DashLine);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    // Only the frames where the screen is painted again: a large selection has many.
+    const double margin = hitTolerance();
     for (int id : std::as_const(m_selection)) {
-        if (DrawingObject* object = m_page.find(id))
-            painter->drawRect(object->bounds());
+        DrawingObject* object = m_page.find(id);
+        if (!object)
+            continue;
+        const QRectF bounds = object->bounds();
+        if (bounds.adjusted(-margin, -margin, margin, margin).intersects(exposed))
+            painter->drawRect(bounds);
     }
     if (m_selection.size() == 1) {
         if (DrawingObject* object = m_page.find(m_selection.front())) {

@@ -55,6 +55,8 @@ public:
     // the device's pixels per inch over the screen's. False when the device cannot be painted
     // or a picture of the page at its pixel size would take more than DrawingLimits::kMaxRenderMb.
     bool printAtScreenSize(QPaintDevice& device, QString* error = nullptr) const;
+    // Whether printAtScreenSize would draw the page as far as its size goes; says why not.
+    bool fitsPrint(QString* error = nullptr) const;
 
     const DrawingPage& page() const { return m_page; }
     QRectF logicalRect() const { return m_page.logicalRect(); }
@@ -309,6 +311,13 @@ private:
     void drawToolOutline(QPainter* painter) const;
     int addDrawn(ObjectKind kind, const QVector<QPointF>& points);
     void followLinks();
+    // Keeps what edits make within the coordinates a page file holds: the shift moved so the
+    // objects stop at the edge, and an object moved (or, when larger, fitted) back inside.
+    QPointF limitedShift(const QList<DrawingObject*>& objects, const QPointF& shift) const;
+    // True when the object had to be put back.
+    bool keepInside(DrawingObject& object);
+    // Repaints a top-level object that only moved by the distance.
+    void refreshMoved(const DrawingObject& object, const QPointF& by);
     void hover(const QPointF& scenePoint, int hit);
 
     DrawingPage m_page;

@@ -49,18 +49,15 @@ QList<DrawingObject*> DrawingControl::targetObjects(ObjectTarget target) const
             objects.append(object.get());
         break;
     case ObjectTarget::Selection:
-    case ObjectTarget::SelectionOrDefaults: {
-        // The selection holds top-level objects: one walk over the page finds them all.
-        QHash<int, DrawingObject*> topLevel;
-        topLevel.reserve(m_page.count());
-        for (const auto& object : m_page.objects())
-            topLevel.insert(object->id(), object.get());
+    case ObjectTarget::SelectionOrDefaults:
+        // The selection holds top-level objects.
+        objects.reserve(m_selection.size());
         for (int id : m_selection) {
-            if (DrawingObject* object = topLevel.value(id))
+            DrawingObject* object = m_page.find(id);
+            if (object && !object->parent())
                 objects.append(object);
         }
         break;
-    }
     case ObjectTarget::NewObjects:
         break;
     }
@@ -239,6 +236,7 @@ bool DrawingControl::apply(ObjectTarget target, ObjectAction action)
             continue;
         }
         object->applyTransform(about);
+        keepInside(*object);
         refreshObject(id);
         changedAny = true;
     }
@@ -277,16 +275,67 @@ QRectF DrawingControl::targetBounds(ObjectTarget target) const
     return bounds;
 }
 
+QPointF DrawingControl::limitedShift(const QList<DrawingObject*>& objects, const QPointF& shift) const
+{
+    QRectF area;
+    for (const DrawingObject* object : objects)
+        area = area.isNull() ? object->bounds() : area.united(object->bounds());
+    return shift + DrawingLimits::ShiftInside(area.translated(shift));
+}
+
+bool DrawingControl::keepInside(DrawingObject& object)
+{
+    if (DrawingLimits::Inside(object.bounds()))
+        return false;
+    const double most = DrawingLimits::kMaxCoordinate;
+    // Twice: a shift of fractions may round a hair past the edge.
+    for (int pass = 0; pass < 2 && !DrawingLimits::Inside(object.bounds()); ++pass) {
+        const QRectF bounds = object.bounds();
+        if (bounds.width() > 2 * most || bounds.height() > 2 * most)
+            object.setBounds(QRectF(DrawingLimits::ClampPoint(bounds.topLeft()),
+                                    DrawingLimits::ClampPoint(bounds.bottomRight())));
+        const QPointF shift = DrawingLimits::ShiftInside(object.bounds());
+        object.applyTransform(QTransform::fromTranslate(shift.x(), shift.y()));
+    }
+    if (!DrawingLimits::Inside(object.bounds())) {
+        // What is left past the edge is rounding: the points themselves go to it.
+        QVector<QPointF> points = object.points();
+        for (QPointF& point : points)
+            point = DrawingLimits::ClampPoint(point);
+        object.setPoints(points);
+        const QRectF rect = object.rect();
+        object.setRect(QRectF(DrawingLimits::ClampPoint(rect.topLeft()), DrawingLimits::ClampPoint(rect.bottomRight())));
+        for (const auto& child : object.children())
+            keepInside(*child);
+    }
+    return true;
+}
+
+void DrawingControl::refreshMoved(const DrawingObject& object, const QPointF& by)
+{
+    if (DrawingItem* item = m_items.value(object.id())) {
+        ++m_repaintRequests;
+        item->moved(by);
+    }
+}
+
 bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
 {
     const QList<DrawingObject*> objects = targetObjects(target);
     if (objects.isEmpty() || (dx == 0 && dy == 0))
         return false;
-    const QTransform shift =
-        QTransform::fromTranslate(dx * m_page.unitsPerPixelX(), dy * m_page.unitsPerPixelY());
+    const QPointF wanted(dx * m_page.unitsPerPixelX(), dy * m_page.unitsPerPixelY());
+    const QPointF limited = limitedShift(objects, wanted);
+    // At the edge nothing moves, and nothing changed.
+    if (limited.isNull())
+        return false;
+    const QTransform shift = QTransform::fromTranslate(limited.x(), limited.y());
     for (DrawingObject* object : objects) {
         object->applyTransform(shift);
-        refreshObject(object->id());
+        if (keepInside(*object))
+            refreshObject(object->id());
+        else
+            refreshMoved(*object, limited);
     }
     viewport()->update();
     markChanged();
@@ -423,6 +472,8 @@ void DrawingControl::followLinks()
             const double middle = (a.x() + b.x()) / 2;
             points = {a, QPointF(middle, a.y()), QPointF(middle, b.y()), b};
         }
+        for (QPointF& point : points)
+            point = DrawingLimits::ClampPoint(point);
         if (points == link->points())
             continue;
         link->setPoints(points);
@@ -467,6 +518,7 @@ int DrawingControl::arrange(ObjectTarget target, const QRectF& rect, double minD
         }
         bounds.moveCenter(cell.center());
         object->setBounds(bounds);
+        keepInside(*object);
         refreshObject(object->id());
     }
     viewport()->update();
@@ -486,8 +538,10 @@ void DrawingControl::rotateDrawing(int quarterTurns)
         turn.translate(logical.left() + logical.height(), logical.top());
         turn.rotate(90);
         turn.translate(-logical.left(), -logical.top());
-        for (const auto& object : m_page.objects())
+        for (const auto& object : m_page.objects()) {
             object->applyTransform(turn);
+            keepInside(*object);
+        }
         m_page.setLogicalRect(QRectF(logical.left(), logical.top(), logical.height(), logical.width()));
         m_page.setPixelSize(m_page.pixelSize().transposed());
         if (!m_displaySize.isEmpty())

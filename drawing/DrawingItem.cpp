@@ -38,6 +38,25 @@ void DrawingItem::refresh()
     update();
 }
 
+void DrawingItem::moved(const QPointF& by)
+{
+    prepareGeometryChange();
+    m_bounds.translate(by);
+    update();
+}
+
+void DrawingItem::setObject(DrawingObject* object)
+{
+    // The same object elsewhere (the undo of a move) is not laid out again.
+    const QPointF by = object->bounds().topLeft() - m_object->bounds().topLeft();
+    const bool moved = !m_object->hasLive() && m_object->sameMovedBy(*object, by);
+    m_object = object;
+    if (moved)
+        this->moved(by);
+    else
+        refresh();
+}
+
 void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     m_painter->paint(*painter, *m_object);

@@ -15,6 +15,11 @@ public:
     DrawingObject* object() const { return m_object; }
     // After the object changed: takes its new place and repaints.
     void refresh();
+    // After the object only moved by the distance (drawing units): the same, without laying
+    // it out again.
+    void moved(const QPointF& by);
+    // Shows another object of the same id (one that undo brought back) in the same place.
+    void setObject(DrawingObject* object);
 
     QRectF boundingRect() const override { return m_bounds; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

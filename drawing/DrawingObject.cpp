@@ -466,14 +466,26 @@ std::unique_ptr<DrawingObject> DrawingObject::clone() const
 
 bool DrawingObject::sameSavedState(const DrawingObject& other) const
 {
-    if (m_id != other.m_id || m_kind != other.m_kind || m_rect != other.m_rect || m_points != other.m_points ||
-        m_tag != other.m_tag || m_text != other.m_text || m_fields != other.m_fields || m_saved != other.m_saved ||
-        m_connectors != other.m_connectors || m_extra != other.m_extra || m_picture != other.m_picture ||
-        !sameBytes(m_pictureData, other.m_pictureData) || m_pattern != other.m_pattern ||
-        m_children.size() != other.m_children.size())
+    return sameMovedBy(other, QPointF());
+}
+
+bool DrawingObject::sameMovedBy(const DrawingObject& other, const QPointF& by) const
+{
+    const bool place = by.isNull() ? m_rect == other.m_rect && m_points == other.m_points
+                                   : m_rect.translated(by) == other.m_rect && m_points.size() == other.m_points.size();
+    if (m_id != other.m_id || m_kind != other.m_kind || !place || m_tag != other.m_tag || m_text != other.m_text ||
+        m_fields != other.m_fields || m_saved != other.m_saved || m_connectors != other.m_connectors ||
+        m_extra != other.m_extra || m_picture != other.m_picture || !sameBytes(m_pictureData, other.m_pictureData) ||
+        m_pattern != other.m_pattern || m_children.size() != other.m_children.size())
         return false;
+    if (!by.isNull()) {
+        for (qsizetype i = 0; i < m_points.size(); ++i) {
+            if (m_points[i] + by != other.m_points[i])
+                return false;
+        }
+    }
     for (std::size_t i = 0; i < m_children.size(); ++i) {
-        if (!m_children[i]->sameSavedState(*other.m_children[i]))
+        if (!m_children[i]->sameMovedBy(*other.m_children[i], by))
             return false;
     }
     return true;

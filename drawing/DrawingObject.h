@@ -102,6 +102,8 @@ public:
     std::unique_ptr<DrawingObject> clone() const;
     // Whether the saved states (children included) are the same.
     bool sameSavedState(const DrawingObject& other) const;
+    // The same, but for other standing the distance away.
+    bool sameMovedBy(const DrawingObject& other, const QPointF& by) const;
 
     static QVariant defaultValue(ObjectProperty property);
     // The numbers a number property can hold; writes are kept inside them and page files

@@ -1,5 +1,6 @@
 #include "drawing/DrawingPage.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -11,17 +12,6 @@ template <typename Visit> void forEachObject(const DrawingObject& object, Visit&
     visit(object);
     for (const auto& child : object.children())
         forEachObject(*child, visit);
-}
-
-DrawingObject* findIn(const DrawingObject& object, int id)
-{
-    if (object.id() == id)
-        return const_cast<DrawingObject*>(&object);
-    for (const auto& child : object.children()) {
-        if (DrawingObject* found = findIn(*child, id))
-            return found;
-    }
-    return nullptr;
 }
 
 QSet<int> usedIds(const std::vector<std::unique_ptr<DrawingObject>>& objects)
@@ -69,6 +59,45 @@ void assignIds(DrawingObject& object, QSet<int>& used, qint64& next, bool renumb
 
 DrawingPage::DrawingPage() : m_logical(defaultLogicalRect()), m_pixels(defaultPixelSize()) {}
 
+void DrawingPage::objectsChanged() const
+{
+    m_byIdValid = false;
+    m_byId.clear();
+    orderChanged();
+}
+
+void DrawingPage::orderChanged() const
+{
+    m_placesValid = false;
+    m_places.clear();
+}
+
+const QHash<int, DrawingObject*>& DrawingPage::byId() const
+{
+    if (!m_byIdValid) {
+        m_byId.reserve(qsizetype(m_objects.size()));
+        for (const auto& object : m_objects)
+            forEachObject(*object, [&](const DrawingObject& o) {
+                // The first of an id wins, as a walk from the bottom would find it.
+                if (!m_byId.contains(o.id()))
+                    m_byId.insert(o.id(), const_cast<DrawingObject*>(&o));
+            });
+        m_byIdValid = true;
+    }
+    return m_byId;
+}
+
+const QHash<int, int>& DrawingPage::places() const
+{
+    if (!m_placesValid) {
+        m_places.reserve(qsizetype(m_objects.size()));
+        for (int i = int(m_objects.size()) - 1; i >= 0; --i)
+            m_places.insert(m_objects[std::size_t(i)]->id(), i);
+        m_placesValid = true;
+    }
+    return m_places;
+}
+
 double DrawingPage::unitsPerPixelX() const
 {
     return m_pixels.width() > 0 ? m_logical.width() / m_pixels.width() : 1.0;
@@ -81,22 +110,14 @@ double DrawingPage::unitsPerPixelY() const
 
 int DrawingPage::indexOf(int id) const
 {
-    for (int i = 0; i < count(); ++i) {
-        if (m_objects[std::size_t(i)]->id() == id)
-            return i;
-    }
-    return -1;
+    return places().value(id, -1);
 }
 
 DrawingObject* DrawingPage::find(int id) const
 {
     if (id < kFirstObjectId)
         return nullptr;
-    for (const auto& object : m_objects) {
-        if (DrawingObject* found = findIn(*object, id))
-            return found;
-    }
-    return nullptr;
+    return byId().value(id, nullptr);
 }
 
 DrawingObject* DrawingPage::topLevelOf(int id) const
@@ -116,6 +137,7 @@ int DrawingPage::add(std::unique_ptr<DrawingObject> object)
 
 QList<int> DrawingPage::addAll(std::vector<std::unique_ptr<DrawingObject>> objects)
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     QSet<int> used = usedIds(m_objects);
     qint64 next = pastHighest(used);
     QList<int> ids;
@@ -129,6 +151,7 @@ QList<int> DrawingPage::addAll(std::vector<std::unique_ptr<DrawingObject>> objec
 
 QList<int> DrawingPage::addRenumbered(std::vector<std::unique_ptr<DrawingObject>> objects)
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     QSet<int> used = usedIds(m_objects);
     qint64 next = pastHighest(used);
     QList<int> ids;
@@ -152,6 +175,7 @@ int DrawingPage::create(ObjectKind kind, const QPointF& from, const QPointF& to)
 
 std::unique_ptr<DrawingObject> DrawingPage::take(int id)
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     DrawingObject* object = find(id);
     if (!object)
         return nullptr;
@@ -171,16 +195,19 @@ std::unique_ptr<DrawingObject> DrawingPage::take(int id)
 
 std::vector<std::unique_ptr<DrawingObject>> DrawingPage::takeObjects()
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     return std::exchange(m_objects, {});
 }
 
 void DrawingPage::setObjects(std::vector<std::unique_ptr<DrawingObject>> objects)
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     m_objects = std::move(objects);
 }
 
 bool DrawingPage::toBack(int id)
 {
+    const auto done = qScopeGuard([this] { orderChanged(); });
     const int index = indexOf(id);
     if (index < 0)
         return false;
@@ -190,6 +217,7 @@ bool DrawingPage::toBack(int id)
 
 bool DrawingPage::toFront(int id)
 {
+    const auto done = qScopeGuard([this] { orderChanged(); });
     const int index = indexOf(id);
     if (index < 0)
         return false;
@@ -199,6 +227,7 @@ bool DrawingPage::toFront(int id)
 
 bool DrawingPage::oneUp(int id)
 {
+    const auto done = qScopeGuard([this] { orderChanged(); });
     const int index = indexOf(id);
     if (index < 0 || index + 1 >= count())
         return false;
@@ -208,6 +237,7 @@ bool DrawingPage::oneUp(int id)
 
 bool DrawingPage::oneDown(int id)
 {
+    const auto done = qScopeGuard([this] { orderChanged(); });
     const int index = indexOf(id);
     if (index <= 0)
         return false;
@@ -217,29 +247,35 @@ bool DrawingPage::oneDown(int id)
 
 int DrawingPage::group(const QList<int>& ids)
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
+    // The id is taken while the members are still in the page, so it is none of theirs.
+    const int id = nextFreeId();
+    const QSet<int> wanted(ids.begin(), ids.end());
     int place = -1;
     std::vector<std::unique_ptr<DrawingObject>> members;
-    for (int i = 0; i < count();) {
-        if (ids.contains(m_objects[std::size_t(i)]->id())) {
-            place = i;
-            members.push_back(std::move(m_objects[std::size_t(i)]));
-            m_objects.erase(m_objects.begin() + i);
+    std::vector<std::unique_ptr<DrawingObject>> rest;
+    rest.reserve(m_objects.size());
+    for (auto& object : m_objects) {
+        if (wanted.contains(object->id())) {
+            place = int(rest.size());
+            members.push_back(std::move(object));
         } else {
-            ++i;
+            rest.push_back(std::move(object));
         }
     }
+    m_objects = std::move(rest);
     if (members.empty())
         return kNoObject;
-    auto group = std::make_unique<DrawingObject>(nextFreeId(), ObjectKind::Group);
+    auto group = std::make_unique<DrawingObject>(id, ObjectKind::Group);
     for (auto& member : members)
         group->addChild(std::move(member));
-    const int id = group->id();
     m_objects.insert(m_objects.begin() + place, std::move(group));
     return id;
 }
 
 QList<int> DrawingPage::ungroup(int id)
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     const int index = indexOf(id);
     QList<int> ids;
     if (index < 0 || m_objects[std::size_t(index)]->kind() != ObjectKind::Group)
@@ -261,6 +297,7 @@ QList<int> DrawingPage::ungroup(int id)
 
 void DrawingPage::clear()
 {
+    const auto done = qScopeGuard([this] { objectsChanged(); });
     m_objects.clear();
     m_extra = {};
     m_pageExtra = {};

@@ -3,6 +3,7 @@
 #include "drawing/DrawingObject.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -102,9 +103,20 @@ public:
     void setPageExtra(const QJsonObject& extra) { m_pageExtra = extra; }
 
 private:
+    // Lookups by id go through indexes made on first use after a change of the objects, so
+    // that a walk over a large page costs one pass and not one pass an object.
+    void objectsChanged() const;
+    void orderChanged() const;
+    const QHash<int, DrawingObject*>& byId() const;
+    const QHash<int, int>& places() const;
+
     QRectF m_logical;
     QSizeF m_pixels;
     std::vector<std::unique_ptr<DrawingObject>> m_objects;
+    mutable QHash<int, DrawingObject*> m_byId;
+    mutable bool m_byIdValid = false;
+    mutable QHash<int, int> m_places;
+    mutable bool m_placesValid = false;
     PageSettings m_settings;
     QJsonObject m_extra;
     QJsonObject m_pageExtra;

@@ -65,6 +65,7 @@ int DrawingControl::addDrawn(ObjectKind kind, const QVector<QPointF>& points)
                                 points.back().y());
     if (DrawingObject* object = m_page.find(id); object && object->usesPoints() && points.size() > 2) {
         object->setPoints(points);
+        keepInside(*object);
         refreshObject(id);
     }
     setSelection({id});

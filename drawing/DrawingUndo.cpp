@@ -154,6 +154,8 @@ void DrawingControl::restoreState(const std::shared_ptr<const PageState>& state)
         oldIndex.insert(old[i]->id(), i);
     std::vector<std::unique_ptr<DrawingObject>> objects;
     QSet<const DrawingObject*> kept;
+    // Objects that come back changed keep the item of their id, which shows them instead.
+    QHash<DrawingItem*, DrawingObject*> shown;
     for (const auto& wanted : state->objects) {
         const auto at = oldIndex.find(wanted->id());
         if (at != oldIndex.end() && old[*at] && base.value(wanted->id()) == wanted && old[*at]->sameSavedState(*wanted)) {
@@ -161,6 +163,8 @@ void DrawingControl::restoreState(const std::shared_ptr<const PageState>& state)
             objects.push_back(std::move(old[*at]));
         } else {
             objects.push_back(wanted->clone());
+            if (DrawingItem* item = m_items.value(wanted->id()))
+                shown.insert(item, objects.back().get());
         }
     }
     const bool geometry = m_page.logicalRect() != state->logical || m_page.pixelSize() != state->pixels;
@@ -178,7 +182,10 @@ void DrawingControl::restoreState(const std::shared_ptr<const PageState>& state)
     } else {
         // Items of the objects that went are dropped before those objects are.
         for (auto it = m_items.begin(); it != m_items.end();) {
-            if (kept.contains((*it)->object())) {
+            if (DrawingObject* again = shown.value(*it)) {
+                (*it)->setObject(again);
+                ++it;
+            } else if (kept.contains((*it)->object())) {
                 ++it;
             } else {
                 m_scene->removeItem(*it);

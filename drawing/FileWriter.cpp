@@ -4,21 +4,33 @@
 
 bool FileWriter::Write(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return WriteWith(
+        path,
+        [&](QIODevice& file) {
+            const qint64 written = file.write(bytes);
+            if (written == bytes.size())
+                return QString();
+            return written < 0 ? file.errorString()
+                               : QStringLiteral("%1: slechts %2 van %3 bytes konden geschreven worden")
+                                     .arg(path)
+                                     .arg(written)
+                                     .arg(bytes.size());
+        },
+        error);
+}
+
+bool FileWriter::WriteWith(const QString& path, const std::function<QString(QIODevice& file)>& produce,
+                           QString* error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        if (error) {
-            *error = written < 0 ? file.errorString()
-                                 : QStringLiteral("%1: only %2 of %3 bytes could be written")
-                                       .arg(path)
-                                       .arg(written)
-                                       .arg(bytes.size());
-        }
+    if (const QString why = produce(file); !why.isEmpty()) {
+        if (error)
+            *error = why;
         file.cancelWriting();
         return false;
     }

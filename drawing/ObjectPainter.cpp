@@ -273,8 +273,12 @@ ObjectPainter::TextLayout ObjectPainter::textLayout(const DrawingObject& object)
     layout.font.setStrikeOut(object.property(ObjectProperty::Strikethrough).toBool());
     layout.font.setUnderline(object.property(ObjectProperty::Underline).toBool());
 
+    // Lines typed into a one-line text stand as its edit box shows them: each on its own,
+    // from the top of the box down. A two-line layout places its lines itself.
+    const bool twoLineLayout = object.property(ObjectProperty::TextLayout).toInt() == kTextTwoLines;
+    const bool typedLines = !twoLineLayout && object.text().contains(QLatin1Char('\n'));
     // A value longer than its object is shown whole rather than cut off.
-    const int vertical = object.property(ObjectProperty::VerticalAlignment).toInt();
+    const int vertical = typedLines ? 0 : object.property(ObjectProperty::VerticalAlignment).toInt();
     layout.flags = (vertical == 0 ? Qt::AlignTop : vertical == 2 ? Qt::AlignBottom : Qt::AlignVCenter) | Qt::TextDontClip;
     switch (TextAlignment(object.property(ObjectProperty::Alignment).toInt())) {
     case TextAlignment::Centre:
@@ -287,9 +291,9 @@ ObjectPainter::TextLayout ObjectPainter::textLayout(const DrawingObject& object)
         layout.flags |= Qt::AlignLeft;
         break;
     }
-    if (object.property(ObjectProperty::TextLayout).toInt() == kTextTwoLines)
+    if (twoLineLayout)
         layout.flags |= Qt::TextWordWrap;
-    else
+    else if (!typedLines)
         layout.flags |= Qt::TextSingleLine;
 
     layout.scale = m_unitsPerPixel / kTextFineness;

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <array>
 #include <cfloat>
 #include <functional>
@@ -51,7 +52,7 @@ struct Reading
 
 QString tooMuchMemoryText()
 {
-    return QStringLiteral("the page's pictures would take more than %1 MB of memory")
+    return QStringLiteral("de figuren van de tekening zouden meer dan %1 MB geheugen innemen")
         .arg(DrawingLimits::kMaxPagePicturesMb);
 }
 
@@ -271,7 +272,7 @@ bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& 
         if (!json.contains(key))
             continue;
         const QJsonValue value = json.value(key);
-        bad = QStringLiteral("the page has a bad %1").arg(QLatin1String(key));
+        bad = QStringLiteral("de tekening heeft een ongeldige %1").arg(QLatin1String(key));
         if (!value.isDouble() || value.toDouble() != std::trunc(value.toDouble()) || std::abs(value.toDouble()) > 1e6)
             return false;
         settings.*member = value.toInt();
@@ -282,7 +283,7 @@ bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& 
                                    settings.backgroundPicture = image;
                                    settings.backgroundPictureData = data;
                                },
-                               QStringLiteral("the page has a bad %1").arg(QLatin1String(kBackgroundPicture))};
+                               QStringLiteral("de tekening heeft een ongeldige %1").arg(QLatin1String(kBackgroundPicture))};
         bad = readPicture(json.value(kBackgroundPicture), std::move(picture), reading);
         if (!bad.isEmpty())
             return false;
@@ -291,7 +292,7 @@ bool settingsFromJson(const QJsonObject& json, PageSettings& settings, QString& 
         if (!json.contains(k.key))
             continue;
         const QJsonValue value = json.value(k.key);
-        bad = QStringLiteral("the page has a bad %1").arg(QLatin1String(k.key));
+        bad = QStringLiteral("de tekening heeft een ongeldige %1").arg(QLatin1String(k.key));
         if (k.flag) {
             if (!value.isBool())
                 return false;
@@ -499,21 +500,21 @@ Numbers readNumbers(const QJsonValue& json, int count, std::vector<double>& numb
 std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth, QString& error, Reading& reading)
 {
     if (depth > PageFile::kMaxDepth) {
-        error = QStringLiteral("groups nested deeper than %1 levels").arg(PageFile::kMaxDepth);
+        error = QStringLiteral("groepen dieper genest dan %1 niveaus").arg(PageFile::kMaxDepth);
         return nullptr;
     }
     if (!value.isObject()) {
-        error = QStringLiteral("an object is not a JSON object");
+        error = QStringLiteral("een object is geen JSON-object");
         return nullptr;
     }
     const QJsonObject json = value.toObject();
     if (json.contains("id") && !numberIn(json.value("id"), 0, std::numeric_limits<int>::max(), true)) {
-        error = QStringLiteral("an object id out of range (%1)").arg(json.value("id").toDouble(), 0, 'g', 15);
+        error = QStringLiteral("een object-id buiten bereik (%1)").arg(json.value("id").toDouble(), 0, 'g', 15);
         return nullptr;
     }
     const int kind = json.value("kind").toInt(-1);
     if (!json.value("kind").isDouble() || !IsKnownObjectKind(kind)) {
-        error = QStringLiteral("an object of unknown kind");
+        error = QStringLiteral("een object van onbekende soort");
         return nullptr;
     }
     auto object =
@@ -532,7 +533,7 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         QVariant property;
         if (!propertyFromJson(known->property, it.value(), property)) {
             const bool number = DrawingObject::valueRange(known->property) && it.value().isDouble();
-            error = QString::fromLatin1(number ? "object %1: %2 out of range" : "object %1: bad value of %2")
+            error = QString::fromLatin1(number ? "object %1: %2 buiten bereik" : "object %1: ongeldige waarde van %2")
                         .arg(object->id())
                         .arg(key);
             return nullptr;
@@ -545,14 +546,14 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
     if (object->usesPoints()) {
         const QJsonValue points = json.value("points");
         if (!points.isArray()) {
-            error = QStringLiteral("object %1 has no points").arg(object->id());
+            error = QStringLiteral("object %1 heeft geen punten").arg(object->id());
             return nullptr;
         }
         QVector<QPointF> list;
         for (const QJsonValue& point : points.toArray()) {
             const Numbers read = readNumbers(point, 2, numbers);
             if (read != Numbers::Read) {
-                error = QString::fromLatin1(read == Numbers::Bad ? "object %1: bad point" : "object %1: a point out of range")
+                error = QString::fromLatin1(read == Numbers::Bad ? "object %1: ongeldig punt" : "object %1: een punt buiten bereik")
                             .arg(object->id());
                 return nullptr;
             }
@@ -562,33 +563,33 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
     } else if (object->kind() != ObjectKind::Group) {
         const Numbers read = readNumbers(json.value("rect"), 4, numbers);
         if (read != Numbers::Read) {
-            error = QString::fromLatin1(read == Numbers::Bad ? "object %1 has no rectangle"
-                                                        : "object %1: its rectangle is out of range")
+            error = QString::fromLatin1(read == Numbers::Bad ? "object %1 heeft geen rechthoek"
+                                                        : "object %1: de rechthoek ligt buiten bereik")
                         .arg(object->id());
             return nullptr;
         }
         object->setRect(QRectF(QPointF(numbers[0], numbers[1]), QPointF(numbers[2], numbers[3])));
     }
     if (json.contains("tag") && !json.value("tag").isString()) {
-        error = QStringLiteral("object %1: tag is not text").arg(object->id());
+        error = QStringLiteral("object %1: de tag is geen tekst").arg(object->id());
         return nullptr;
     }
     object->setTag(json.value("tag").toString());
     if (json.contains("text") && !json.value("text").isString()) {
-        error = QStringLiteral("object %1: text is not text").arg(object->id());
+        error = QStringLiteral("object %1: de tekst is geen tekst").arg(object->id());
         return nullptr;
     }
     object->setText(json.value("text").toString(), Write::Saved);
     if (json.contains("fields")) {
         if (!json.value("fields").isArray()) {
-            error = QStringLiteral("object %1: named fields are not a list").arg(object->id());
+            error = QStringLiteral("object %1: de benoemde velden zijn geen lijst").arg(object->id());
             return nullptr;
         }
         QVector<NamedField> fields;
         for (const QJsonValue& entry : json.value("fields").toArray()) {
             NamedField field;
             if (!fieldFromJson(entry, field)) {
-                error = QStringLiteral("object %1: bad named field").arg(object->id());
+                error = QStringLiteral("object %1: ongeldig benoemd veld").arg(object->id());
                 return nullptr;
             }
             fields.append(field);
@@ -596,7 +597,7 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         object->setSavedFields(fields);
     }
     if (json.contains("connectors") && !connectorsFromJson(json.value("connectors"), *object)) {
-        error = QStringLiteral("object %1: bad connectors").arg(object->id());
+        error = QStringLiteral("object %1: ongeldige connectors").arg(object->id());
         return nullptr;
     }
     // The object stays where it is while the page is read: its pictures are filled in at the end.
@@ -605,7 +606,7 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         error = readPicture(json.value("pattern"),
                             {{},
                              [target](const QImage& image, const QByteArray&) { target->setPattern(image); },
-                             QStringLiteral("object %1: unreadable fill pattern").arg(object->id())},
+                             QStringLiteral("object %1: onleesbaar vulpatroon").arg(object->id())},
                             reading);
         if (!error.isEmpty())
             return nullptr;
@@ -615,14 +616,14 @@ std::unique_ptr<DrawingObject> objectFromJson(const QJsonValue& value, int depth
         error = readPicture(json.value("picture"),
                             {{},
                              [target](const QImage& image, const QByteArray& data) { target->setPicture(image, data); },
-                             QStringLiteral("object %1: unreadable picture").arg(object->id())},
+                             QStringLiteral("object %1: onleesbare figuur").arg(object->id())},
                             reading);
         if (!error.isEmpty())
             return nullptr;
     }
     if (object->kind() == ObjectKind::Group) {
         if (!json.value("children").isArray()) {
-            error = QStringLiteral("group %1 has no list of children").arg(object->id());
+            error = QStringLiteral("groep %1 heeft geen lijst van onderdelen").arg(object->id());
             return nullptr;
         }
         for (const QJsonValue& child : json.value("children").toArray()) {
@@ -660,7 +661,7 @@ bool PageFile::LooksLikePage(const QByteArray& head)
 
 QString PageFile::TooLargeText()
 {
-    return QStringLiteral("the page is larger than %1 MB").arg(kMaxBytes / kMegabyte);
+    return QStringLiteral("de tekening is groter dan %1 MB").arg(kMaxBytes / kMegabyte);
 }
 
 bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
@@ -672,27 +673,27 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (document.isNull() || !document.isObject()) {
-        setError(error, QStringLiteral("not a page file: %1").arg(parseError.errorString()));
+        setError(error, QStringLiteral("geen tekeningbestand: %1").arg(parseError.errorString()));
         return false;
     }
     const QJsonObject root = document.object();
     if (root.value("format").toString() != QLatin1String(kFormatName)) {
-        setError(error, QStringLiteral("not a page file"));
+        setError(error, QStringLiteral("geen tekeningbestand"));
         return false;
     }
     if (!root.value("version").isDouble() || root.value("version").toInt() < 1) {
-        setError(error, QStringLiteral("the page file has no version"));
+        setError(error, QStringLiteral("het tekeningbestand heeft geen versie"));
         return false;
     }
     if (root.value("version").toInt() > kVersion) {
-        setError(error, QStringLiteral("the page file is of a newer version (%1)")
+        setError(error, QStringLiteral("het tekeningbestand is van een nieuwere versie (%1)")
                             .arg(root.value("version").toInt()));
         return false;
     }
     const QJsonObject geometry = root.value("page").toObject();
     for (const QString& key : kPageKeys) {
         if (!geometry.value(key).isDouble()) {
-            setError(error, QStringLiteral("the page has no %1").arg(key));
+            setError(error, QStringLiteral("de tekening heeft geen %1").arg(key));
             return false;
         }
     }
@@ -707,7 +708,7 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
     };
     for (const QString& key : kPageKeys) {
         if (!inRange(key)) {
-            setError(error, QStringLiteral("the page's %1 is out of range").arg(key));
+            setError(error, QStringLiteral("%1 van de tekening ligt buiten bereik").arg(key));
             return false;
         }
     }
@@ -717,7 +718,7 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
                         geometry.value("pixelHeight").toDouble());
     if (logical.width() <= 0 || logical.height() <= 0 || pixels.width() <= 0 ||
         pixels.height() <= 0) {
-        setError(error, QStringLiteral("the page has no size"));
+        setError(error, QStringLiteral("de tekening heeft geen grootte"));
         return false;
     }
     PageSettings settings;
@@ -728,7 +729,7 @@ bool PageFile::Parse(const QByteArray& bytes, DrawingPage& page, QString* error)
         return false;
     }
     if (!root.value("objects").isArray()) {
-        setError(error, QStringLiteral("the page has no object list"));
+        setError(error, QStringLiteral("de tekening heeft geen objectlijst"));
         return false;
     }
     std::vector<std::unique_ptr<DrawingObject>> objects;
@@ -795,12 +796,40 @@ QByteArray PageFile::Serialize(const DrawingPage& page)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
+namespace {
+
+// The first object (groups searched too) with a place the reader refuses, 0 when none.
+int objectOutside(const std::vector<std::unique_ptr<DrawingObject>>& objects)
+{
+    for (const auto& object : objects) {
+        bool outside = !object->usesPoints() && object->kind() != ObjectKind::Group &&
+                       !DrawingLimits::Inside(object->rect());
+        if (object->usesPoints()) {
+            for (const QPointF& point : object->points())
+                outside = outside || !DrawingLimits::Inside(QRectF(point, point));
+        }
+        if (outside)
+            return object->id();
+        if (const int inner = objectOutside(object->children()))
+            return inner;
+    }
+    return kNoObject;
+}
+
+} // namespace
+
 bool PageFile::Write(const QString& path, const DrawingPage& page, QString* error)
 {
+    if (const int id = objectOutside(page.objects())) {
+        setError(error, QStringLiteral("object %1 ligt buiten het bereik van -%2 tot %2; de tekening is niet bewaard")
+                            .arg(id)
+                            .arg(QLocale(QLocale::Dutch).toString(qint64(DrawingLimits::kMaxCoordinate))));
+        return false;
+    }
     const QByteArray bytes = Serialize(page);
     // A page the reader would refuse is not written, and the old file stays.
     if (bytes.size() > kMaxBytes) {
-        setError(error, QStringLiteral("%1 (%2 MB); it is not saved").arg(TooLargeText()).arg(bytes.size() / kMegabyte));
+        setError(error, QStringLiteral("%1 (%2 MB); ze is niet bewaard").arg(TooLargeText()).arg(bytes.size() / kMegabyte));
         return false;
     }
     return FileWriter::Write(path, bytes, error);

@@ -1,12 +1,14 @@
 #include "editor/CMainFrame.h"
 
 #include "drawing/DrawingControl.h"
+#include "editor/CChildFrame.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CPlanyxDoc.h"
 #include "editor/CStyleBar.h"
 #include "editor/CZoomBar.h"
 #include "editor/ModeBarPictures.h"
 #include "platform/CMDIChildWnd.h"
+#include "platform/CView.h"
 #include "platform/CMultiDocTemplate.h"
 #include "platform/CProgressCtrl.h"
 #include "platform/CStatusBar.h"
@@ -25,6 +27,7 @@ namespace vexdraw {
 
 namespace {
 
+constexpr unsigned ID_WINDOW_NEW = 57648;
 constexpr unsigned ID_WINDOW_ARRANGE = 57649;
 constexpr unsigned ID_WINDOW_CASCADE = 57650;
 constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
@@ -158,6 +161,7 @@ bool CMainFrame::Create()
     watchMenu(view129);
     m_menu129.append(view129);
     auto* window = new QMenu(QStringLiteral("&Venster"), this);
+    item(window, ID_WINDOW_NEW, QStringLiteral("&Nieuw venster"));
     item(window, ID_WINDOW_CASCADE, QStringLiteral("&Achterelkaar"));
     item(window, ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"));
     item(window, ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"));
@@ -215,6 +219,7 @@ bool CMainFrame::Create()
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](platform::CCmdUI& ui) { ui.SetCheck(statusPanes()->isVisible()); });
     OnCommand(ID_TOGGLE_EDITMODEBAR, [this] { OnToggleEditModeBar(); });
     OnUpdateCommand(ID_TOGGLE_EDITMODEBAR, [this](platform::CCmdUI& ui) { ui.SetCheck(m_wndEditModeBar->isVisible()); });
+    OnCommand(ID_WINDOW_NEW, [this] { OnWindowNew(); });
     OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { mdiArea()->tileSubWindows(); });
     OnCommand(platform::CWinApp::ID_APP_EXIT, [this] { close(); });
@@ -347,6 +352,25 @@ int CMainFrame::ZoomPercent(const QSizeF& original, const QSizeF& display)
     if (original.height() > 0)
         percent = display.height() * 100 / original.height();
     return int(percent);
+}
+
+void CMainFrame::OnWindowNew()
+{
+    CPlanyxDoc* document = activeDocument();
+    platform::CMultiDocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+    if (!docTemplate)
+        return;
+    auto* frame = new CChildFrame;
+    if (!frame->OnCreateClient(docTemplate, document)) {
+        delete frame;
+        return;
+    }
+    frame->setWindowTitle(document->GetTitle());
+    mdiArea()->addSubWindow(frame);
+    frame->SizeToContent(false);
+    frame->show();
+    for (platform::CView* view : frame->views())
+        view->OnInitialUpdate();
 }
 
 void CMainFrame::OnToggleEditModeBar()

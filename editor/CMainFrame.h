@@ -49,6 +49,8 @@ public:
     // neither original size is above zero.
     static int ZoomPercent(const QSizeF& original, const QSizeF& display);
     void OnToggleEditModeBar();
+    // "Nieuw venster": another window on the active drawing.
+    void OnWindowNew();
 
     CPlanyxDoc* activeDocument() const;
 

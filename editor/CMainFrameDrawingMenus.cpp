@@ -1,6 +1,8 @@
 // The menus of the drawing commands in the menu of an active drawing.
 #include "editor/CMainFrame.h"
 #include "editor/CPlanyxDoc.h"
+#include "editor/CPlanyxView.h"
+#include "editor/ModeBarPictures.h"
 
 #include <QMenu>
 
@@ -9,6 +11,7 @@ namespace vexdraw {
 void CMainFrame::addDrawingMenus()
 {
     using D = CPlanyxDoc;
+    using V = CPlanyxView;
     const auto key = [](QKeyCombination k) { return QKeySequence(k); };
     const auto cs = Qt::CTRL | Qt::SHIFT;
 
@@ -17,6 +20,10 @@ void CMainFrame::addDrawingMenus()
     item(edit, D::ID_EDIT_REDO, QStringLiteral("&Herstel ongedaan maken\tCtrl+Y"), key(Qt::CTRL | Qt::Key_Y));
     item(edit, D::ID_START_UNDO_GROUP, QStringLiteral("Start herstel groepering"));
     item(edit, D::ID_STOP_UNDO_GROUP, QStringLiteral("Stop herstel groepering"));
+    edit->addSeparator();
+    item(edit, V::ID_EDIT_CUT, QStringLiteral("K&nippen\tCtrl+X"), key(Qt::CTRL | Qt::Key_X));
+    item(edit, V::ID_EDIT_COPY, QStringLiteral("&Copieer\tCtrl+C"), key(Qt::CTRL | Qt::Key_C));
+    item(edit, V::ID_EDIT_PASTE, QStringLiteral("&Plakken\tCtrl+V"), key(Qt::CTRL | Qt::Key_V));
     edit->addSeparator();
     QMenu* copyAs = edit->addMenu(QStringLiteral("Copieer als ..."));
     watchMenu(copyAs);
@@ -37,7 +44,8 @@ void CMainFrame::addDrawingMenus()
                             "Sector", "Chord",   "Polylijn",  "Polygon",           "Tekst",   "Selecteer",
                             "Image",  "Roteren", "Bezier",    "Dimension lijn",    "Link",    "Zoom"};
     for (int k = 0; k < modes.size(); ++k)
-        item(mode, D::ID_EDIT_MODE_FIRST + unsigned(k), modes.at(k));
+        item(mode, D::ID_EDIT_MODE_FIRST + unsigned(k), modes.at(k))
+            ->setIcon(ModeBarPictures::icon(D::ID_EDIT_MODE_FIRST + unsigned(k)));
 
     QMenu* insert = drawingMenu(QStringLiteral("&Invoegen"));
     QMenu* figures = insert->addMenu(QStringLiteral("Polyfigures"));
@@ -46,7 +54,7 @@ void CMainFrame::addDrawingMenus()
     for (int k = 0; k < names.size(); ++k)
         item(figures, D::ID_EDIT_MODE_FIRST + 18 + unsigned(k), names.at(k));
 
-    QMenu* object = drawingMenu(QStringLiteral("&Object"));
+    QMenu* object = drawingMenu(QStringLiteral("Ob&ject"));
     item(object, D::ID_OBJECT_PROPERTIES, QStringLiteral("Object ...\tCtrl+K"), key(Qt::CTRL | Qt::Key_K));
     item(object, D::ID_OBJECT_TAGS, QStringLiteral("Object tags ..."));
     item(object, D::ID_HOTSPOT_INFO, QStringLiteral("HotSpot info ...\tCtrl+I"), key(Qt::CTRL | Qt::Key_I));
@@ -96,7 +104,7 @@ void CMainFrame::addDrawingMenus()
             item(sub, D::ID_FILL_PATTERN, QStringLiteral("Pattern ..."));
     }
 
-    QMenu* drawing = drawingMenu(QStringLiteral("&Tekening"));
+    QMenu* drawing = drawingMenu(QStringLiteral("Te&kening"));
     item(drawing, D::ID_VIEW_SCALE, QStringLiteral("Schaal ..."));
     item(drawing, D::ID_ROTATE_DRAWING, QStringLiteral("Roteer tekening"));
     item(drawing, D::ID_SHOW_INVISIBLE, QStringLiteral("Onzichtbare objecten zichtbaar"));

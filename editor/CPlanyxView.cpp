@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 
 #include <QFontMetrics>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -66,10 +67,53 @@ void CPlanyxView::OnInitialUpdate()
 
 void CPlanyxView::placeControl()
 {
-    if (DrawingControl* drawing = control()) {
+    DrawingControl* drawing = control();
+    if (!drawing)
+        return;
+    if (hostsControl()) {
         drawing->setGeometry(rect());
         drawing->show();
         drawing->update();
+        return;
+    }
+    if (!m_mirror) {
+        m_mirror = new QGraphicsView(drawing->scene(), this);
+        m_mirror->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_mirror->setFrameShape(QFrame::NoFrame);
+        m_mirror->setInteractive(false);
+        m_mirror->setRenderHints(drawing->renderHints());
+    }
+    m_mirror->setTransform(drawing->transform());
+    m_mirror->setGeometry(rect());
+    m_mirror->show();
+}
+
+bool CPlanyxView::hostsControl() const
+{
+    DrawingControl* drawing = control();
+    return drawing && drawing->parentWidget() == this;
+}
+
+void CPlanyxView::takeOverControl(DrawingControl* drawing)
+{
+    delete m_mirror;
+    m_mirror = nullptr;
+    drawing->setParent(this);
+    attachControl(drawing);
+    placeControl();
+}
+
+void CPlanyxView::OnDestroy()
+{
+    CPlanyxDoc* doc = document();
+    if (!doc || !hostsControl())
+        return;
+    for (platform::CView* view : doc->views()) {
+        auto* other = qobject_cast<CPlanyxView*>(view);
+        if (other && other != this) {
+            other->takeOverControl(control());
+            return;
+        }
     }
 }
 
@@ -192,6 +236,7 @@ void CPlanyxView::OnControlMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
 void CPlanyxView::OnControlMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)
 {
     m_bRightClick = false;
+    m_lastMouse = QPoint(x, y);
     CPlanyxApp* app = App();
     if (!app || !app->m_pMainFrame || !control() || m_bNoPositionText)
         return;
@@ -301,6 +346,21 @@ void CPlanyxView::OnControlChange(int code)
     CPlanyxDoc* doc = document();
     if (doc && code >= 1 && code <= 9)
         doc->SetModifiedFlag(true);
+    if (!m_positionRefreshDue) {
+        m_positionRefreshDue = true;
+        QMetaObject::invokeMethod(this, &CPlanyxView::refreshPositionText, Qt::QueuedConnection);
+    }
+}
+
+void CPlanyxView::refreshPositionText()
+{
+    m_positionRefreshDue = false;
+    CPlanyxApp* app = App();
+    if (!app || !app->m_pMainFrame || !control() || m_bNoPositionText)
+        return;
+    const QString text = PositionText(m_lastMouse.x(), m_lastMouse.y());
+    if (!text.isEmpty())
+        app->m_pMainFrame->SetStatusText(text);
 }
 
 void CPlanyxView::OnControlProgress(int value, short phase)
@@ -314,6 +374,8 @@ void CPlanyxView::OnFilePrint()
     CPlanyxApp* app = App();
     if (!app || !control())
         return;
+    if (!canPrint())
+        return;
     QPrintDialog dialog(app->printer(), this);
     if (dialog.exec() == QDialog::Accepted)
         OnPrint(*app->printer());
@@ -323,6 +385,9 @@ void CPlanyxView::OnFilePrintPreview()
 {
     CPlanyxApp* app = App();
     if (!app || !control())
+        return;
+    // A page that cannot be printed gets no empty preview.
+    if (!canPrint())
         return;
     QPrintPreviewDialog dialog(app->printer(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { OnPrint(*printer); });
@@ -339,9 +404,23 @@ bool CPlanyxView::OnPrint(QPrinter& printer)
     QString reason;
     if (drawing->printAtScreenSize(printer, &reason))
         return true;
+    showCannotPrint(reason);
+    return false;
+}
+
+bool CPlanyxView::canPrint()
+{
+    QString reason;
+    if (control()->fitsPrint(&reason))
+        return true;
+    showCannotPrint(reason);
+    return false;
+}
+
+void CPlanyxView::showCannotPrint(const QString& reason)
+{
     platform::MessageBox(platform::FormatString(IDS_CANNOT_PRINT, {reason}), platform::MB_OK | platform::MB_ICONEXCLAMATION,
                          QString(), this);
-    return false;
 }
 
 } // namespace vexdraw

@@ -5,6 +5,7 @@
 #include <QSizeF>
 
 class DrawingControl;
+class QGraphicsView;
 class QLabel;
 class QPrinter;
 
@@ -38,6 +39,11 @@ public:
     void placeControl();
     // Connects the control's reports; the document calls this when it made the control.
     void attachControl(DrawingControl* control);
+    // Whether the control is this view's; another window of the drawing shows a picture of it.
+    bool hostsControl() const;
+    // The window that held the control goes: this view takes it.
+    void takeOverControl(DrawingControl* control);
+    void OnDestroy() override;
 
     void OnFilePrint();
     void OnFilePrintPreview();
@@ -75,10 +81,20 @@ protected:
 
 private:
     void zoom(double factor);
+    // The status text again at the last mouse place, once the command that changed the
+    // drawing has ended: a key command changes the object the text tells of.
+    void refreshPositionText();
+    // Whether the drawing can be printed; says why not when it cannot.
+    bool canPrint();
+    void showCannotPrint(const QString& reason);
 
     QLabel* m_HoverText;
+    // The drawing as the view that holds the control shows it.
+    QGraphicsView* m_mirror = nullptr;
     bool m_bNoPositionText = false;
     bool m_bRightClick = false;
+    QPoint m_lastMouse;
+    bool m_positionRefreshDue = false;
 };
 
 } // namespace vexdraw

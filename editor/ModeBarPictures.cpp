@@ -74,6 +74,18 @@ const QHash<unsigned, std::function<void(QPainter&)>>& drawings()
              p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
              arrowHead(p, {12, 4}, {7, 6});
          }},
+        {864, [](QPainter& p) { // Bezier: a curve between two points with its handles
+             QPainterPath curve(QPointF(3, 19));
+             curve.cubicTo(6, 3, 18, 21, 21, 5);
+             p.drawPath(curve);
+             p.setPen(QPen(QColor(40, 40, 40), 1.0, Qt::DotLine));
+             p.drawLine(QPointF(3, 19), QPointF(6, 3));
+             p.drawLine(QPointF(21, 5), QPointF(18, 21));
+         }},
+        {867, [](QPainter& p) { // Zoom: the magnifier alone
+             p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+             p.drawLine(QPointF(15, 15), QPointF(21, 21));
+         }},
         {kZoomIn, [](QPainter& p) { magnifier(p, true); }},
         {kZoomOut, [](QPainter& p) { magnifier(p, false); }},
         {851, [](QPainter& p) { p.drawLine(QPointF(4, 20), QPointF(20, 4)); }},

@@ -2,18 +2,23 @@
 
 #include "drawing/DrawingObject.h"
 
-DrawingPage LargePage()
+DrawingPage LargePage(int count)
 {
     const ObjectKind kinds[] = {ObjectKind::Text,     ObjectKind::Rectangle, ObjectKind::Ellipse,
                                 ObjectKind::Polyline, ObjectKind::Pie,       ObjectKind::Link,
                                 ObjectKind::Star,     ObjectKind::RoundRectangle};
-    DrawingPage page;
-    for (int i = 0; i < kObjects; ++i) {
+    // Made apart and added at once: adding one by one looks for a free id each time.
+    std::vector<std::unique_ptr<DrawingObject>> objects;
+    objects.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
         const double x = 100 + (i % 50) * 195;
         const double y = 100 + (i / 50) * 140;
         const ObjectKind kind = kinds[i % 8];
-        const int id = page.create(kind, {x, y}, {x + 180, y + 120});
-        DrawingObject* object = page.find(id);
+        auto object = std::make_unique<DrawingObject>(kFirstObjectId + i, kind);
+        if (object->usesPoints())
+            object->setPoints({{x, y}, {x + 180, y + 120}});
+        else
+            object->setRect(QRectF(QPointF(x, y), QPointF(x + 180, y + 120)));
         if (kind == ObjectKind::Text) {
             object->setTag(QStringLiteral("00:  V02.30.00\r\n04: Aanvoer\r\n06: ??ZO:??:01\r\n"));
             object->setText(QStringLiteral("Aanvoer %1").arg(i), Write::Saved);
@@ -22,6 +27,9 @@ DrawingPage LargePage()
             object->setProperty(ObjectProperty::FillStyle, kFillSolid, Write::Saved);
             object->setProperty(ObjectProperty::FillColor, QColor(40, 120, 200), Write::Saved);
         }
+        objects.push_back(std::move(object));
     }
+    DrawingPage page;
+    page.addAll(std::move(objects));
     return page;
 }

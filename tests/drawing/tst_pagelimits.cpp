@@ -123,31 +123,37 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const double int32Past = double(std::numeric_limits<int>::max()) + 1;
-        QTest::newRow("font size") << editedPage(objectValue("fontSize", 1e300)) << "object 10: fontSize out of range";
-        QTest::newRow("arc start") << editedPage(objectValue("arcStart", 1e308)) << "object 10: arcStart out of range";
-        QTest::newRow("arc sweep") << editedPage(objectValue("arcSweep", -1e308)) << "object 10: arcSweep out of range";
-        QTest::newRow("line width") << editedPage(objectValue("lineWidth", 1e9)) << "object 10: lineWidth out of range";
+        QTest::newRow("font size") << editedPage(objectValue("fontSize", 1e300)) << "object 10: fontSize buiten bereik";
+        QTest::newRow("arc start") << editedPage(objectValue("arcStart", 1e308)) << "object 10: arcStart buiten bereik";
+        QTest::newRow("arc sweep") << editedPage(objectValue("arcSweep", -1e308)) << "object 10: arcSweep buiten bereik";
+        QTest::newRow("line width") << editedPage(objectValue("lineWidth", 1e9)) << "object 10: lineWidth buiten bereik";
         QTest::newRow("whole number with a fraction") << editedPage(objectValue("fillStyle", 1.5))
-                                                      << "object 10: fillStyle out of range";
-        QTest::newRow("resolution") << editedPage(objectValue("resolution", 2e9)) << "object 10: resolution out of range";
-        QTest::newRow("pixel width") << editedPage(pageValue("pixelWidth", 1e300)) << "the page's pixelWidth is out of range";
+                                                      << "object 10: fillStyle buiten bereik";
+        QTest::newRow("resolution") << editedPage(objectValue("resolution", 2e9)) << "object 10: resolution buiten bereik";
+        QTest::newRow("pixel width") << editedPage(pageValue("pixelWidth", 1e300)) << "pixelWidth van de tekening ligt buiten bereik";
         QTest::newRow("pixel height") << editedPage(pageValue("pixelHeight", 1e300))
-                                      << "the page's pixelHeight is out of range";
-        QTest::newRow("logical width") << editedPage(pageValue("width", 1e300)) << "the page's width is out of range";
-        QTest::newRow("left") << editedPage(pageValue("left", -1e300)) << "the page's left is out of range";
-        QTest::newRow("marker size") << editedPage(pageValue("markerSize", 1e300)) << "the page has a bad markerSize";
+                                      << "pixelHeight van de tekening ligt buiten bereik";
+        QTest::newRow("logical width") << editedPage(pageValue("width", 1e300)) << "width van de tekening ligt buiten bereik";
+        QTest::newRow("left") << editedPage(pageValue("left", -1e300)) << "left van de tekening ligt buiten bereik";
+        QTest::newRow("marker size") << editedPage(pageValue("markerSize", 1e300)) << "de tekening heeft een ongeldige markerSize";
         QTest::newRow("id past the int range") << editedPage(objectValue("id", int32Past))
-                                               << "an object id out of range (2147483648)";
-        QTest::newRow("negative id") << editedPage(objectValue("id", -5)) << "an object id out of range (-5)";
+                                               << "een object-id buiten bereik (2147483648)";
+        QTest::newRow("negative id") << editedPage(objectValue("id", -5)) << "een object-id buiten bereik (-5)";
         QTest::newRow("rectangle") << editedPage(objectValue("rect", QJsonArray{0, 0, 1e300, 10}))
-                                   << "object 10: its rectangle is out of range";
-        QTest::newRow("point") << editedPage(farPoint(1e300)) << "object 10: a point out of range";
+                                   << "object 10: de rechthoek ligt buiten bereik";
+        QTest::newRow("point") << editedPage(farPoint(1e300)) << "object 10: een punt buiten bereik";
+        // Coordinates reach 1e9 either way; one unit past it is refused.
+        QTest::newRow("rectangle one past the limit")
+            << editedPage(objectValue("rect", QJsonArray{0, 0, 1000000001, 10})) << "object 10: de rechthoek ligt buiten bereik";
+        QTest::newRow("rectangle one past the negative limit")
+            << editedPage(objectValue("rect", QJsonArray{-1000000001, 0, 10, 10})) << "object 10: de rechthoek ligt buiten bereik";
+        QTest::newRow("point one past the limit") << editedPage(farPoint(-1000000001)) << "object 10: een punt buiten bereik";
         QTest::newRow("int32 field")
             << editedPage(objectValue("fields", QJsonArray{QJsonObject{{"name", "Waarde"}, {"type", "int32"}, {"value", 1e12}}}))
-            << "object 10: bad named field";
+            << "object 10: ongeldig benoemd veld";
         QTest::newRow("float field")
             << editedPage(objectValue("fields", QJsonArray{QJsonObject{{"name", "Waarde"}, {"type", "float"}, {"value", 1e300}}}))
-            << "object 10: bad named field";
+            << "object 10: ongeldig benoemd veld";
         QTest::newRow("connector width")
             << editedPage(objectValue("connectors", QJsonArray{QJsonObject{{"index", 0},
                                                                            {"shape", 5},
@@ -155,7 +161,7 @@ private slots:
                                                                            {"length", 1},
                                                                            {"flags", 0},
                                                                            {"color", "#000000"}}}))
-            << "object 10: bad connectors";
+            << "object 10: ongeldige connectors";
     }
 
     void numbersOutOfRangeAreRefused()
@@ -180,6 +186,63 @@ private slots:
         // The page shown is still drawn and exported.
         QVERIFY(!control.viewport()->grab().isNull());
         QVERIFY(control.exportPicture(dir.filePath("goed.png"), PictureFormat::Png));
+    }
+
+    // The largest coordinates either way are read, kept and written back as they were.
+    void coordinatesAtTheLimitAreRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grens.mdp");
+        QVERIFY(writeFile(path, editedPage([](QJsonObject& root) {
+            objectValue("rect", QJsonArray{-1e9, -1e9, 1e9, 1e9})(root);
+            QJsonArray objects = root.value("objects").toArray();
+            QJsonObject line = objects[1].toObject();
+            line["kind"] = int(ObjectKind::Polyline);
+            line.remove("rect");
+            line["points"] = QJsonArray{QJsonArray{-1e9, 1e9}, QJsonArray{1e9, -1e9}};
+            objects[1] = line;
+            root["objects"] = objects;
+        })));
+        DrawingControl control;
+        QString error;
+        QVERIFY2(control.load(path, LoadMode::Replace, &error), qPrintable(error));
+        QCOMPARE(control.page().find(10)->bounds(), QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)));
+        QCOMPARE(control.page().find(11)->points(), (QVector<QPointF>{{-1e9, 1e9}, {1e9, -1e9}}));
+        const QString again = dir.filePath("weer.mdp");
+        QVERIFY2(control.save(again, &error), qPrintable(error));
+        DrawingPage read;
+        QVERIFY2(PageFile::Read(again, read, &error), qPrintable(error));
+        QCOMPARE(PageFile::Serialize(read), PageFile::Serialize(control.page()));
+    }
+
+    // A page with a place past 1e9 (made by hand: the control keeps its edits inside) is not
+    // written, and the file that was there stays.
+    void placesPastTheLimitAreNotSaved_data()
+    {
+        QTest::addColumn<bool>("points");
+        QTest::addColumn<bool>("inGroup");
+        QTest::newRow("rectangle") << false << false;
+        QTest::newRow("point") << true << false;
+        QTest::newRow("rectangle in a group") << false << true;
+    }
+
+    void placesPastTheLimitAreNotSaved()
+    {
+        QFETCH(bool, points);
+        QFETCH(bool, inGroup);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("oud.mdp");
+        const QByteArray old = pageBytes(10, 2);
+        QVERIFY(writeFile(path, old));
+        DrawingPage page;
+        const int id = page.create(points ? ObjectKind::Polyline : ObjectKind::Rectangle, {0, 0}, {1000000001, 10});
+        if (inGroup)
+            page.group({id, page.create(ObjectKind::Ellipse, {0, 0}, {10, 10})});
+        QString error;
+        QVERIFY(!PageFile::Write(path, page, &error));
+        QCOMPARE(error, QStringLiteral("object %1 ligt buiten het bereik van -1.000.000.000 tot 1.000.000.000; "
+                                       "de tekening is niet bewaard").arg(id));
+        QCOMPARE(readFile(path), old);
     }
 
     void idsAtTheIntLimitTakeNewObjects()
@@ -221,7 +284,7 @@ private slots:
         QVERIFY(control.addPicture(dot, QByteArray(PageFile::kMaxBytes * 3 / 4 + 1024, 'x')));
         QString error;
         QVERIFY(!control.save(path, &error));
-        QCOMPARE(error, QStringLiteral("the page is larger than 64 MB (64 MB); it is not saved"));
+        QCOMPARE(error, QStringLiteral("de tekening is groter dan 64 MB (64 MB); ze is niet bewaard"));
         QCOMPARE(readFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"groot.mdp"});
         QVERIFY(control.isModified());
@@ -259,8 +322,8 @@ private slots:
         QString error;
         QVERIFY(!PageFile::Parse(QJsonDocument(root).toJson(), page, &error));
         // Under the limit the pictures are decoded (and found broken); past it they never are.
-        QCOMPARE(error, refused ? QStringLiteral("the page's pictures would take more than 512 MB of memory")
-                                : QStringLiteral("object 20: unreadable picture"));
+        QCOMPARE(error, refused ? QStringLiteral("de figuren van de tekening zouden meer dan 512 MB geheugen innemen")
+                                : QStringLiteral("object 20: onleesbare figuur"));
     }
 
     void picturesKeepTheBytesTheyCameIn()
@@ -294,9 +357,9 @@ private slots:
         QTest::addColumn<QSize>("exportSize");
         QTest::addColumn<QString>("message");
         QTest::newRow("page of 20000 x 20000") << QSizeF(20000, 20000) << QSize()
-                                               << "a picture of 20000 x 20000 pixels would take more than 256 MB of memory";
+                                               << "een afbeelding van 20000 x 20000 pixels zou meer dan 256 MB geheugen innemen";
         QTest::newRow("export size 40000 x 40000") << QSizeF(1000, 590) << QSize(40000, 40000)
-                                                   << "a picture of 40000 x 40000 pixels would take more than 256 MB of memory";
+                                                   << "een afbeelding van 40000 x 40000 pixels zou meer dan 256 MB geheugen innemen";
         QTest::newRow("within") << QSizeF(4000, 4000) << QSize() << QString();
     }
 
@@ -329,7 +392,7 @@ private slots:
         device.setDotsPerMeterY(qRound(600 / 0.0254));
         QString error;
         QVERIFY(!control.printAtScreenSize(device, &error));
-        QCOMPARE(error, QStringLiteral("a picture of 20000 x 20000 pixels would take more than 256 MB of memory"));
+        QCOMPARE(error, QStringLiteral("een afbeelding van 20000 x 20000 pixels zou meer dan 256 MB geheugen innemen"));
         control.setPixelSize(QSizeF(8000, 8000));
         QVERIFY(control.printAtScreenSize(device, &error));
     }

@@ -2,7 +2,6 @@
 // commands: every step gives the page back byte for byte.
 #include "EditorFixture.h"
 #include "drawing/DrawingControl.h"
-#include "drawing/DrawingLimits.h"
 #include "drawing/PageFile.h"
 
 #include <QGraphicsScene>
@@ -97,13 +96,15 @@ private slots:
         const int rect = d.add(ObjectKind::Rectangle, 100, 100, 900, 900);
         c.setSelection({rect});
         c.setFocus();
-        for (int i = 0; i < DrawingLimits::kUndoSteps + 20; ++i)
+        // The history holds 200 steps.
+        constexpr int kSteps = 200;
+        for (int i = 0; i < kSteps + 20; ++i)
             QTest::keyClick(&c, Qt::Key_Right);
-        QCOMPARE(c.undoStack()->count(), DrawingLimits::kUndoSteps);
+        QCOMPARE(c.undoStack()->count(), kSteps);
         int undone = 0;
         while (c.undoStack()->canUndo() && d.run.command(CPlanyxDoc::ID_EDIT_UNDO))
             ++undone;
-        QCOMPARE(undone, DrawingLimits::kUndoSteps);
+        QCOMPARE(undone, kSteps);
         // The oldest steps went: the rectangle is still there, moved by those.
         c.setCurrentObject(rect);
         QCOMPARE(c.objectBounds().left(), 100.0 + 20 * 10);

@@ -348,7 +348,7 @@ private slots:
                 list << action->text();
             return list;
         };
-        QCOMPARE(titles(), (QStringList{"&Bestand", "&Invoegen", "&Wijzig", "Mode", "&Object", "&Tekening", "&Toon",
+        QCOMPARE(titles(), (QStringList{"&Bestand", "&Invoegen", "&Wijzig", "Mode", "Ob&ject", "Te&kening", "&Toon",
                             "&Venster", "&Help"}));
         run.active()->SetModifiedFlag(false);
         run.command(CPlanyxDoc::ID_FILE_CLOSE);

@@ -6,11 +6,17 @@
 #include "support/WindowPlace.h"
 
 #include "drawing/DrawingControl.h"
+#include "drawing/DrawingMime.h"
 #include "editor/CObjProp.h"
 #include "platform/CMDIChildWnd.h"
+#include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
+#include "platform/FileDialog.h"
 
+#include <QClipboard>
+#include <QGraphicsView>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QWidgetAction>
@@ -45,6 +51,21 @@ QString unusable(CMainFrame* frame)
 QToolBar* modeBar(CMainFrame* frame)
 {
     return frame->findChild<QToolBar*>(QStringLiteral("107"));
+}
+
+QMenu* menuOf(CMainFrame* frame, const QString& title)
+{
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+bool clipboardHoldsObjects()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(DrawingMime::kObjects);
 }
 
 } // namespace
@@ -221,6 +242,151 @@ private slots:
         QCOMPARE(buttons, 7 + 20);
         QIcon::setThemeName(before);
         QIcon::setFallbackThemeName(beforeFallback);
+    }
+
+    // Ctrl+C, Ctrl+V and Ctrl+X as the "Wijzig" menu names them: a copy of the selected
+    // object pasted, then cut and pasted back.
+    void clipboardKeysCopyCutAndPaste()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        DrawingControl& c = *d.control;
+        const int rect = d.add(ObjectKind::Rectangle, 1000, 1000, 2000, 2000);
+        CMainFrame* frame = d.run.frame();
+        QVERIFY(realinput::activate(frame));
+        QMenu* edit = menuOf(frame, QStringLiteral("Wijzig"));
+        QVERIFY(edit);
+        QStringList keys;
+        for (QAction* action : edit->actions())
+            keys << action->shortcut().toString();
+        for (const char* key : {"Ctrl+X", "Ctrl+C", "Ctrl+V"})
+            QVERIFY2(keys.contains(QLatin1String(key)), key);
+
+        QVERIFY(d.run.command(kSelectMode));
+        realinput::click(c.viewport(), at(c, 1500, 1500));
+        QCOMPARE(c.selection(), QList<int>{rect});
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(realinput::type(&c, Qt::Key_C, Qt::ControlModifier));
+        QTRY_VERIFY(clipboardHoldsObjects());
+        QCOMPARE(d.order(), QList<int>{rect});
+
+        QVERIFY(realinput::type(&c, Qt::Key_V, Qt::ControlModifier));
+        QCOMPARE(d.order().size(), 2);
+        const int copy = d.order().last();
+        QVERIFY(copy != rect);
+        c.setCurrentObject(copy);
+        QCOMPARE(c.objectBounds().size(), QSizeF(1000, 1000));
+        QCOMPARE(c.selection(), QList<int>{copy});
+
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(realinput::type(&c, Qt::Key_X, Qt::ControlModifier));
+        QCOMPARE(d.order(), QList<int>{rect});
+        QVERIFY(clipboardHoldsObjects());
+        QVERIFY(realinput::type(&c, Qt::Key_V, Qt::ControlModifier));
+        QCOMPARE(d.order().size(), 2);
+    }
+
+    // Alt+O is "Voeg figuur in" alone: its file dialog comes, no menu opens.
+    void altOReachesOneCommand()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous")));
+        Drawing d;
+        QVERIFY(d.start());
+        CMainFrame* frame = d.run.frame();
+        QVERIFY(realinput::activate(frame));
+        platform::FileDialogScript dialogs;
+        QVERIFY(realinput::type(d.control, Qt::Key_O, Qt::AltModifier));
+        QCOMPARE(dialogs.asked().size(), 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        // Every menu of the menu bar has a key letter of its own.
+        QStringList letters;
+        for (QAction* action : frame->menuBar()->actions()) {
+            const QString text = action->text();
+            const int amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0)
+                continue;
+            const QString letter = text.mid(amp + 1, 1).toUpper();
+            QVERIFY2(!letters.contains(letter), qPrintable(text));
+            QVERIFY2(letter != QLatin1String("O"), qPrintable(text));
+            letters << letter;
+        }
+    }
+
+    // The Mode menu shows the picture of every mode, Bezier and Zoom too.
+    void modeMenuShowsEveryPicture()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        QMenu* mode = menuOf(d.run.frame(), QStringLiteral("Mode"));
+        QVERIFY(mode);
+        QCOMPARE(mode->actions().size(), 18);
+        for (QAction* action : mode->actions())
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+    }
+
+    // After Ctrl+G the status bar tells of the group, not of the object selected before.
+    void statusBarFollowsAGroup()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        DrawingControl& c = *d.control;
+        const int a = d.add(ObjectKind::Rectangle, 1000, 1000, 2000, 2000);
+        const int b = d.add(ObjectKind::Rectangle, 3000, 1000, 4000, 2000);
+        CMainFrame* frame = d.run.frame();
+        QVERIFY(realinput::activate(frame));
+        QVERIFY(d.run.command(kSelectMode));
+        realinput::click(c.viewport(), at(c, 1500, 1500));
+        QTest::mouseMove(c.viewport(), at(c, 1600, 1600));
+        const QString first = QString::asprintf("Object [%X]", a);
+        QTRY_VERIFY2(frame->statusPanes()->GetPaneText(0).startsWith(first),
+                     qPrintable(frame->statusPanes()->GetPaneText(0)));
+        realinput::click(c.viewport(), at(c, 3500, 1500), Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(realinput::type(&c, Qt::Key_G, Qt::ControlModifier));
+        QList<int> order = d.order();
+        QCOMPARE(order.size(), 1);
+        QVERIFY(order.first() != a && order.first() != b);
+        const QString group = QString::asprintf("Object [%X] 1000 - 1000 - 4000 - 2000", order.first());
+        QTRY_VERIFY2(frame->statusPanes()->GetPaneText(0).startsWith(group),
+                     qPrintable(frame->statusPanes()->GetPaneText(0)));
+    }
+
+    // "Venster", "Nieuw venster": a second window on the same drawing. When the first goes,
+    // the second holds the drawing and it is saved from there.
+    void newWindowShowsTheSameDrawing()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        d.add(ObjectKind::Rectangle, 1000, 1000, 2000, 2000);
+        CMainFrame* frame = d.run.frame();
+        QVERIFY(realinput::chooseMenu(frame, {"Venster", "Nieuw venster"}));
+        QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(d.run.documents().size(), 1);
+        QCOMPARE(d.doc->views().size(), 2);
+        auto* second = qobject_cast<CPlanyxView*>(d.doc->views().value(1));
+        QVERIFY(second && second != d.view());
+        auto* picture = second->findChild<QGraphicsView*>();
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->scene(), d.control->scene());
+        QCOMPARE(picture->size(), second->size());
+        QCOMPARE(d.control->parentWidget(), d.view());
+
+        QMdiSubWindow* first = nullptr;
+        for (QMdiSubWindow* window : frame->mdiArea()->subWindowList()) {
+            if (window->widget() == d.view())
+                first = window;
+        }
+        QVERIFY(first);
+        d.doc->SetModifiedFlag(false);
+        first->close();
+        QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(d.doc->control(), d.control);
+        QCOMPARE(d.control->parentWidget(), second);
+        QCOMPARE(d.control->size(), second->size());
+        QVERIFY(!second->findChild<QGraphicsView*>(QString(), Qt::FindDirectChildrenOnly) ||
+                second->findChild<QGraphicsView*>(QString(), Qt::FindDirectChildrenOnly) == d.control);
+        platform::FileDialogScript dialogs({d.run.path(QStringLiteral("tweede.mdp"))});
+        QVERIFY(realinput::type(d.control, Qt::Key_S, Qt::ControlModifier));
+        QVERIFY(QFile::exists(d.run.path(QStringLiteral("tweede.mdp"))));
     }
 };
 

@@ -441,9 +441,11 @@ void TestTrendFetchRun::refusedRecordEndsTheFetch()
                                       "NEW.Waarde = 120 BEGIN SELECT RAISE(ABORT, 'vol'); END"));
     QPointer<PlotsOphl> view = f.openFetch();
     QVERIFY(f.run(view));
+    // Up to the refused value; the record's other value the table took.
     QList<QVariantList> expected;
     for (int i = 0; i < 2; ++i)
         expected << row(1, "01AI:00:01", i, 1, 0) << row(1, "01AI:00:02", i, 1, 1);
+    expected << row(1, "01AI:00:02", 2, 1, 1);
     QCOMPARE(f.plots(), expected);
     QCOMPARE(f.boxes().texts().size(), 1);
     const QString shown = f.boxes().texts().first();

@@ -2,6 +2,8 @@
 
 #include "common/CGridCtrl.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -61,8 +63,6 @@ PlotExportForm::PlotExportForm(QWidget* parent) : QWidget(parent)
     topLayout->addWidget(periodGroup(QStringLiteral(" Eind datum/tijd "), m_endDate, m_endTime, top));
 
     auto* middle = new QWidget(this);
-    middle->setGeometry(kAvailableRect.right() + 8, kAvailableRect.top(),
-                        kChosenRect.left() - kAvailableRect.right() - 16, kAvailableRect.height());
     auto* middleLayout = new QVBoxLayout(middle);
     middleLayout->setContentsMargins(0, 0, 0, 0);
     m_add = named(new QPushButton(QStringLiteral("Toevoegen >>")), kAdd);
@@ -77,9 +77,16 @@ PlotExportForm::PlotExportForm(QWidget* parent) : QWidget(parent)
     middleLayout->addWidget(countLabel);
     middleLayout->addWidget(m_count);
     middleLayout->addStretch();
+    // The buttons between the grids keep their whole texts: where the font needs more room than
+    // the gap, the chosen grid and the form move over by the difference.
+    const int gap = kChosenRect.left() - kAvailableRect.right() - 16;
+    m_widened = std::max(0, middle->sizeHint().width() - gap);
+    middle->setGeometry(kAvailableRect.right() + 8, kAvailableRect.top(), gap + m_widened,
+                        kAvailableRect.height());
+    top->resize(kFormWidth + m_widened, kTopHeight);
 
     auto* bottom = new QWidget(this);
-    bottom->setGeometry(0, kBelowGrids, kFormWidth, kFormHeight - kBelowGrids);
+    bottom->setGeometry(0, kBelowGrids, kFormWidth + m_widened, kFormHeight - kBelowGrids);
     auto* bottomLayout = new QVBoxLayout(bottom);
     m_status = named(new QLabel, kStatus);
     bottomLayout->addWidget(m_status);
@@ -93,7 +100,7 @@ PlotExportForm::PlotExportForm(QWidget* parent) : QWidget(parent)
     for (QPushButton* button : {m_exportDelete, m_delete, m_export, m_graph, m_cancel})
         buttons->addWidget(button);
     bottomLayout->addLayout(buttons);
-    setFixedSize(kFormWidth, kFormHeight);
+    setFixedSize(kFormWidth + m_widened, kFormHeight);
 }
 
 CGridCtrl* PlotExportForm::createGrid(int id, const QRect& rect, bool editable)
@@ -116,5 +123,5 @@ CGridCtrl* PlotExportForm::createGrid(int id, const QRect& rect, bool editable)
 void PlotExportForm::CreateGrids()
 {
     m_available = createGrid(kAvailable, kAvailableRect, true);
-    m_chosen = createGrid(kChosen, kChosenRect, false);
+    m_chosen = createGrid(kChosen, kChosenRect.translated(m_widened, 0), false);
 }

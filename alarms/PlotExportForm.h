@@ -74,6 +74,7 @@ private:
     QPushButton* m_delete = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_graph = nullptr;
+    int m_widened = 0; // pixels the middle column needs beyond its place
     QPushButton* m_cancel = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_status = nullptr;

@@ -5,7 +5,10 @@
 
 #include "datastore/DatabaseFixture.h"
 #include "shell/TempDirFiles.h"
+#include "alarms/PlotExportForm.h"
+#include "alarms/PlotsOphlForm.h"
 #include "installations/FuncsExport.h"
+#include "installations/InstFormControls.h"
 #include "installations/Inst_add.h"
 #include "installations/shadow/ShadowForm.h"
 #include "link/Invoer_sleutel.h"
@@ -32,6 +35,12 @@
 #include <functional>
 
 namespace {
+
+// The installation form's controls on a page of their own.
+struct InstallationPage : QWidget
+{
+    InstFormControls controls{this};
+};
 
 struct Form
 {
@@ -72,6 +81,20 @@ const std::vector<Form>& forms()
          [](CMainFrame*, const Db&) {
              auto* form = new ShadowForm(ShadowForm::kWriteBack);
              form->CreateLists();
+             return form;
+         }},
+        // The form views the templates open.
+        {"Inst_geg", [](CMainFrame*, const Db&) { return new InstallationPage; }},
+        {"PlotsOphl",
+         [](CMainFrame*, const Db&) {
+             auto* form = new PlotsOphlForm;
+             form->CreateGrids();
+             return form;
+         }},
+        {"PlotExport",
+         [](CMainFrame*, const Db&) {
+             auto* form = new PlotExportForm;
+             form->CreateGrids();
              return form;
          }},
     };

@@ -476,6 +476,25 @@ private Q_SLOTS:
         QCOMPARE(plotCount(db), left);
     }
 
+    // The last row looked up while it was already read as the first of the next time: a walk
+    // from the first row still delivers it once.
+    void lastPlotReadAheadComesOnce_data() { DatabaseFixture::backendsOnly(); }
+    void lastPlotReadAheadComesOnce()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        LastPlot last;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(1), PlotsQuery::kFunctionList, {"01RP:00:01"}, true, msgId));
+        QVERIFY(readLast(q, last, msgId));
+        QCOMPARE(last.time, at(1));
+        QVERIFY(q.MoveFirst());
+        QCOMPARE(q.m_Tijdstip, at(0));
+        QCOMPARE(describe(readAll(q, true, msgId)), QStringList({"1/1 RP:00:01 @1"}));
+    }
+
     void lastPlotAndDeleteAndMoveNext_data() { DatabaseFixture::backendsOnly(); }
     void lastPlotAndDeleteAndMoveNext()
     {

@@ -2,6 +2,7 @@
 
 #include "datastore/RowCursor.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace datastore {
@@ -20,6 +21,9 @@ void RowStream::start(const QList<FieldMember>& members, RowStore& rows, RowStor
     if (ahead.size() > 0)
         m_buffer.appendFrom(ahead, 0);
     ahead.reset(members);
+    m_bufferKeys.resize(size_t(m_buffer.size()));
+    for (qsizetype i = 0; i < m_buffer.size(); ++i)
+        m_bufferKeys[size_t(i)] = m_buffer.key(i).toLongLong();
     m_order.resize(size_t(m_count));
     for (qsizetype i = 0; i < m_count; ++i)
         m_order[size_t(i)] = i;
@@ -38,7 +42,7 @@ void RowStream::deliver(const QList<FieldMember>& members)
 {
     const qsizetype row = m_order[m_next++];
     m_buffer.load(row, members);
-    keepKey(m_buffer.key(row).toLongLong());
+    keepKey(m_bufferKeys[size_t(row)]);
     m_onRow = true;
 }
 
@@ -72,11 +76,14 @@ bool RowStream::next(RowCursor* cursor, const std::function<bool(RowCursor&)>& k
     }
     // The next group: the row that waited, and what follows it up to a row of another value.
     m_buffer.dropBefore(m_count);
+    m_bufferKeys.erase(m_bufferKeys.begin(), m_bufferKeys.begin() + std::min<qsizetype>(m_count, qsizetype(m_bufferKeys.size())));
     m_count = -1;
     while (cursor->next()) {
         if (keep && !keep(*cursor))
             continue;
-        m_buffer.append(*cursor, m_keyColumn);
+        // The key as a number beside the row: no variant a row.
+        m_buffer.append(*cursor, -1);
+        m_bufferKeys.push_back(m_keyColumn >= 0 ? cursor->integer(m_keyColumn) : 0);
         const qsizetype last = m_buffer.size() - 1;
         if (last > 0 && !m_buffer.equal(m_tie.same, 0, last)) {
             m_count = last;
@@ -99,10 +106,14 @@ bool RowStream::next(RowCursor* cursor, const std::function<bool(RowCursor&)>& k
 
 void RowStream::handOver(RowStore& rows, RowStore& ahead)
 {
+    const auto handRow = [this](RowStore& to, qsizetype row) {
+        to.appendFrom(m_buffer, row);
+        to.setKey(to.size() - 1, QVariant(qlonglong(m_bufferKeys[size_t(row)])));
+    };
     for (; m_next < m_order.size(); ++m_next)
-        rows.appendFrom(m_buffer, m_order[m_next]);
+        handRow(rows, m_order[m_next]);
     if (m_buffer.size() > m_count)
-        ahead.appendFrom(m_buffer, m_count);
+        handRow(ahead, m_count);
     stop();
 }
 
@@ -115,6 +126,7 @@ void RowStream::stop()
     m_next = 0;
     m_count = 0;
     m_keys.clear();
+    m_bufferKeys.clear();
 }
 
 } // namespace datastore

@@ -58,6 +58,7 @@ private:
     TieOrder m_tie;
     int m_keyColumn = -1;
     RowStore m_buffer;               // the group under way, then the first row of the next one
+    std::vector<qint64> m_bufferKeys; // the keys of m_buffer's rows
     qsizetype m_count = 0;           // rows of the group in m_buffer
     std::vector<qsizetype> m_order;  // the group's rows in the order they are delivered
     size_t m_next = 0;               // in m_order

@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -245,6 +246,7 @@ void TrendGraph::Draw()
             connect(line, &QLineSeries::hovered, this,
                     [this, k](const QPointF& point, bool state) { OnHovered(k, point, state); });
     }
+    m_hoverLine = 0;
     setChart(shown);
     delete previous;
 }
@@ -270,6 +272,88 @@ void TrendGraph::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.drawPixmap(area, m_frame, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+}
+
+int TrendGraph::LineAt(const QPoint& pos, QPointF* value) const
+{
+    QChart* shown = chart();
+    const QList<QAbstractSeries*> lines = shown->series();
+    if (lines.isEmpty())
+        return 0;
+    const QPointF at = shown->mapFromScene(mapToScene(pos));
+    const QRectF area = shown->plotArea();
+    if (!area.contains(at))
+        return 0;
+    // Both axes are linear and shared by every line: two corners give the mapping.
+    const QPointF low = shown->mapToValue(area.bottomLeft(), lines.constFirst());
+    const QPointF high = shown->mapToValue(area.topRight(), lines.constFirst());
+    if (high.x() == low.x() || high.y() == low.y())
+        return 0;
+    const double sx = area.width() / (high.x() - low.x());
+    const double sy = -area.height() / (high.y() - low.y());
+    const auto pixel = [&](const QPointF& v) {
+        return QPointF(area.left() + (v.x() - low.x()) * sx, area.bottom() + (v.y() - low.y()) * sy);
+    };
+    *value = QPointF(low.x() + (at.x() - area.left()) / sx, low.y() + (at.y() - area.bottom()) / sy);
+    constexpr double kNear = 2.5; // pixels: about the pen's width on either side
+    const double reach = kNear / sx;
+    for (int k = int(lines.size()); k >= 1; --k) {
+        const auto* line = qobject_cast<const QLineSeries*>(lines[k - 1]);
+        if (!line || !line->isVisible())
+            continue;
+        const QList<QPointF> points = line->points();
+        auto it = std::lower_bound(points.begin(), points.end(), value->x() - reach,
+                                   [](const QPointF& p, double x) { return p.x() < x; });
+        if (it != points.begin())
+            --it;
+        for (; it != points.end() && it + 1 != points.end(); ++it) {
+            const QPointF a = pixel(*it);
+            const QPointF b = pixel(*(it + 1));
+            if (a.x() > at.x() + kNear)
+                break;
+            // Distance from the mouse to the segment a-b.
+            const QPointF d = b - a;
+            const double length = QPointF::dotProduct(d, d);
+            const double t = length > 0 ? std::clamp(QPointF::dotProduct(at - a, d) / length, 0.0, 1.0) : 0.0;
+            const QPointF gap = at - (a + t * d);
+            if (QPointF::dotProduct(gap, gap) <= kNear * kNear)
+                return k;
+        }
+    }
+    return 0;
+}
+
+void TrendGraph::HoverLine(int series, const QPointF& value)
+{
+    if (series == m_hoverLine)
+        return;
+    const QList<QAbstractSeries*> lines = chart()->series();
+    const auto lineOf = [&](int k) { return k >= 1 && k <= lines.size() ? qobject_cast<QLineSeries*>(lines[k - 1]) : nullptr; };
+    if (QLineSeries* left = lineOf(m_hoverLine))
+        emit left->hovered(value, false);
+    m_hoverLine = series;
+    if (QLineSeries* entered = lineOf(series))
+        emit entered->hovered(value, true);
+}
+
+void TrendGraph::mouseMoveEvent(QMouseEvent* event)
+{
+    // The scene's own hover test tries the shape of every line at each move; the lines here
+    // are found from their points, and the picture stays as it is.
+    if (event->buttons() != Qt::NoButton) {
+        QChartView::mouseMoveEvent(event);
+        return;
+    }
+    QPointF value;
+    const int series = LineAt(event->position().toPoint(), &value);
+    HoverLine(series, value);
+}
+
+bool TrendGraph::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        HoverLine(0, QPointF());
+    return QChartView::viewportEvent(event);
 }
 
 void TrendGraph::OnHovered(int series, const QPointF& point, bool state)

@@ -72,6 +72,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend struct TrendGraphProbe;
@@ -89,6 +91,11 @@ private:
     // The lines of chart from the series, for its plot area drawn at scale device pixels a unit.
     void FillLines(QChart* chart, double scale) const;
     void OnHovered(int series, const QPointF& point, bool state);
+    // The series (from 1) whose drawn line passes within a few pixels of pos on the viewport,
+    // the last drawn first, with the value there; 0 for none.
+    int LineAt(const QPoint& pos, QPointF* value) const;
+    // The mouse is over line series (0: none) at value.
+    void HoverLine(int series, const QPointF& value);
     static QColor Colour(int series);
 
     std::vector<Series> m_series;
@@ -98,5 +105,6 @@ private:
     bool m_linesStale = false; // the plot area changed since the lines were filled
     QPixmap m_frame;           // the graph as last drawn on screen
     bool m_frameStale = true;
+    int m_hoverLine = 0;       // the line under the mouse
     bool m_everyPoint = false; // lines through every point, as the comparison of the pictures draws them
 };

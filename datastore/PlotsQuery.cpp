@@ -78,7 +78,7 @@ void PlotsQuery::copyRow(int& InstalNr, long& SubSysNr, QString& Functie, QDateT
 bool PlotsQuery::ReadPlot(int& InstalNr, long& SubSysNr, QString& Functie, QDateTime& Tijdstip,
                           float& Waarde, bool keep, int& msgId)
 {
-    if (IsEOF() || !MoveNext()) {
+    if (IsEOF() || !moveOn()) {
         msgId = flushDeletes() ? messages().noRow : messages().deleteFailed;
         return false;
     }
@@ -118,13 +118,10 @@ bool PlotsQuery::DeleteDelivered(int count, int& msgId)
         msgId = messages().noDelete;
         return false;
     }
-    for (int n = 0; n < count && MovePrev(); ++n) {
-        if (!Delete()) {
-            msgId = messages().deleteFailed;
-            return false;
-        }
+    if (!deleteDelivered(count)) {
+        msgId = messages().deleteFailed;
+        return false;
     }
-    MoveNext(); // deleted rows are skipped: back where the walk stood
     return true;
 }
 

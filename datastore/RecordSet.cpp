@@ -265,6 +265,8 @@ int RecordSet::keyColumn() const
 bool RecordSet::run()
 {
     flushDeletes();
+    m_stream.stop();
+    m_partial = false;
     m_mode = Mode::None;
     if (m_select)
         m_select->finish();
@@ -328,15 +330,17 @@ bool RecordSet::fetch()
     const int key = keyColumn();
     const qsizetype first = m_rows.size();
     if (m_ahead.size() > 0) {
-        m_rows.appendFrom(m_ahead, 0);
+        if (!isLastRow(m_ahead.key(0))) {
+            m_rows.appendFrom(m_ahead, 0);
+            ++m_live;
+        }
         m_ahead.reset(m_members);
-        ++m_live;
     }
     while (m_select->next()) {
         if (m_rowFilter && !m_rowFilter(*m_select))
             continue;
         // The last row, when moveToLast() already holds it, takes its place at the end.
-        if (m_last.size() > 0 && key >= 0 && m_select->value(key) == m_last.key(0))
+        if (m_last.size() > 0 && key >= 0 && isLastRow(m_select->value(key)))
             continue;
         m_rows.append(*m_select, key);
         ++m_live;
@@ -375,10 +379,120 @@ void RecordSet::endOfSelection()
     }
 }
 
+bool RecordSet::integerKey() const
+{
+    const Column* key = m_def && !m_def->key.isEmpty() ? m_def->column(m_def->key) : nullptr;
+    return key && (key->type == ColumnType::Counter || key->type == ColumnType::Long || key->type == ColumnType::Int);
+}
+
+bool RecordSet::isLastRow(const QVariant& key) const
+{
+    return m_last.size() > 0 && keyColumn() >= 0 && key == m_last.key(0);
+}
+
 void RecordSet::fetchAll()
+{
+    settle();
+    readRest();
+}
+
+void RecordSet::readRest()
 {
     while (fetch()) {
     }
+}
+
+bool RecordSet::moveOn()
+{
+    if (!m_stream.active()) {
+        // Only from before the first row of a selection as it was opened.
+        if (m_pos != -1 || m_onLast || m_last.size() > 0 || m_partial || m_live != m_rows.size()
+            || !integerKey())
+            return MoveNext();
+        m_stream.start(m_members, m_rows, m_ahead, {m_tieSame, m_tieBy, m_tieOrder}, keyColumn());
+    }
+    m_mode = Mode::None;
+    if (m_onLast) {
+        // Past the last row; the snapshot puts it in its place when it is needed.
+        m_onLast = false;
+        m_stream.end();
+        return false;
+    }
+    bool cursorEnded = false;
+    const bool on = m_stream.next(m_fetching ? m_select.get() : nullptr, m_rowFilter, m_members, cursorEnded);
+    if (cursorEnded)
+        endOfSelection();
+    return on;
+}
+
+void RecordSet::settle()
+{
+    if (!m_stream.active())
+        return;
+    const bool on = m_stream.onRow() && !m_onLast;
+    const bool onLast = m_onLast;
+    m_rows.reset(m_members);
+    if (on)
+        m_rows.appendMembers(m_members, QVariant(qlonglong(m_stream.keys().back())));
+    m_stream.handOver(m_rows, m_ahead);
+    m_live = m_rows.size();
+    m_partial = true;
+    m_pos = on ? 0 : -1;
+    readRest();
+    if (!on && !onLast)
+        m_pos = m_rows.size();
+}
+
+void RecordSet::rewind()
+{
+    qsizetype p = std::max<qsizetype>(m_pos, 0);
+    while (p < m_rows.size() && m_rows.deleted(p))
+        ++p;
+    const QVariant key = p < m_rows.size() ? m_rows.key(p) : QVariant();
+    if (!run())
+        return;
+    readRest();
+    m_pos = m_rows.size();
+    for (qsizetype i = 0; key.isValid() && i < m_rows.size(); ++i) {
+        if (m_rows.key(i) == key) {
+            m_pos = i;
+            break;
+        }
+    }
+    load();
+}
+
+bool RecordSet::gather(const QVariant& key)
+{
+    m_gathered << key;
+    if (m_gathered.size() < std::max(m_deleteGroup, 1))
+        return true;
+    return flushDeletes();
+}
+
+bool RecordSet::deleteDelivered(int count)
+{
+    if (count <= 0)
+        return true;
+    if (m_stream.active() && !m_onLast) {
+        const std::vector<qint64>& keys = m_stream.keys();
+        const qsizetype before = qsizetype(keys.size()) - (m_stream.onRow() ? 1 : 0);
+        if (count <= before) {
+            const std::vector<qint64> gone(keys.begin() + (before - count), keys.begin() + before);
+            settle(); // the read ends before the database is written
+            for (qint64 key : gone) {
+                if (!gather(QVariant(qlonglong(key))))
+                    return false;
+            }
+            return true;
+        }
+    }
+    for (int n = 0; n < count && MovePrev(); ++n) {
+        if (!Delete())
+            return false;
+    }
+    MoveNext(); // deleted rows are skipped: back where the walk stood
+    return true;
 }
 
 bool RecordSet::moveToLast(const QString& reversedSort)
@@ -448,6 +562,8 @@ void RecordSet::Close()
         m_select->finish();
     m_open = false;
     m_mode = Mode::None;
+    m_stream.stop();
+    m_partial = false;
     m_rows.clear();
     m_last.reset(m_members);
     m_ahead.reset(m_members);
@@ -472,11 +588,15 @@ bool RecordSet::CloseIfOpen()
 
 bool RecordSet::IsBOF() const
 {
+    if (m_stream.active())
+        return false;
     return (m_live == 0 && !m_fetching) || m_pos < 0;
 }
 
 bool RecordSet::IsEOF() const
 {
+    if (m_stream.active())
+        return !m_onLast && m_stream.ended();
     return (m_live == 0 && !m_fetching) || (m_pos >= m_rows.size() && !m_fetching && !m_onLast);
 }
 
@@ -484,6 +604,8 @@ bool RecordSet::onRow() const
 {
     if (m_onLast)
         return true;
+    if (m_stream.active())
+        return m_stream.onRow();
     return m_pos >= 0 && m_pos < m_rows.size() && !m_rows.deleted(m_pos);
 }
 
@@ -491,13 +613,14 @@ void RecordSet::load()
 {
     if (m_onLast)
         m_last.load(0, m_members);
-    else if (onRow())
+    else if (!m_stream.active() && onRow())
         m_rows.load(m_pos, m_members);
 }
 
 bool RecordSet::MoveNext()
 {
     m_mode = Mode::None;
+    settle();
     if (m_onLast)
         fetchAll(); // stands on the last row, now at its place
     if (m_pos >= m_rows.size() && !m_fetching)
@@ -516,8 +639,17 @@ bool RecordSet::MoveNext()
 bool RecordSet::MovePrev()
 {
     m_mode = Mode::None;
+    settle();
     if (m_onLast)
         fetchAll();
+    if (m_partial) {
+        // The rows before the snapshot's first were delivered by the forward walk only.
+        qsizetype p = std::min(m_pos, m_rows.size()) - 1;
+        while (p >= 0 && m_rows.deleted(p))
+            --p;
+        if (p < 0)
+            rewind();
+    }
     if (m_pos < 0)
         return false;
     do
@@ -529,6 +661,9 @@ bool RecordSet::MovePrev()
 
 bool RecordSet::MoveFirst()
 {
+    settle();
+    if (m_partial)
+        rewind();
     m_onLast = false;
     m_pos = -1;
     return MoveNext();
@@ -719,12 +854,9 @@ bool RecordSet::Delete()
         return false;
     m_mode = Mode::None;
     fetchAll();
-    m_gathered << m_rows.key(m_pos);
     m_rows.setDeleted(m_pos);
     --m_live;
-    if (m_gathered.size() < std::max(m_deleteGroup, 1))
-        return true;
-    return flushDeletes();
+    return gather(m_rows.key(m_pos));
 }
 
 bool RecordSet::flushDeletes()

@@ -3,6 +3,7 @@
 #include "datastore/Connection.h"
 #include "datastore/MessageFamily.h"
 #include "datastore/RowStore.h"
+#include "datastore/RowStream.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -172,6 +173,15 @@ protected:
     void gatherDeletes(int count) { m_deleteGroup = count; }
     // Deletes the gathered rows; false when the database refused (lastError()).
     bool flushDeletes();
+    // The next row of a walk that only goes forward, for a reader of every row of a long
+    // selection: from the database straight into the members, the rows passed not kept. It
+    // starts where the set stands before its first row; elsewhere it is MoveNext(). Any other
+    // move, change or delete first reads the rest of the selection into the snapshot, from the
+    // row the walk stands on; a move back before that row reads the selection again.
+    bool moveOn();
+    // Deletes the count rows delivered last before where the walk stands (on a row or past the
+    // end), and stands there again. False when the database refused (lastError()).
+    bool deleteDelivered(int count);
     // Closes the set, stores id; false.
     bool fail(int id, int& msgId);
     // Writes the added or changed row; a refusal closes the set and stores id.
@@ -209,6 +219,16 @@ private:
     void endOfSelection();
     // Reads every row not read yet, so that the snapshot is whole before the set changes it.
     void fetchAll();
+    void readRest();
+    // The forward walk becomes the snapshot of the rest of the selection, from its current row.
+    void settle();
+    // Reads the selection again, standing on the row the walk stood on.
+    void rewind();
+    // Gathers a key of a row to delete; false when the flush of a full group failed.
+    bool gather(const QVariant& key);
+    bool isLastRow(const QVariant& key) const;
+    // The key is a whole number (the forward walk keeps it as one).
+    bool integerKey() const;
     QVariant storageValue(int field) const;
     static constexpr quint64 kInsert = quint64(1) << 63;
     static constexpr quint64 kUpdate = quint64(1) << 62;
@@ -240,6 +260,8 @@ private:
     RowStore m_rows;
     RowStore m_last; // the last row, found by moveToLast() before the rows up to it were read
     RowStore m_ahead; // read, the first row of the next group of equal rows (setTieOrder)
+    RowStream m_stream; // the walk of moveOn()
+    bool m_partial = false; // the snapshot begins where the forward walk stood
     bool m_onLast = false;
     bool m_fetching = false; // the cursor has rows not read yet
     QVariantList m_runValues;

@@ -155,6 +155,7 @@ bool RowCursor::next()
     }
     if (m_done || !m_stmt)
         return false;
+    ++m_row;
     const int rc = sqlite3_step(m_stmt);
     return rc == SQLITE_ROW || stepFailed(rc);
 }
@@ -259,6 +260,9 @@ QString RowCursor::text(int column)
 {
     if (!m_db)
         return m_query.isNull(column) ? QString() : m_query.value(column).toString();
+    std::unique_ptr<TextCache>& made = m_texts[size_t(column)];
+    if (made && made->row == m_row) // read before in this row (a row filter, then the row)
+        return made->texts[made->slot];
     // NULL has no text.
     sqlite3_value* v = cell(column);
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
@@ -270,7 +274,6 @@ QString RowCursor::text(int column)
     quint32 hash = 2166136261u;
     for (int i = 0; i < size; ++i)
         hash = (hash ^ uchar(bytes[i])) * 16777619u;
-    std::unique_ptr<TextCache>& made = m_texts[size_t(column)];
     if (!made)
         made = std::make_unique<TextCache>();
     TextCache& cache = *made;
@@ -280,6 +283,8 @@ QString RowCursor::text(int column)
         known = QByteArray(bytes, size);
         cache.texts[slot] = QString::fromUtf8(known);
     }
+    cache.row = m_row;
+    cache.slot = slot;
     return cache.texts[slot];
 }
 

@@ -63,6 +63,8 @@ private:
     {
         QByteArray bytes[256];
         QString texts[256];
+        quint64 row = ~quint64(0); // the row of the slot last read
+        size_t slot = 0;
     };
     struct DateCache
     {
@@ -89,6 +91,7 @@ private:
     void* m_db = nullptr; // the sqlite3 handle of the connection, or null
     sqlite3_stmt* m_stmt = nullptr;
     bool m_done = true;
+    quint64 m_row = 0; // counts the steps, from 1
     std::vector<std::unique_ptr<TextCache>> m_texts; // made for a column when it is read as text
     std::vector<DateCache> m_dates;
     QString m_error;

@@ -79,6 +79,32 @@ void RowStore::append(RowCursor& cursor, int keyColumn)
     m_deleted.push_back(false);
 }
 
+void RowStore::appendMembers(const QList<FieldMember>& members, const QVariant& key)
+{
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        std::visit(
+            [&](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                std::get<std::vector<T>>(m_columns[size_t(i)]).push_back(*p);
+            },
+            members[i]);
+    }
+    m_keys.push_back(key);
+    m_deleted.push_back(false);
+}
+
+void RowStore::readRow(RowCursor& cursor, const QList<FieldMember>& members)
+{
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        std::visit(
+            [&](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                *p = read<T>(cursor, int(i));
+            },
+            members[i]);
+    }
+}
+
 void RowStore::appendFrom(const RowStore& other, qsizetype row)
 {
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -91,6 +117,15 @@ void RowStore::appendFrom(const RowStore& other, qsizetype row)
     }
     m_keys.push_back(other.m_keys[size_t(row)]);
     m_deleted.push_back(other.m_deleted[size_t(row)]);
+}
+
+void RowStore::dropBefore(qsizetype row)
+{
+    const auto n = std::min(row, size());
+    for (Column& c : m_columns)
+        std::visit([n](auto& v) { v.erase(v.begin(), v.begin() + n); }, c);
+    m_keys.erase(m_keys.begin(), m_keys.begin() + n);
+    m_deleted.erase(m_deleted.begin(), m_deleted.begin() + n);
 }
 
 void RowStore::removeLast()
@@ -106,26 +141,43 @@ bool RowStore::equal(int column, qsizetype a, qsizetype b) const
     return std::visit([&](const auto& v) { return v[size_t(a)] == v[size_t(b)]; }, m_columns[size_t(column)]);
 }
 
+void RowStore::orderRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order,
+                         std::vector<qsizetype>& rows) const
+{
+    rows.resize(size_t(std::max<qsizetype>(last - first, 0)));
+    std::iota(rows.begin(), rows.end(), first);
+    if (rows.size() < 2)
+        return;
+    std::visit(
+        [&](const auto& v) {
+            const auto before = [&](qsizetype a, qsizetype b) {
+                return order == Qt::AscendingOrder ? v[size_t(a)] < v[size_t(b)] : v[size_t(b)] < v[size_t(a)];
+            };
+            // Rows mostly come in order or the other way round: no sort (and no allocation) then.
+            if (std::is_sorted(rows.begin(), rows.end(), before))
+                return;
+            if (std::adjacent_find(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) { return !before(b, a); })
+                == rows.end()) {
+                std::reverse(rows.begin(), rows.end());
+                return;
+            }
+            std::stable_sort(rows.begin(), rows.end(), before);
+        },
+        m_columns[size_t(column)]);
+}
+
 void RowStore::sortRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order)
 {
     if (last - first < 2)
         return;
-    std::vector<size_t> rows(size_t(last - first));
-    std::iota(rows.begin(), rows.end(), size_t(first));
-    std::visit(
-        [&](const auto& v) {
-            if (order == Qt::AscendingOrder)
-                std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
-            else
-                std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return v[b] < v[a]; });
-        },
-        m_columns[size_t(column)]);
+    std::vector<qsizetype> rows;
+    orderRows(first, last, column, order, rows);
     const auto permute = [&](auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
         std::vector<T> sorted;
         sorted.reserve(rows.size());
-        for (size_t row : rows)
-            sorted.push_back(std::move(v[row]));
+        for (qsizetype row : rows)
+            sorted.push_back(std::move(v[size_t(row)]));
         std::move(sorted.begin(), sorted.end(), v.begin() + first);
     };
     for (Column& c : m_columns)

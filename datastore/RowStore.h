@@ -27,15 +27,24 @@ public:
     // Appends the cursor's current row: member i from column i, the key from keyColumn (-1:
     // none). NULL reads as RecordSet documents it.
     void append(RowCursor& cursor, int keyColumn);
+    // Appends what the members hold, with key.
+    void appendMembers(const QList<FieldMember>& members, const QVariant& key);
     // Appends a copy of row of other, a store of the same members.
     void appendFrom(const RowStore& other, qsizetype row);
     // Drops the last row.
     void removeLast();
+    // Drops the rows before row, keeping the room the store has.
+    void dropBefore(qsizetype row);
     // Whether rows a and b hold the same value in column.
     bool equal(int column, qsizetype a, qsizetype b) const;
     // Puts rows first to last - 1 in the order of their values in column, keeping the order of
     // equal ones.
     void sortRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order);
+    // The same order as row numbers in rows, the store left as it is.
+    void orderRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order,
+                   std::vector<qsizetype>& rows) const;
+    // Copies the cursor's current row into the members, as append() reads it.
+    static void readRow(RowCursor& cursor, const QList<FieldMember>& members);
     // Copies a row into the members.
     void load(qsizetype row, const QList<FieldMember>& members) const;
     // Row's value of field := the member's.

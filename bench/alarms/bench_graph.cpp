@@ -1,7 +1,11 @@
 // The trend graph with 30 series of 10,000 time stamps (300,000 stored values) on SQLite:
 // opening it (both reads of the values, the series handed to the chart, the first paint),
-// then a repaint of the graph at its size, in the program's own (thread CPU) time, beside a
-// direct read of the same rows in the same run. Goals: at most 500 ms to open, 50 ms a repaint.
+// then what a person waits for once it is open: the repaint after the graph's window is
+// resized by 16 x 12 pixels, after the mouse moves over the plot (the hint at a line answered),
+// after the workspace is scrolled under it with the mouse wheel, and a repaint of the graph as
+// it is. All in the program's own (thread CPU) time, beside a direct read of the same rows in
+// the same run. Goals: at most 500 ms to open, 50 ms for a resize, a scroll or a repaint, a
+// display frame (16 ms) for a mouse move.
 #include "DirectRead.h"
 #include "ThreadCpuTime.h"
 #include "TrendGraphFixture.h"
@@ -14,14 +18,70 @@
 #include "platform/LocalZone.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QElapsedTimer>
+#include <QLineSeries>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QPixmap>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "shell/CMainFrame.h"
 
 namespace {
 
 constexpr int kFunctions = 30;
 const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0));
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The program's time for act and everything it sets going, up to the paint that shows it.
+double settledMs(const std::function<void()>& act)
+{
+    const qint64 cpu = threadCpuNanoseconds();
+    act();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return (threadCpuNanoseconds() - cpu) / 1e6;
+}
+
+// The slowest of the runs, and the middle one.
+struct Figure
+{
+    double slowest = 0;
+    double median = 0;
+};
+
+Figure figureOf(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms.back(), ms[ms.size() / 2]};
+}
+
+bool show(const char* what, const Figure& f, double goal, const char* extra = "")
+{
+    const bool met = f.slowest <= goal;
+    std::printf("%-15s %9.1f ms  (middle %.1f; goal %.0f)%s %s\n", what, f.slowest, f.median, goal, extra,
+                met ? "goal met" : "GOAL MISSED");
+    return met;
+}
 
 } // namespace
 
@@ -83,6 +143,71 @@ int main(int argc, char** argv)
         first = view->graph()->grab();
     const double repaintMs = (threadCpuNanoseconds() - cpu) / 1e6 / kRepaints;
 
+    TrendGraph* graph = view->graph();
+    PaintCounter counter;
+    graph->viewport()->installEventFilter(&counter);
+    QWidget* window = view->GetParentFrame();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    // Resized by a person: a little larger, then back.
+    std::vector<double> resizes;
+    int resizePaints = 0;
+    for (int i = 0; i < 6; ++i) {
+        const QSize step = i % 2 ? QSize(-16, -12) : QSize(16, 12);
+        const int before = counter.paints;
+        resizes.push_back(settledMs([&] { window->resize(window->size() + step); }));
+        resizePaints += counter.paints > before;
+    }
+
+    // The mouse over the plot: in turn on a line (where the hint comes) and beside the lines.
+    QChart* chart = graph->chart();
+    const auto* line = qobject_cast<const QLineSeries*>(chart->series().at(kFunctions / 2));
+    const QList<QPointF> drawn = line ? line->points() : QList<QPointF>();
+    std::vector<double> moves;
+    int hints = 0;
+    // The dialog the empty installation list opened at the start holds the mouse: answered.
+    if (QWidget* ask = QApplication::activeModalWidget())
+        QTest::keyClick(ask, Qt::Key_Escape);
+    // The whole graph in the program's window, as on a large screen.
+    f.frame()->resize(1200, 900);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    // Moves as the window system reports them.
+    QWindow* top = graph->window()->windowHandle();
+    const auto inWindow = [&](const QPoint& p) { return top->mapFromGlobal(graph->viewport()->mapToGlobal(p)); };
+    const int movePaintsBefore = counter.paints;
+    for (int i = 0; i < 20 && drawn.size() > 20; ++i) {
+        const QPointF value = drawn[(i + 1) * drawn.size() / 22];
+        const QPoint onLine = graph->mapFromScene(chart->mapToScene(chart->mapToPosition(value, chart->series().at(kFunctions / 2))));
+        const QPoint beside = QPoint(onLine.x(), graph->mapFromScene(chart->mapToScene(chart->plotArea().topLeft())).y() - 4);
+        const QString hintBefore = graph->HintText();
+        moves.push_back(settledMs([&] { QTest::mouseMove(top, inWindow(i % 2 ? beside : onLine)); }));
+        hints += graph->HintText() != hintBefore;
+    }
+    const int movePaints = counter.paints - movePaintsBefore;
+
+    // The workspace smaller than the graph's window, scrolled with the wheel.
+    CMainFrame* frame = f.frame();
+    frame->resize(frame->size().boundedTo(QSize(760, 480)));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QMdiArea* workspace = frame->findChild<QMdiArea*>();
+    std::vector<double> scrolls;
+    int scrolled = 0;
+    for (int i = 0; i < 6; ++i) {
+        const QPoint at = graph->viewport()->rect().center();
+        const QPoint before = graph->mapToGlobal(QPoint(0, 0));
+        scrolls.push_back(settledMs([&] {
+            QWidget* area = workspace->viewport();
+            const QPoint global = graph->viewport()->mapToGlobal(at);
+            QWheelEvent wheel(area->mapFromGlobal(global), global, QPoint(), QPoint(0, i % 2 ? 120 : -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &wheel);
+        }));
+        scrolled += graph->mapToGlobal(QPoint(0, 0)) != before;
+    }
+
     t.restart();
     const QImage picture = view->graph()->Picture(QSize(900, 500));
     const double pictureMs = t.nsecsElapsed() / 1e6;
@@ -93,6 +218,16 @@ int main(int argc, char** argv)
                 openMs <= 500 ? "goal met" : "GOAL MISSED");
     std::printf("repaint         %9.1f ms  (goal 50) at %dx%d %s\n", repaintMs, first.width(), first.height(),
                 repaintMs <= 50 ? "goal met" : "GOAL MISSED");
+    bool met = openMs <= 500 && repaintMs <= 50;
+    char extra[80];
+    std::snprintf(extra, sizeof extra, " %d of %d repainted", resizePaints, int(resizes.size()));
+    met &= show("resize", figureOf(resizes), 50, extra);
+    std::snprintf(extra, sizeof extra, " %d hints changed, %d paints", hints, movePaints);
+    met &= show("mouse move", figureOf(moves.empty() ? std::vector<double>{1e9} : moves), 16, extra);
+    std::snprintf(extra, sizeof extra, " %d of %d moved (workspace range %d)", scrolled, int(scrolls.size()),
+                  workspace ? workspace->verticalScrollBar()->maximum() : -1);
+    // A scroll that moved nothing measured nothing.
+    met &= show("scroll", figureOf(scrolls), 50, extra) && scrolled > 0;
     std::printf("PNG picture     %9.1f ms\n", pictureMs);
-    return openMs <= 500 && repaintMs <= 50 ? 0 : 2;
+    return met ? 0 : 2;
 }

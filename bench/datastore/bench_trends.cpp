@@ -3,8 +3,9 @@
 // Beside each figure the same work done directly on the database in the same run: on SQLite
 // sqlite3_step and an autocommit sqlite3 insert, on PostgreSQL a forward-only Qt SQL read and
 // insert, and the direct read of the selection PlotsQuery runs, which tells the database's
-// share of ReadPlot's time. Goals: reading at least half the direct read, storing at least 0.9
-// times the direct insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show
+// share of ReadPlot's time. Goals: reading at least half the direct read, both for one
+// installation and for a list of functions (the walk of the graph and the export), storing at
+// least 0.9 times the direct insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show
 // that the cost per value does not grow with the count.
 #include "datastore/DatabaseFixture.h"
 #include "datastore/PlotsQuery.h"
@@ -71,18 +72,21 @@ qint64 directReadOfTheSet(datastore::Connection& conn, const QDateTime& from, co
 }
 
 // Values first to first + count - 1 of installation 2 stored one by one directly, autocommit:
-// the time of the inserts.
+// the time of the inserts. The times are written out before, as a caller would have them.
 qint64 directInsert(datastore::Connection& conn, int first, int count)
 {
     const int end = first + count;
     const char* sql = "INSERT INTO Plots (InstalNr, SubSysNr, Functie, Tijdstip, Waarde) VALUES (?, ?, ?, ?, ?)";
+    QList<QByteArray> times;
+    for (int i = first; i < end; ++i)
+        times << kStart.addSecs(60 * (i / 4)).toString("yyyy-MM-dd HH:mm:ss").toLatin1();
     QElapsedTimer t;
     if (sqlite3* db = SqliteHandle(conn)) {
         t.start();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         for (int i = first; i < end; ++i) {
-            const QByteArray time = kStart.addSecs(60 * (i / 4)).toString("yyyy-MM-dd HH:mm:ss").toLatin1();
+            const QByteArray& time = times[i - first];
             const QByteArray function = kFunctions[i % 4].toLatin1();
             sqlite3_bind_int(stmt, 1, 2);
             sqlite3_bind_int(stmt, 2, 1);
@@ -95,6 +99,9 @@ qint64 directInsert(datastore::Connection& conn, int first, int count)
         sqlite3_finalize(stmt);
         return t.nsecsElapsed();
     }
+    QStringList texts;
+    for (const QByteArray& time : times)
+        texts << QString::fromLatin1(time);
     t.start();
     QSqlQuery q = conn.query();
     q.prepare(QString::fromLatin1(sql));
@@ -102,7 +109,7 @@ qint64 directInsert(datastore::Connection& conn, int first, int count)
         q.bindValue(0, 2);
         q.bindValue(1, 1);
         q.bindValue(2, kFunctions[i % 4]);
-        q.bindValue(3, kStart.addSecs(60 * (i / 4)).toString("yyyy-MM-dd HH:mm:ss"));
+        q.bindValue(3, texts[i - first]);
         q.bindValue(4, double(float(i) * 0.5f));
         q.exec();
     }
@@ -169,8 +176,10 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     while (keepQuery.ReadPlot(instal, subsys, function, time, value, true, msgId))
         ++read;
     keepQuery.CloseSet();
-    report(backend, "read, keep, 4 functions (ReadPlot)", read, t.nsecsElapsed());
-    ok &= read == n;
+    const qint64 readList = t.nsecsElapsed();
+    report(backend, "read, keep, 4 functions (ReadPlot)", read, readList);
+    ok &= read == n && directRows == n;
+    goalsMet &= compare(backend, "read, keep, 4 functions (ReadPlot)", rate(read, readList), rate(directRows, direct), 0.5);
 
     read = 0;
     t.restart();
@@ -181,7 +190,7 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     oneQuery.CloseSet();
     const qint64 readOne = t.nsecsElapsed();
     report(backend, "read, keep (ReadPlot)", read, readOne);
-    ok &= read == n && directRows == n;
+    ok &= read == n;
     goalsMet &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);
     int setRows = 0;
     const qint64 setDirect = directReadOfTheSet(conn, kStart, end, setRows);

@@ -22,7 +22,9 @@
 #include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <QToolTip>
 
 namespace {
@@ -83,6 +85,7 @@ private Q_SLOTS:
     void slowLoading_data();
     void slowLoading();
     void hoverHint();
+    void hoverHintAtTheMouse();
     void graphCount();
     void openedFromExport();
 };
@@ -307,6 +310,49 @@ void TestTrendGraphView::hoverHint()
     emit line->hovered(QPointF(x(at(6)), 0.0), true);
     QCOMPARE(view->graph()->HintText(), QString("Aanvoer (01KL:00:06) 04-03-2026 10:30:00 -3,5"));
     emit line->hovered(QPointF(x(at(6)), 0.0), false);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// The mouse moved onto a drawn line shows that line's hint, the topmost where lines cross;
+// moved off the lines, the hint goes.
+void TestTrendGraphView::hoverHintAtTheMouse()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    QVERIFY(f.addPlots(12, {{1, "KL:00:05", at(0), 1.0f},
+                            {1, "KL:00:05", at(10), 1.0f},
+                            {1, "KL:00:06", at(0), 0.0f},
+                            {1, "KL:00:06", at(10), 10.0f}}));
+    QPointer<Grafiek> view = f.open(12, "Zwembad", {"01KL:00:05", "01KL:00:06"}, at(-60), at(60),
+                                    {"Ketel", "Aanvoer"});
+    QVERIFY(view);
+    TrendGraph* graph = view->graph();
+    QChart* chart = graph->chart();
+    QTRY_VERIFY(!qobject_cast<QLineSeries*>(chart->series().at(1))->points().isEmpty());
+    // Moves as the window system reports them, at the place in the program's window.
+    QWindow* window = graph->window()->windowHandle();
+    const auto pixel = [&](int minute, double value) {
+        const QPoint p = graph->mapFromScene(
+            chart->mapToScene(chart->mapToPosition(QPointF(x(at(minute)), value), chart->series().at(0))));
+        return window->mapFromGlobal(graph->viewport()->mapToGlobal(p));
+    };
+    QVERIFY(QRect(QPoint(0, 0), window->size()).contains(pixel(8, 8.0)));
+    // The dialog the empty installation list opened at the start is answered first, as the
+    // operator would: it holds the mouse from the other windows.
+    if (QWidget* ask = QApplication::activeModalWidget())
+        QTest::keyClick(ask, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::mouseMove(window, pixel(8, 8.0));
+    QTRY_COMPARE(graph->HintText(), QString("Aanvoer (01KL:00:06) 04-03-2026 10:30:00 10,0"));
+    QCOMPARE(QToolTip::text(), graph->HintText());
+    QTest::mouseMove(window, pixel(2, 1.0));
+    QTRY_COMPARE(graph->HintText(), QString("Ketel (01KL:00:05) 04-03-2026 10:20:00 1,0"));
+    // Where the lines cross, the one drawn last.
+    QTest::mouseMove(window, pixel(1, 1.0));
+    QTRY_COMPARE(graph->HintText(), QString("Aanvoer (01KL:00:06) 04-03-2026 10:20:00 0,0"));
+    QTest::mouseMove(window, pixel(5, 6.0));
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 

@@ -417,6 +417,84 @@ private Q_SLOTS:
                  QStringList({"2/1 RP:00:01 @1", "2/1 RP:00:01 @2", "2/1 RP:00:01 @3", "2/1 RP:00:01 @4"}));
     }
 
+    // A walk that reads forward and then turns back, looks up the last row or deletes: every
+    // step sees the rows of the selection as a walk over all of them would. Steps: r reads
+    // with keep, d reads without, l reads the last row, p and f move back and to the first,
+    // D2 deletes the two rows delivered before the one the walk stands on.
+    void walksThatLeaveTheForwardRead_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<int>("left");
+        const auto row = [](const char* name, const QString& steps, const QStringList& seen, int left) {
+            for (QTestData* r : DatabaseFixture::newRows(name))
+                *r << steps << seen << left;
+        };
+        row("back after reading", "r r r p p r", {"02@0", "01@0", "02@1", "01@0", "02@0", "01@0"}, 21);
+        row("first after reading", "r r r f r", {"02@0", "01@0", "02@1", "02@0", "01@0"}, 21);
+        row("past the last row and back", "r l r p", {"02@0", "01@2", "-", "01@2"}, 21);
+        row("deleted group by group", "r r r D2 r r D2 r r D2",
+            {"02@0", "01@0", "02@1", "ok", "01@1", "02@2", "ok", "01@2", "-", "ok"}, 15);
+        row("deleted while read after reading", "r r d d r", {"02@0", "01@0", "02@1", "01@1", "02@2"}, 19);
+        row("more to delete than was read", "r D2 r", {"02@0", "ok", "01@0"}, 21);
+    }
+    void walksThatLeaveTheForwardRead()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, seen);
+        QFETCH(int, left);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(2), PlotsQuery::kFunctionList, {"01RP:00:01", "RP:00:02"}, true,
+                                msgId));
+        const auto shown = [](long subsys, const QString& function, const QDateTime& time) {
+            return subsys == 1 ? function.right(2) + QLatin1Char('@') + QString::number(kT0.secsTo(time) / 60)
+                               : QStringLiteral("?");
+        };
+        QStringList out;
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            LastPlot p;
+            bool ok = false;
+            if (step == "r" || step == "d")
+                ok = q.ReadPlot(p.instal, p.subsys, p.function, p.time, p.value, step == "r", msgId);
+            else if (step == "l")
+                ok = readLast(q, p, msgId);
+            else if (step == "D2")
+                ok = q.DeleteDelivered(2, msgId);
+            else
+                ok = step == "p" ? q.MovePrev() : q.MoveFirst();
+            if (step == "p" || step == "f")
+                p = {q.m_InstalNr, q.m_SubSysNr, q.m_Functie, q.m_Tijdstip, q.m_Waarde};
+            out << (!ok ? QStringLiteral("-") : step == "D2" ? QStringLiteral("ok") : shown(p.subsys, p.function, p.time));
+        }
+        QCOMPARE(out, seen);
+        q.CloseSet();
+        QCOMPARE(plotCount(db), left);
+    }
+
+    // The last row looked up while it was already read as the first of the next time: a walk
+    // from the first row still delivers it once.
+    void lastPlotReadAheadComesOnce_data() { DatabaseFixture::backendsOnly(); }
+    void lastPlotReadAheadComesOnce()
+    {
+        QFETCH(QString, backend);
+        FRESH_DATABASE(db, m_fixture, backend);
+        QVERIFY(build(db));
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        LastPlot last;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(1), PlotsQuery::kFunctionList, {"01RP:00:01"}, true, msgId));
+        QVERIFY(readLast(q, last, msgId));
+        QCOMPARE(last.time, at(1));
+        QVERIFY(q.MoveFirst());
+        QCOMPARE(q.m_Tijdstip, at(0));
+        QCOMPARE(describe(readAll(q, true, msgId)), QStringList({"1/1 RP:00:01 @1"}));
+    }
+
     void lastPlotAndDeleteAndMoveNext_data() { DatabaseFixture::backendsOnly(); }
     void lastPlotAndDeleteAndMoveNext()
     {

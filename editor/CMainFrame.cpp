@@ -367,7 +367,7 @@ void CMainFrame::OnWindowNew()
     }
     frame->setWindowTitle(document->GetTitle());
     mdiArea()->addSubWindow(frame);
-    frame->SizeToContent(false);
+    frame->OpenInArea(false, false);
     frame->show();
     for (platform::CView* view : frame->views())
         view->OnInitialUpdate();

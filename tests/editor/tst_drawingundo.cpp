@@ -97,7 +97,7 @@ private slots:
         DrawingControl& c = *d.control;
         const int a = d.add(ObjectKind::Rectangle, 100, 100, 900, 900);
         const int b = d.add(ObjectKind::Polyline, 2000, 100, 2900, 900);
-        const int fraction = d.add(ObjectKind::Ellipse, 4000.1, 100.3, 4900.7, 900.9);
+        const int fraction = d.add(ObjectKind::Ellipse, 0.1, 1000.3, 900.7, 1900.9);
         const int cut = d.add(ObjectKind::Star, 6000, 100, 6900, 900);
         d.run.frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d.run.frame()));

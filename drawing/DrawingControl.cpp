@@ -161,6 +161,11 @@ void DrawingControl::markChanged()
     followLinks();
     m_modified = true;
     takeUndoStep();
+    notifyChanged();
+}
+
+void DrawingControl::notifyChanged()
+{
     emit changed();
     emit changeNotified(1);
 }

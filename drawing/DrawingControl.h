@@ -283,6 +283,7 @@ private:
     void rebuild();
     void refreshObject(int id);
     void markChanged();
+    void notifyChanged();
     void applyGeometry();
     void renderScene(QPainter& painter, const QRectF& target, const QRectF& source) const;
     bool mergePicture(const QString& path, QString* error);
@@ -297,6 +298,10 @@ private:
     DrawingObject* defaultsFor(ObjectTarget target) const;
     void reorder();
     void takeUndoStep();
+    // The undo step of the selection moved by a distance (drawing units), kept as the move.
+    void takeMoveStep(std::vector<int> ids, const QPointF& by);
+    // Moves the objects by the distance as the undo of a move does.
+    void shiftObjects(const std::vector<int>& ids, const QPointF& by);
     std::shared_ptr<const PageState> captureState(const PageState* base) const;
     void restoreState(const std::shared_ptr<const PageState>& state);
     void resetUndo();
@@ -310,7 +315,8 @@ private:
     void finishToolObject();
     void drawToolOutline(QPainter* painter) const;
     int addDrawn(ObjectKind kind, const QVector<QPointF>& points);
-    void followLinks();
+    // True when a link had to follow.
+    bool followLinks();
     // Keeps what edits make within the coordinates a page file holds: the shift moved so the
     // objects stop at the edge, and an object moved (or, when larger, fitted) back inside.
     QPointF limitedShift(const QList<DrawingObject*>& objects, const QPointF& shift) const;

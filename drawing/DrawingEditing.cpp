@@ -330,16 +330,50 @@ bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
     if (limited.isNull())
         return false;
     const QTransform shift = QTransform::fromTranslate(limited.x(), limited.y());
+    // A move that the same distance back undoes exactly is kept as the move, not as copies.
+    bool pure = true;
     for (DrawingObject* object : objects) {
+        pure = pure && !object->parent() && object->movesBackExactly(limited);
         object->applyTransform(shift);
-        if (keepInside(*object))
+        if (keepInside(*object)) {
+            pure = false;
             refreshObject(object->id());
-        else
+        } else {
             refreshMoved(*object, limited);
+        }
     }
     viewport()->update();
-    markChanged();
+    if (pure && !followLinks()) {
+        std::vector<int> ids;
+        ids.reserve(std::size_t(objects.size()));
+        for (const DrawingObject* object : objects)
+            ids.push_back(object->id());
+        m_modified = true;
+        takeMoveStep(std::move(ids), limited);
+        notifyChanged();
+    } else {
+        markChanged();
+    }
     return true;
+}
+
+void DrawingControl::shiftObjects(const std::vector<int>& ids, const QPointF& by)
+{
+    m_restoring = true;
+    finishTextEdit(false);
+    const QTransform shift = QTransform::fromTranslate(by.x(), by.y());
+    for (int id : ids) {
+        if (DrawingObject* object = m_page.find(id)) {
+            object->applyTransform(shift);
+            refreshMoved(*object, by);
+        }
+    }
+    // As after every undo: nothing selected, no current object.
+    m_selection.clear();
+    m_current = kNoObject;
+    viewport()->update();
+    markChanged();
+    m_restoring = false;
 }
 
 bool DrawingControl::drawFigureBuffer(const QPointF& pixel)
@@ -452,8 +486,9 @@ bool DrawingControl::bindLinkEnd(int end, int offsetX, int offsetY, int flags)
 }
 
 // Every link starts and ends where its objects are now.
-void DrawingControl::followLinks()
+bool DrawingControl::followLinks()
 {
+    bool followed = false;
     for (const auto& object : m_page.objects()) {
         DrawingObject* link = object.get();
         if (link->kind() != ObjectKind::Link && link->kind() != ObjectKind::PolyLink)
@@ -478,7 +513,9 @@ void DrawingControl::followLinks()
             continue;
         link->setPoints(points);
         refreshObject(link->id());
+        followed = true;
     }
+    return followed;
 }
 
 int DrawingControl::arrange(ObjectTarget target, const QRectF& rect, double minDx, double minDy, int mode,

@@ -491,6 +491,16 @@ bool DrawingObject::sameMovedBy(const DrawingObject& other, const QPointF& by) c
     return true;
 }
 
+bool DrawingObject::movesBackExactly(const QPointF& by) const
+{
+    const auto back = [&by](const QPointF& point) {
+        return (point.x() + by.x()) - by.x() == point.x() && (point.y() + by.y()) - by.y() == point.y();
+    };
+    return back(m_rect.topLeft()) && std::all_of(m_points.begin(), m_points.end(), back) &&
+           std::all_of(m_children.begin(), m_children.end(),
+                       [&by](const auto& child) { return child->movesBackExactly(by); });
+}
+
 bool DrawingObject::setConnector(int index, const Connector& wanted)
 {
     // Kept to what the connector shapes can draw, as the page file reads them.

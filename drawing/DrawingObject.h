@@ -104,6 +104,8 @@ public:
     bool sameSavedState(const DrawingObject& other) const;
     // The same, but for other standing the distance away.
     bool sameMovedBy(const DrawingObject& other, const QPointF& by) const;
+    // Whether moving by the distance and back again gives every coordinate exactly as it was.
+    bool movesBackExactly(const QPointF& by) const;
 
     static QVariant defaultValue(ObjectProperty property);
     // The numbers a number property can hold; writes are kept inside them and page files

@@ -1,7 +1,8 @@
 // Undo of the drawing control. A step keeps the page's state before and after the change: the
 // page's own settings and its objects, each a copy of its saved state. Objects the change left
 // alone are shared with the steps around it and pictures with the page, so a step costs what
-// the change touched and a list of the page's objects.
+// the change touched and a list of the page's objects. A move that moving back undoes exactly
+// is kept as its objects' ids and the distance.
 #include "drawing/DrawingControl.h"
 
 #include "drawing/DrawingItem.h"
@@ -12,6 +13,8 @@
 #include <QSet>
 #include <QUndoStack>
 
+struct PageMove;
+
 struct PageState
 {
     QRectF logical;
@@ -21,6 +24,16 @@ struct PageState
     QJsonObject pageExtra;
     // The top-level objects, bottom to top.
     std::vector<std::shared_ptr<const DrawingObject>> objects;
+    // When set, the state is that one with the moves made in order, and objects stays empty:
+    // a move costs its ids, not copies of what it moved.
+    std::shared_ptr<const PageState> unmoved;
+    std::vector<std::shared_ptr<const PageMove>> moves;
+};
+
+struct PageMove
+{
+    std::shared_ptr<const std::vector<int>> ids;
+    QPointF by;
 };
 
 namespace {
@@ -49,6 +62,67 @@ private:
     Restore m_restore;
     bool m_first = true;
 };
+
+class MoveStep : public QUndoCommand
+{
+public:
+    using Shift = std::function<void(const std::vector<int>&, const QPointF&, const std::shared_ptr<const PageState>&)>;
+    MoveStep(std::shared_ptr<const PageState> before, std::shared_ptr<const PageState> after, Shift shift)
+        : m_before(std::move(before)), m_after(std::move(after)), m_shift(std::move(shift))
+    {
+    }
+    void undo() override
+    {
+        const PageMove& move = *m_after->moves.back();
+        m_shift(*move.ids, -move.by, m_before);
+    }
+    void redo() override
+    {
+        // The move has been made already when the step is pushed.
+        if (m_first) {
+            m_first = false;
+            return;
+        }
+        const PageMove& move = *m_after->moves.back();
+        m_shift(*move.ids, move.by, m_after);
+    }
+
+private:
+    std::shared_ptr<const PageState> m_before;
+    std::shared_ptr<const PageState> m_after;
+    Shift m_shift;
+    bool m_first = true;
+};
+
+// The state with its moves made: their objects copied once and moved.
+std::shared_ptr<const PageState> resolved(const std::shared_ptr<const PageState>& state)
+{
+    if (!state || !state->unmoved)
+        return state;
+    auto whole = std::make_shared<PageState>(*state->unmoved);
+    QHash<int, std::size_t> index;
+    index.reserve(qsizetype(whole->objects.size()));
+    for (std::size_t i = 0; i < whole->objects.size(); ++i)
+        index.insert(whole->objects[i]->id(), i);
+    std::vector<std::unique_ptr<DrawingObject>> moved(whole->objects.size());
+    for (const auto& move : state->moves) {
+        const QTransform shift = QTransform::fromTranslate(move->by.x(), move->by.y());
+        for (int id : *move->ids) {
+            const auto at = index.constFind(id);
+            if (at == index.cend())
+                continue;
+            std::unique_ptr<DrawingObject>& copy = moved[*at];
+            if (!copy)
+                copy = whole->objects[*at]->clone();
+            copy->applyTransform(shift);
+        }
+    }
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i])
+            whole->objects[i] = std::move(moved[i]);
+    }
+    return whole;
+}
 
 bool samePage(const DrawingPage& page, const PageState& state)
 {
@@ -128,6 +202,7 @@ void DrawingControl::takeUndoStep()
 {
     if (!m_undo || m_restoring || m_holdUndo)
         return;
+    m_undoBase = resolved(m_undoBase);
     std::shared_ptr<const PageState> now = captureState(m_undoBase.get());
     if (!now)
         return;
@@ -137,9 +212,41 @@ void DrawingControl::takeUndoStep()
     m_undoBase = std::move(now);
 }
 
+void DrawingControl::takeMoveStep(std::vector<int> ids, const QPointF& by)
+{
+    if (!m_undo || m_restoring || m_holdUndo || !m_undoBase)
+        return;
+    auto after = std::make_shared<PageState>();
+    after->logical = m_undoBase->logical;
+    after->pixels = m_undoBase->pixels;
+    after->settings = m_undoBase->settings;
+    after->extra = m_undoBase->extra;
+    after->pageExtra = m_undoBase->pageExtra;
+    after->unmoved = m_undoBase->unmoved ? m_undoBase->unmoved : m_undoBase;
+    after->moves = m_undoBase->moves;
+    auto move = std::make_shared<PageMove>();
+    // Moving the same objects again (the arrow key held) shares their ids.
+    if (!after->moves.empty() && *after->moves.back()->ids == ids)
+        move->ids = after->moves.back()->ids;
+    else
+        move->ids = std::make_shared<const std::vector<int>>(std::move(ids));
+    move->by = by;
+    after->moves.push_back(std::move(move));
+    std::shared_ptr<const PageState> now = std::move(after);
+    m_undo->push(new MoveStep(m_undoBase, now,
+                              [this](const std::vector<int>& moved, const QPointF& shift,
+                                     const std::shared_ptr<const PageState>& state) {
+                                  shiftObjects(moved, shift);
+                                  m_undoBase = state;
+                              }));
+    // A long row of moves is made into copies once, so that it holds no more than the steps do.
+    m_undoBase = now->moves.size() >= std::size_t(DrawingLimits::kUndoSteps) ? resolved(now) : now;
+}
+
 void DrawingControl::restoreState(const std::shared_ptr<const PageState>& state)
 {
     m_restoring = true;
+    m_undoBase = resolved(m_undoBase);
     finishTextEdit(false);
     // Objects that are as the state has them stay, with their items; the others come back as
     // copies of the state's.

@@ -88,6 +88,63 @@ private slots:
         QCOMPARE(c->page().objects().front()->picture().cacheKey(), picture);
     }
 
+    // Arrow moves kept as moves, a move that moving back would not give exactly (a fraction),
+    // and a cut between them: undo and redo walk the same pages back and forth.
+    void movesAndOtherEditsComeBackExactly()
+    {
+        Drawing d;
+        QVERIFY(d.start());
+        DrawingControl& c = *d.control;
+        const int a = d.add(ObjectKind::Rectangle, 100, 100, 900, 900);
+        const int b = d.add(ObjectKind::Polyline, 2000, 100, 2900, 900);
+        const int fraction = d.add(ObjectKind::Ellipse, 0.1, 1000.3, 900.7, 1900.9);
+        const int cut = d.add(ObjectKind::Star, 6000, 100, 6900, 900);
+        d.run.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.run.frame()));
+        c.setFocus();
+        QList<QByteArray> pages{pageNow(c)};
+        const int drawn = c.undoStack()->count();
+        const auto keys = [&](QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
+            for (int i = 0; i < times; ++i) {
+                QTest::keyClick(target, key, modifiers);
+                pages.append(pageNow(c));
+            }
+        };
+        c.setSelection({a, b});
+        keys(&c, Qt::Key_Right, {}, 3);
+        keys(&c, Qt::Key_Down, {}, 1);
+        c.setSelection({cut});
+        keys(d.run.frame(), Qt::Key_X, Qt::ControlModifier, 1);
+        c.setSelection({fraction, b});
+        keys(&c, Qt::Key_Left, {}, 2);
+        c.setSelection({a});
+        keys(&c, Qt::Key_Up, {}, 1);
+        QCOMPARE(c.objectCount(), 3);
+        QCOMPARE(c.undoStack()->count() - drawn, pages.size() - 1);
+        for (int i = 1; i < pages.size(); ++i)
+            QVERIFY2(pages[i] != pages[i - 1], qPrintable(QString::number(i)));
+        for (int i = pages.size() - 2; i >= 0; --i) {
+            QTest::keyClick(d.run.frame(), Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(pageNow(c) == pages[i], qPrintable(QString::number(i)));
+        }
+        QCOMPARE(c.objectCount(), 4);
+        for (int i = 1; i < pages.size(); ++i) {
+            QTest::keyClick(d.run.frame(), Qt::Key_Y, Qt::ControlModifier);
+            QVERIFY2(pageNow(c) == pages[i], qPrintable(QString::number(i)));
+        }
+        // Undone half way, a new edit drops the rest and is undone to where it started.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(d.run.frame(), Qt::Key_Z, Qt::ControlModifier);
+        const QByteArray halfWay = pageNow(c);
+        QCOMPARE(halfWay, pages[pages.size() - 5]);
+        c.setSelection({a});
+        QTest::keyClick(&c, Qt::Key_Right);
+        QTest::keyClick(d.run.frame(), Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(d.run.frame(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(d.run.frame(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pageNow(c), halfWay);
+    }
+
     void theHistoryHasItsBound()
     {
         Drawing d;

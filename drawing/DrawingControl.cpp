@@ -56,6 +56,9 @@ DrawingControl::DrawingControl(QWidget* parent)
     // large page costs more than the walk over the items that painting does without one.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // One rectangle around what changed: a move of many objects would otherwise build a region
+    // of thousands of rectangles.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setRenderHint(QPainter::Antialiasing);
     setRenderHint(QPainter::TextAntialiasing);
     setMouseTracking(true);
@@ -69,6 +72,7 @@ DrawingControl::~DrawingControl() = default;
 
 void DrawingControl::detachItems()
 {
+    m_framesFor.reset();
     m_scene->clear();
     m_items.clear();
 }
@@ -150,6 +154,7 @@ void DrawingControl::refreshObject(int id)
     DrawingObject* top = m_page.topLevelOf(id);
     if (!top)
         return;
+    m_framesFor.reset();
     if (DrawingItem* item = m_items.value(top->id())) {
         ++m_repaintRequests;
         item->refresh();
@@ -158,6 +163,7 @@ void DrawingControl::refreshObject(int id)
 
 void DrawingControl::markChanged()
 {
+    m_framesFor.reset();
     followLinks();
     m_modified = true;
     takeUndoStep();
@@ -522,16 +528,22 @@ bool DrawingControl::setCurrentObject(int id)
 int DrawingControl::firstObject()
 {
     m_current = m_page.count() > 0 ? m_page.objects().front()->id() : kNoObject;
+    m_walked = 0;
     return m_current;
 }
 
 int DrawingControl::nextObject()
 {
-    DrawingObject* top = m_page.topLevelOf(m_current);
-    const int index = top ? m_page.indexOf(top->id()) : -1;
-    m_current = index >= 0 && index + 1 < m_page.count()
-                    ? m_page.objects()[std::size_t(index + 1)]->id()
-                    : kNoObject;
+    // Where the walk left off, unless the current object is another one now.
+    const auto& objects = m_page.objects();
+    int index = m_walked;
+    if (index < 0 || index >= m_page.count() || objects[std::size_t(index)]->id() != m_current) {
+        DrawingObject* top = m_page.topLevelOf(m_current);
+        index = top ? m_page.indexOf(top->id()) : -1;
+    }
+    const bool more = index >= 0 && index + 1 < m_page.count();
+    m_current = more ? objects[std::size_t(index + 1)]->id() : kNoObject;
+    m_walked = more ? index + 1 : -1;
     return m_current;
 }
 
@@ -1201,11 +1213,7 @@ void DrawingControl::drawForeground(QPainter* painter, const QRectF& exposed)
     painter->setBrush(Qt::NoBrush);
     // Only the frames where the screen is painted again: a large selection has many.
     const double margin = hitTolerance();
-    for (int id : std::as_const(m_selection)) {
-        DrawingObject* object = m_page.find(id);
-        if (!object)
-            continue;
-        const QRectF bounds = object->bounds();
+    for (const QRectF& bounds : selectionFrames()) {
         if (bounds.adjusted(-margin, -margin, margin, margin).intersects(exposed))
             painter->drawRect(bounds);
     }
@@ -1219,4 +1227,24 @@ void DrawingControl::drawForeground(QPainter* painter, const QRectF& exposed)
         }
     }
     painter->restore();
+}
+
+const std::vector<QRectF>& DrawingControl::selectionFrames()
+{
+    if (m_framesFor == m_selection)
+        return m_frames;
+    std::vector<QRectF> frames;
+    frames.reserve(std::size_t(m_selection.size()));
+    for (int id : std::as_const(m_selection)) {
+        if (const DrawingObject* object = m_page.find(id))
+            frames.push_back(object->bounds());
+    }
+    setSelectionFrames(std::move(frames));
+    return m_frames;
+}
+
+void DrawingControl::setSelectionFrames(std::vector<QRectF> frames)
+{
+    m_frames = std::move(frames);
+    m_framesFor = m_selection;
 }

@@ -325,6 +325,10 @@ private:
     // Repaints a top-level object that only moved by the distance.
     void refreshMoved(const DrawingObject& object, const QPointF& by);
     void hover(const QPointF& scenePoint, int hit);
+    // The frames of the selected objects, made again only after the selection or an object
+    // shown changed: a large selection takes a walk over the page to frame.
+    const std::vector<QRectF>& selectionFrames();
+    void setSelectionFrames(std::vector<QRectF> frames);
 
     DrawingPage m_page;
     QGraphicsScene* m_scene;
@@ -334,8 +338,13 @@ private:
     bool m_showHidden = false;
     bool m_modified = false;
     int m_current = kNoObject;
+    // The place of the object the walk over the page came to.
+    int m_walked = -1;
     int m_lastHit = kNoObject;
     QList<int> m_selection;
+    std::vector<QRectF> m_frames;
+    // The selection the frames are of; none when an object was shown anew since.
+    std::optional<QList<int>> m_framesFor;
     int m_repaintRequests = 0;
 
     Drag m_drag = Drag::None;

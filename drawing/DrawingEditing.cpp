@@ -313,9 +313,10 @@ bool DrawingControl::keepInside(DrawingObject& object)
 
 void DrawingControl::refreshMoved(const DrawingObject& object, const QPointF& by)
 {
+    m_framesFor.reset();
     if (DrawingItem* item = m_items.value(object.id())) {
         ++m_repaintRequests;
-        item->moved(by);
+        item->moved(by, transform());
     }
 }
 
@@ -332,6 +333,8 @@ bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
     const QTransform shift = QTransform::fromTranslate(limited.x(), limited.y());
     // A move that the same distance back undoes exactly is kept as the move, not as copies.
     bool pure = true;
+    std::vector<QRectF> frames;
+    frames.reserve(std::size_t(objects.size()));
     for (DrawingObject* object : objects) {
         pure = pure && !object->parent() && object->movesBackExactly(limited);
         object->applyTransform(shift);
@@ -341,7 +344,12 @@ bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
         } else {
             refreshMoved(*object, limited);
         }
+        frames.push_back(object->bounds());
     }
+    // The selection's frames are where its objects went.
+    if ((target == ObjectTarget::Selection || target == ObjectTarget::SelectionOrDefaults) &&
+        objects.size() == m_selection.size())
+        setSelectionFrames(std::move(frames));
     viewport()->update();
     if (pure && !followLinks()) {
         std::vector<int> ids;

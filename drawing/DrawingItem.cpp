@@ -3,7 +3,9 @@
 #include "drawing/DrawingObject.h"
 #include "drawing/ObjectPainter.h"
 
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,7 +31,7 @@ DrawingItem::DrawingItem(DrawingObject* object, const ObjectPainter* painter)
 
 void DrawingItem::refresh()
 {
-    const QRectF bounds = m_painter->paintBounds(*m_object);
+    const QRectF bounds = m_painter->paintBounds(*m_object).translated(-pos());
     if (bounds != m_bounds) {
         prepareGeometryChange();
         m_bounds = bounds;
@@ -38,26 +40,30 @@ void DrawingItem::refresh()
     update();
 }
 
-void DrawingItem::moved(const QPointF& by)
+void DrawingItem::moved(const QPointF& by, const QTransform& screen)
 {
-    prepareGeometryChange();
-    m_bounds.translate(by);
-    update();
+    setPos(pos() + by);
+    // A part of a pixel would leave its edges where the picture of it had them: drawn again.
+    const QPointF pixels = screen.map(by) - screen.map(QPointF());
+    if (std::abs(pixels.x() - std::round(pixels.x())) > 1e-6 || std::abs(pixels.y() - std::round(pixels.y())) > 1e-6)
+        update();
 }
 
-void DrawingItem::setObject(DrawingObject* object)
+void DrawingItem::setObject(DrawingObject* object, const QTransform& screen)
 {
     // The same object elsewhere (the undo of a move) is not laid out again.
     const QPointF by = object->bounds().topLeft() - m_object->bounds().topLeft();
     const bool moved = !m_object->hasLive() && m_object->sameMovedBy(*object, by);
     m_object = object;
     if (moved)
-        this->moved(by);
+        this->moved(by, screen);
     else
         refresh();
 }
 
 void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // The object holds its place in drawing units; the item's position is how far it moved since.
+    painter->translate(-pos());
     m_painter->paint(*painter, *m_object);
 }

@@ -248,6 +248,7 @@ void DrawingControl::restoreState(const std::shared_ptr<const PageState>& state)
     m_restoring = true;
     m_undoBase = resolved(m_undoBase);
     finishTextEdit(false);
+    m_framesFor.reset();
     // Objects that are as the state has them stay, with their items; the others come back as
     // copies of the state's.
     QHash<int, std::shared_ptr<const DrawingObject>> base;
@@ -290,7 +291,7 @@ void DrawingControl::restoreState(const std::shared_ptr<const PageState>& state)
         // Items of the objects that went are dropped before those objects are.
         for (auto it = m_items.begin(); it != m_items.end();) {
             if (DrawingObject* again = shown.value(*it)) {
-                (*it)->setObject(again);
+                (*it)->setObject(again, transform());
                 ++it;
             } else if (kept.contains((*it)->object())) {
                 ++it;

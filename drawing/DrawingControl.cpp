@@ -985,16 +985,18 @@ void DrawingControl::handleMove(QMouseEvent* event)
         m_dragLast += delta;
         if (delta.isNull())
             return;
+        QRectF moved;
         for (DrawingObject* object : moving) {
             object->applyTransform(QTransform::fromTranslate(delta.x(), delta.y()));
             if (keepInside(*object))
                 refreshObject(object->id());
             else
-                refreshMoved(*object, delta);
+                refreshMoved(m_items.value(object->id()), delta);
+            moved = moved.united(object->bounds());
         }
         m_dragMoved = true;
         followLinks();
-        viewport()->update();
+        repaintMoved(moved, delta);
         return;
     }
     if (m_drag == Drag::Resize) {

@@ -320,10 +320,14 @@ private:
     // Keeps what edits make within the coordinates a page file holds: the shift moved so the
     // objects stop at the edge, and an object moved (or, when larger, fitted) back inside.
     QPointF limitedShift(const QList<DrawingObject*>& objects, const QPointF& shift) const;
+    // The same for objects of the area together.
+    static QPointF limitedShift(const QRectF& area, const QPointF& shift);
     // True when the object had to be put back.
     bool keepInside(DrawingObject& object);
-    // Repaints a top-level object that only moved by the distance.
-    void refreshMoved(const DrawingObject& object, const QPointF& by);
+    // Repaints a top-level object (by its item) that only moved by the distance.
+    void refreshMoved(DrawingItem* item, const QPointF& by);
+    // Repaints after objects moved by the distance to the area (drawing units) they cover now.
+    void repaintMoved(const QRectF& area, const QPointF& by);
     void hover(const QPointF& scenePoint, int hit);
     // The frames of the selected objects, made again only after the selection or an object
     // shown changed: a large selection takes a walk over the page to frame.

@@ -275,11 +275,25 @@ QRectF DrawingControl::targetBounds(ObjectTarget target) const
     return bounds;
 }
 
+namespace {
+
+QRectF unite(const QRectF& area, const QRectF& bounds)
+{
+    return area.isNull() ? bounds : area.united(bounds);
+}
+
+} // namespace
+
 QPointF DrawingControl::limitedShift(const QList<DrawingObject*>& objects, const QPointF& shift) const
 {
     QRectF area;
     for (const DrawingObject* object : objects)
-        area = area.isNull() ? object->bounds() : area.united(object->bounds());
+        area = unite(area, object->bounds());
+    return limitedShift(area, shift);
+}
+
+QPointF DrawingControl::limitedShift(const QRectF& area, const QPointF& shift)
+{
     return shift + DrawingLimits::ShiftInside(area.translated(shift));
 }
 
@@ -311,22 +325,60 @@ bool DrawingControl::keepInside(DrawingObject& object)
     return true;
 }
 
-void DrawingControl::refreshMoved(const DrawingObject& object, const QPointF& by)
+void DrawingControl::refreshMoved(DrawingItem* item, const QPointF& by)
 {
     m_framesFor.reset();
-    if (DrawingItem* item = m_items.value(object.id())) {
+    if (item) {
         ++m_repaintRequests;
         item->moved(by, transform());
     }
 }
 
+void DrawingControl::repaintMoved(const QRectF& area, const QPointF& by)
+{
+    // Moves over most of what the screen shows paint all of it again: the scene then spares
+    // working out where each moved item was and is.
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    const QRectF covered = shown.intersected(area.united(area.translated(-by)));
+    if (2 * covered.width() * covered.height() >= shown.width() * shown.height())
+        m_scene->update();
+    viewport()->update();
+}
+
 bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
 {
-    const QList<DrawingObject*> objects = targetObjects(target);
+    const bool selected = target == ObjectTarget::Selection || target == ObjectTarget::SelectionOrDefaults;
+    // The selected objects through their items (the selection holds top-level objects): one
+    // look-up each on a large page.
+    QList<DrawingObject*> objects;
+    std::vector<DrawingItem*> items;
+    if (selected) {
+        objects.reserve(m_selection.size());
+        items.reserve(std::size_t(m_selection.size()));
+        for (int id : std::as_const(m_selection)) {
+            if (DrawingItem* item = m_items.value(id)) {
+                objects.append(item->object());
+                items.push_back(item);
+            }
+        }
+    } else {
+        objects = targetObjects(target);
+        for (const DrawingObject* object : std::as_const(objects))
+            items.push_back(m_items.value(object->id()));
+    }
     if (objects.isEmpty() || (dx == 0 && dy == 0))
         return false;
     const QPointF wanted(dx * m_page.unitsPerPixelX(), dy * m_page.unitsPerPixelY());
-    const QPointF limited = limitedShift(objects, wanted);
+    // The frames shown are the selected objects' bounds.
+    QPointF limited;
+    if (selected && m_framesFor == m_selection && m_frames.size() == std::size_t(objects.size())) {
+        QRectF area;
+        for (const QRectF& frame : m_frames)
+            area = unite(area, frame);
+        limited = limitedShift(area, wanted);
+    } else {
+        limited = limitedShift(objects, wanted);
+    }
     // At the edge nothing moves, and nothing changed.
     if (limited.isNull())
         return false;
@@ -335,22 +387,24 @@ bool DrawingControl::moveTarget(ObjectTarget target, double dx, double dy)
     bool pure = true;
     std::vector<QRectF> frames;
     frames.reserve(std::size_t(objects.size()));
-    for (DrawingObject* object : objects) {
+    QRectF moved;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        DrawingObject* object = objects[i];
         pure = pure && !object->parent() && object->movesBackExactly(limited);
         object->applyTransform(shift);
         if (keepInside(*object)) {
             pure = false;
             refreshObject(object->id());
         } else {
-            refreshMoved(*object, limited);
+            refreshMoved(items[std::size_t(i)], limited);
         }
         frames.push_back(object->bounds());
+        moved = moved.united(frames.back());
     }
+    repaintMoved(moved, limited);
     // The selection's frames are where its objects went.
-    if ((target == ObjectTarget::Selection || target == ObjectTarget::SelectionOrDefaults) &&
-        objects.size() == m_selection.size())
+    if (selected && objects.size() == m_selection.size())
         setSelectionFrames(std::move(frames));
-    viewport()->update();
     if (pure && !followLinks()) {
         std::vector<int> ids;
         ids.reserve(std::size_t(objects.size()));
@@ -370,16 +424,20 @@ void DrawingControl::shiftObjects(const std::vector<int>& ids, const QPointF& by
     m_restoring = true;
     finishTextEdit(false);
     const QTransform shift = QTransform::fromTranslate(by.x(), by.y());
+    QRectF moved;
+    // The moved objects were top-level ones, shown by their items.
     for (int id : ids) {
-        if (DrawingObject* object = m_page.find(id)) {
+        DrawingItem* item = m_items.value(id);
+        if (DrawingObject* object = item ? item->object() : m_page.find(id)) {
             object->applyTransform(shift);
-            refreshMoved(*object, by);
+            refreshMoved(item, by);
+            moved = moved.united(object->bounds());
         }
     }
+    repaintMoved(moved, by);
     // As after every undo: nothing selected, no current object.
     m_selection.clear();
     m_current = kNoObject;
-    viewport()->update();
     markChanged();
     m_restoring = false;
 }

@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
+#include "support/RealInput.h"
 
 #include "drawing/DrawingControl.h"
 #include "drawing/DrawingMime.h"
+#include "drawing/PageFile.h"
 #include "editor/CMainFrame.h"
 #include "editor/CPlanyxView.h"
 #include "editor/CZoomBar.h"
@@ -12,7 +14,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vexdraw;
@@ -23,6 +29,36 @@ namespace {
 QPoint at(DrawingControl& control, double x, double y)
 {
     return control.mapFromScene(QPointF(x, y));
+}
+
+// What the screen shows of the control's page now: its window's pixels where the page is.
+QImage onScreen(DrawingControl& control)
+{
+    QApplication::processEvents();
+    QWidget* window = control.window();
+    const QRect place(control.viewport()->mapTo(window, QPoint(0, 0)), control.viewport()->size());
+    return window->screen()->grabWindow(window->winId(), place.x(), place.y(), place.width(), place.height()).toImage();
+}
+
+// Opens the page file in the running editor, in a window that fills the area as the others do.
+DrawingControl* openMaximised(EditorRun& run, const QString& path, unsigned zoom)
+{
+    auto* document = qobject_cast<CPlanyxDoc*>(run.app->OpenDocumentFile(path));
+    if (!document)
+        return nullptr;
+    run.frame()->mdiArea()->activeSubWindow()->showMaximized();
+    run.command(CPlanyxDoc::ID_EDIT_MODE_FIRST + 11);
+    if (zoom)
+        run.command(zoom);
+    DrawingControl* control = document->control();
+    control->setFocus();
+    if (!realinput::activate(control))
+        return nullptr;
+    QApplication::processEvents();
+    // The page's top left corner, where the objects are.
+    control->horizontalScrollBar()->setValue(0);
+    control->verticalScrollBar()->setValue(0);
+    return control;
 }
 
 QString statusText(Drawing& d)
@@ -249,6 +285,70 @@ private slots:
         QCOMPARE(c.objectBounds().topLeft(), QPointF(1000, 1000) + shift);
         QCOMPARE(d.doc->IsModified(), !shift.isNull());
         QCOMPARE(c.tool(), EditTool::Select);
+    }
+
+    // The whole page selected and moved by keys shows as a drawing of the moved page shows it,
+    // at every zoom, and undone as it showed before: the pictures of the objects move along
+    // with them, or are drawn again where a pixel of the page is a part of a screen pixel.
+    void movedObjectsShowAsTheirPageDraws_data()
+    {
+        QTest::addColumn<unsigned>("zoom");
+        QTest::newRow("100 %") << 0u;
+        QTest::newRow("200 %") << CPlanyxView::ID_ZOOM_IN;
+        QTest::newRow("50 %") << CPlanyxView::ID_ZOOM_OUT;
+    }
+    void movedObjectsShowAsTheirPageDraws()
+    {
+        QFETCH(unsigned, zoom);
+        EditorRun run;
+        QVERIFY(run.start());
+        DrawingPage page;
+        addSampleObjects(page, 120, 100);
+        const QString path = run.path(QStringLiteral("rijen.mdp"));
+        QVERIFY(PageFile::Write(path, page));
+        DrawingControl* c = openMaximised(run, path, zoom);
+        QVERIFY(c);
+        const QImage before = onScreen(*c);
+
+        QVERIFY(realinput::type(c, Qt::Key_A, Qt::ControlModifier));
+        QCOMPARE(c->selectionCount(), 120);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right})
+            QVERIFY(realinput::type(c, key));
+        const QImage moved = onScreen(*c);
+        QVERIFY(moved != before);
+        // The arrow keys scroll a page larger than the window as well.
+        const QPoint scrolled(c->horizontalScrollBar()->value(), c->verticalScrollBar()->value());
+        // A click beside the objects, and one on the new place of the first: that one alone is
+        // selected.
+        clickAt(*c, 2000, 1000);
+        QCOMPARE(c->selectionCount(), 0);
+        const QRectF first = page.objects().front()->bounds().translated(30, 10);
+        clickAt(*c, first.center().x(), first.center().y());
+        QCOMPARE(c->selection(), QList<int>{page.objects().front()->id()});
+        QVERIFY(realinput::type(c, Qt::Key_A, Qt::ControlModifier));
+        const QImage movedAgain = onScreen(*c);
+        QCOMPARE(movedAgain, moved);
+
+        const QString movedPath = run.path(QStringLiteral("verschoven.mdp"));
+        QVERIFY(PageFile::Write(movedPath, c->page()));
+        DrawingControl* fresh = openMaximised(run, movedPath, zoom);
+        QVERIFY(fresh);
+        QVERIFY(realinput::type(fresh, Qt::Key_A, Qt::ControlModifier));
+        fresh->horizontalScrollBar()->setValue(scrolled.x());
+        fresh->verticalScrollBar()->setValue(scrolled.y());
+        QCOMPARE(fresh->viewport()->size(), moved.size());
+        QCOMPARE(onScreen(*fresh), moved);
+        run.frame()->mdiArea()->activeSubWindow()->close();
+        QApplication::processEvents();
+
+        c->setFocus();
+        QVERIFY(realinput::activate(c));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(realinput::type(c, Qt::Key_Z, Qt::ControlModifier));
+        QCOMPARE(c->page().objects().front()->bounds(), page.objects().front()->bounds());
+        c->horizontalScrollBar()->setValue(0);
+        c->verticalScrollBar()->setValue(0);
+        QCOMPARE(onScreen(*c), before);
     }
 
     void escapeGoesBackToEditing()

@@ -64,6 +64,7 @@ void DrawingItem::setObject(DrawingObject* object, const QTransform& screen)
 void DrawingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     // The object holds its place in drawing units; the item's position is how far it moved since.
-    painter->translate(-pos());
+    if (const QPointF moved = pos(); !moved.isNull())
+        painter->translate(-moved);
     m_painter->paint(*painter, *m_object);
 }

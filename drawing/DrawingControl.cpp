@@ -56,9 +56,6 @@ DrawingControl::DrawingControl(QWidget* parent)
     // large page costs more than the walk over the items that painting does without one.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // One rectangle around what changed: a move of many objects would otherwise build a region
-    // of thousands of rectangles.
-    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setRenderHint(QPainter::Antialiasing);
     setRenderHint(QPainter::TextAntialiasing);
     setMouseTracking(true);

@@ -53,7 +53,7 @@ void resetPeak()
 }
 
 // Milliseconds from the key to the window painted again.
-double keyMs(QWidget* window, DrawingControl& control, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+double keyMs(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     QElapsedTimer timer;
     timer.start();
@@ -88,12 +88,12 @@ Figures keys(vexdraw::CPlanyxApp& app, const QString& path, int count)
     QWidget* window = app.m_pMainFrame;
     for (int round = 0; round < kRounds; ++round) {
         control.setSelection({});
-        figures.selectAll = std::max(figures.selectAll, keyMs(window, control, Qt::Key_A, Qt::ControlModifier));
+        figures.selectAll = std::max(figures.selectAll, keyMs(window, Qt::Key_A, Qt::ControlModifier));
         figures.right = figures.right && control.selectionCount() == count;
         const double before = control.page().objects().back()->bounds().left();
-        figures.move = std::max(figures.move, keyMs(&control, control, Qt::Key_Right));
+        figures.move = std::max(figures.move, keyMs(&control, Qt::Key_Right));
         figures.right = figures.right && control.page().objects().back()->bounds().left() > before;
-        figures.undo = std::max(figures.undo, keyMs(window, control, Qt::Key_Z, Qt::ControlModifier));
+        figures.undo = std::max(figures.undo, keyMs(window, Qt::Key_Z, Qt::ControlModifier));
         figures.right = figures.right && control.page().objects().back()->bounds().left() == before;
     }
     document->SetModifiedFlag(false);

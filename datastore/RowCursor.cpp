@@ -30,6 +30,25 @@ bool isNullValue(const QVariant& value)
     return value.metaType().id() == QMetaType::QString && value.toString().isNull();
 }
 
+// Whether two short byte runs are equal, compared in place: for the few bytes of an address or
+// a time the library call cost more than the comparison.
+inline bool sameBytes(const char* a, const char* b, int size)
+{
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RowCursor::RowCursor(Connection& connection)
@@ -279,7 +298,7 @@ QString RowCursor::text(int column)
     TextCache& cache = *made;
     const size_t slot = hash % std::size(cache.bytes);
     QByteArray& known = cache.bytes[slot];
-    if (known.size() != size || std::memcmp(known.constData(), bytes, size_t(size)) != 0) {
+    if (known.size() != size || !sameBytes(known.constData(), bytes, size)) {
         known = QByteArray(bytes, size);
         cache.texts[slot] = QString::fromUtf8(known);
     }
@@ -298,7 +317,7 @@ QDateTime RowCursor::date(int column)
         return QDateTime();
     const int size = sqlite3_value_bytes(v);
     DateCache& cache = m_dates[size_t(column)];
-    if (cache.size != size || std::memcmp(cache.bytes, bytes, size_t(size)) != 0) {
+    if (cache.size != size || !sameBytes(cache.bytes, bytes, size)) {
         cache.date = parseDate(cache, bytes, size);
         cache.size = size <= int(sizeof cache.bytes) ? size : -1;
         if (cache.size >= 0)
@@ -316,14 +335,14 @@ QDateTime RowCursor::parseDate(DateCache& cache, const char* bytes, int size)
     const bool plain = size == 19 && bytes[13] == ':' && bytes[16] == ':';
     const int minute = plain ? digits(14) : -1, second = plain ? digits(17) : -1;
     const bool inTime = minute >= 0 && minute < 60 && second >= 0 && second < 60;
-    const bool sameHour = inTime && cache.hourChecked && std::memcmp(cache.hour, bytes, sizeof cache.hour) == 0;
+    const bool sameHour = inTime && cache.hourChecked && sameBytes(cache.hour, bytes, int(sizeof cache.hour));
     if (sameHour && cache.hourLinear)
         return QDateTime::fromMSecsSinceEpoch(cache.hourStart + (minute * 60 + second) * qint64(1000));
     const QDateTime date = SqlDialect::dateFromText(bytes, size);
     // A second time of an hour: whether the hour is clear of a change of the clock (no change
     // within two hours of it, so no time in it is skipped or repeated).
     if (inTime && !sameHour && date.isValid() && cache.size == 19
-        && std::memcmp(cache.bytes, bytes, sizeof cache.hour) == 0) {
+        && sameBytes(cache.bytes, bytes, int(sizeof cache.hour))) {
         std::memcpy(cache.hour, bytes, sizeof cache.hour);
         cache.hourChecked = true;
         const QDateTime start(date.date(), QTime(date.time().hour(), 0));

@@ -49,6 +49,21 @@ inline bool sameBytes(const char* a, const char* b, int size)
     return true;
 }
 
+// Copies text into out when it is plain ASCII and fits; false otherwise.
+bool asciiInto(const QString& text, char* out, size_t room)
+{
+    if (size_t(text.size()) > room)
+        return false;
+    const QChar* c = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return false;
+        out[i] = char(u);
+    }
+    return true;
+}
+
 } // namespace
 
 RowCursor::RowCursor(Connection& connection)
@@ -118,8 +133,16 @@ bool RowCursor::bind(int index, const QVariant& value)
             break;
         default: {
             // In the database's own encoding: SQLite's conversion of UTF-16 is the slower one.
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            // A short plain text (an address, a time) is written out on the stack: the trend
+            // fetch binds two a value, and an allocation each cost more than the copy.
+            const QString text = value.toString();
+            char plain[64];
+            if (asciiInto(text, plain, sizeof plain)) {
+                rc = sqlite3_bind_text(m_stmt, index, plain, int(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            const QByteArray utf8 = text.toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         }
     }
@@ -145,7 +168,9 @@ bool RowCursor::exec(const QVariantList& values)
         return false;
     }
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    // Values bound to every placeholder replace the last run's; only the ones left need clearing.
+    if (values.size() < sqlite3_bind_parameter_count(m_stmt))
+        sqlite3_clear_bindings(m_stmt);
     for (int i = 0; i < values.size(); ++i) {
         if (!bind(i + 1, values[i]))
             return false;

@@ -174,26 +174,30 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     QString function;
     QDateTime time;
     float value = 0;
-    t.restart();
+    // Like the direct read, each walk is judged on a connection that has read the rows once: the
+    // first walk on a connection of its own fills that connection's page cache (shown, no goal).
+    const auto walk = [&](datastore::PlotsQuery& query, int mode, const QStringList& functions) {
+        QElapsedTimer walkTime;
+        walkTime.start();
+        read = 0;
+        int first = 1;
+        ok &= query.OpenForPeriod(first, kStart, end, mode, functions, true, msgId);
+        while (query.ReadPlot(instal, subsys, function, time, value, true, msgId))
+            ++read;
+        query.CloseSet();
+        return walkTime.nsecsElapsed();
+    };
     datastore::PlotsQuery keepQuery(db);
-    ok &= keepQuery.OpenForPeriod(instal, kStart, end, datastore::PlotsQuery::kFunctionList,
-                                  kFunctions, true, msgId);
-    while (keepQuery.ReadPlot(instal, subsys, function, time, value, true, msgId))
-        ++read;
-    keepQuery.CloseSet();
-    const qint64 readList = t.nsecsElapsed();
+    report(backend, "read, keep, 4 functions, first", n,
+           walk(keepQuery, datastore::PlotsQuery::kFunctionList, kFunctions));
+    const qint64 readList = walk(keepQuery, datastore::PlotsQuery::kFunctionList, kFunctions);
     report(backend, "read, keep, 4 functions (ReadPlot)", read, readList);
     ok &= read == n && directRows == n;
     goalsMet &= compare(backend, "read, keep, 4 functions (ReadPlot)", rate(read, readList), rate(directRows, direct), 0.5);
 
-    read = 0;
-    t.restart();
     datastore::PlotsQuery oneQuery(db);
-    ok &= oneQuery.OpenForPeriod(instal, kStart, end, datastore::PlotsQuery::kInstallation, {}, true, msgId);
-    while (oneQuery.ReadPlot(instal, subsys, function, time, value, true, msgId))
-        ++read;
-    oneQuery.CloseSet();
-    const qint64 readOne = t.nsecsElapsed();
+    report(backend, "read, keep, first", n, walk(oneQuery, datastore::PlotsQuery::kInstallation, {}));
+    const qint64 readOne = walk(oneQuery, datastore::PlotsQuery::kInstallation, {});
     report(backend, "read, keep (ReadPlot)", read, readOne);
     ok &= read == n;
     goalsMet &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);

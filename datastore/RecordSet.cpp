@@ -741,6 +741,7 @@ bool RecordSet::insertRow()
     // One prepared statement per set of columns written, so a run of rows costs one prepare.
     quint64 mask = 0;
     QVariantList values;
+    values.reserve(m_fields.size());
     QVariant explicitId;
     for (int i = 0; i < m_fields.size(); ++i) {
         const QVariant v = storageValue(i);

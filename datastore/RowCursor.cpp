@@ -30,6 +30,40 @@ bool isNullValue(const QVariant& value)
     return value.metaType().id() == QMetaType::QString && value.toString().isNull();
 }
 
+// Whether two short byte runs are equal, compared in place: for the few bytes of an address or
+// a time the library call cost more than the comparison.
+inline bool sameBytes(const char* a, const char* b, int size)
+{
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Copies text into out when it is plain ASCII and fits; false otherwise.
+bool asciiInto(const QString& text, char* out, size_t room)
+{
+    if (size_t(text.size()) > room)
+        return false;
+    const QChar* c = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80)
+            return false;
+        out[i] = char(u);
+    }
+    return true;
+}
+
 } // namespace
 
 RowCursor::RowCursor(Connection& connection)
@@ -99,8 +133,16 @@ bool RowCursor::bind(int index, const QVariant& value)
             break;
         default: {
             // In the database's own encoding: SQLite's conversion of UTF-16 is the slower one.
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            // A short plain text (an address, a time) is written out on the stack: the trend
+            // fetch binds two a value, and an allocation each cost more than the copy.
+            const QString text = value.toString();
+            char plain[64];
+            if (asciiInto(text, plain, sizeof plain)) {
+                rc = sqlite3_bind_text(m_stmt, index, plain, int(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            const QByteArray utf8 = text.toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
         }
     }
@@ -126,7 +168,9 @@ bool RowCursor::exec(const QVariantList& values)
         return false;
     }
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    // Values bound to every placeholder replace the last run's; only the ones left need clearing.
+    if (values.size() < sqlite3_bind_parameter_count(m_stmt))
+        sqlite3_clear_bindings(m_stmt);
     for (int i = 0; i < values.size(); ++i) {
         if (!bind(i + 1, values[i]))
             return false;
@@ -279,7 +323,7 @@ QString RowCursor::text(int column)
     TextCache& cache = *made;
     const size_t slot = hash % std::size(cache.bytes);
     QByteArray& known = cache.bytes[slot];
-    if (known.size() != size || std::memcmp(known.constData(), bytes, size_t(size)) != 0) {
+    if (known.size() != size || !sameBytes(known.constData(), bytes, size)) {
         known = QByteArray(bytes, size);
         cache.texts[slot] = QString::fromUtf8(known);
     }
@@ -298,7 +342,7 @@ QDateTime RowCursor::date(int column)
         return QDateTime();
     const int size = sqlite3_value_bytes(v);
     DateCache& cache = m_dates[size_t(column)];
-    if (cache.size != size || std::memcmp(cache.bytes, bytes, size_t(size)) != 0) {
+    if (cache.size != size || !sameBytes(cache.bytes, bytes, size)) {
         cache.date = parseDate(cache, bytes, size);
         cache.size = size <= int(sizeof cache.bytes) ? size : -1;
         if (cache.size >= 0)
@@ -316,14 +360,14 @@ QDateTime RowCursor::parseDate(DateCache& cache, const char* bytes, int size)
     const bool plain = size == 19 && bytes[13] == ':' && bytes[16] == ':';
     const int minute = plain ? digits(14) : -1, second = plain ? digits(17) : -1;
     const bool inTime = minute >= 0 && minute < 60 && second >= 0 && second < 60;
-    const bool sameHour = inTime && cache.hourChecked && std::memcmp(cache.hour, bytes, sizeof cache.hour) == 0;
+    const bool sameHour = inTime && cache.hourChecked && sameBytes(cache.hour, bytes, int(sizeof cache.hour));
     if (sameHour && cache.hourLinear)
         return QDateTime::fromMSecsSinceEpoch(cache.hourStart + (minute * 60 + second) * qint64(1000));
     const QDateTime date = SqlDialect::dateFromText(bytes, size);
     // A second time of an hour: whether the hour is clear of a change of the clock (no change
     // within two hours of it, so no time in it is skipped or repeated).
     if (inTime && !sameHour && date.isValid() && cache.size == 19
-        && std::memcmp(cache.bytes, bytes, sizeof cache.hour) == 0) {
+        && sameBytes(cache.bytes, bytes, int(sizeof cache.hour))) {
         std::memcpy(cache.hour, bytes, sizeof cache.hour);
         cache.hourChecked = true;
         const QDateTime start(date.date(), QTime(date.time().hour(), 0));

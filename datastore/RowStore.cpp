@@ -198,6 +198,18 @@ void RowStore::load(qsizetype row, const QList<FieldMember>& members) const
     }
 }
 
+void RowStore::take(qsizetype row, const QList<FieldMember>& members)
+{
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        std::visit(
+            [&](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                *p = std::move(std::get<std::vector<T>>(m_columns[size_t(i)])[size_t(row)]);
+            },
+            members[i]);
+    }
+}
+
 void RowStore::store(qsizetype row, int field, const FieldMember& member)
 {
     std::visit(

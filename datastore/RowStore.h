@@ -47,6 +47,9 @@ public:
     static void readRow(RowCursor& cursor, const QList<FieldMember>& members);
     // Copies a row into the members.
     void load(qsizetype row, const QList<FieldMember>& members) const;
+    // Moves a row into the members, for a row that is delivered once and then dropped: its
+    // values are left empty.
+    void take(qsizetype row, const QList<FieldMember>& members);
     // Row's value of field := the member's.
     void store(qsizetype row, int field, const FieldMember& member);
 

@@ -41,7 +41,7 @@ void RowStream::keepKey(qint64 key)
 void RowStream::deliver(const QList<FieldMember>& members)
 {
     const qsizetype row = m_order[m_next++];
-    m_buffer.load(row, members);
+    m_buffer.take(row, members); // delivered once: a hand-over takes only the rows after it
     keepKey(m_bufferKeys[size_t(row)]);
     m_onRow = true;
 }

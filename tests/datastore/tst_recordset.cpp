@@ -191,6 +191,55 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFixture::value(db, "SELECT COUNT(*) FROM Subgroepen").toInt(), 3);
     }
 
+    // Texts written by a record set come back from the database as they were, plain or not,
+    // short or long, added or changed.
+    void textsAreStoredAsWritten_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        QTest::addColumn<QString>("text");
+        const QString e = QString::fromUtf8("é");
+        const struct
+        {
+            const char* name;
+            QString text;
+        } cases[] = {
+            {"one character", "x"},
+            {"63 plain", QString(63, 'a')},
+            {"64 plain", QString(64, 'b')},
+            {"65 plain", QString(65, 'c')},
+            {"64 with the last not plain", QString(63, 'd') + e},
+            {"not plain first", e + QString(10, 'f')},
+            {"tab and delete", QString("a\tb") + QChar(0x7f)},
+            {"outside the first plane", QString::fromUtf8("RP \xF0\x9F\x98\x80")},
+        };
+        for (const auto& c : cases) {
+            for (QTestData* r : DatabaseFixture::newRows(c.name))
+                *r << c.text;
+        }
+    }
+    void textsAreStoredAsWritten()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, text);
+        FRESH_DATABASE(db, m_fixture, backend);
+        const long id = DatabaseFixture::addSubgroup(db, 1, "KL:00", text);
+        QVERIFY(id > 0);
+        const auto stored = [&] {
+            return DatabaseFixture::value(db, "SELECT SubGroepNaam FROM Subgroepen WHERE SubGroepID = ?",
+                                          {qlonglong(id)})
+                .toString();
+        };
+        QCOMPARE(stored(), text);
+        subgrp_db set(db);
+        set.setFilter("SubGroepID = ?", {qlonglong(id)});
+        QVERIFY(set.Open());
+        QCOMPARE(set.m_SubGroepNaam, text);
+        QVERIFY(set.Edit());
+        set.m_SubGroepNaam = text + text;
+        QVERIFY(set.Update());
+        QCOMPARE(stored(), text + text);
+    }
+
     void walkSortAndRequery_data() { DatabaseFixture::backendsOnly(); }
     void walkSortAndRequery()
     {

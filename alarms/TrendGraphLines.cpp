@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
@@ -99,10 +100,12 @@ void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         return;
     painter->save();
     painter->setClipRect(ClipRect());
-    // A shift to the device is added here, as the painter would add it, which spares it
-    // mapping every segment.
+    // On pixels a shift to the device is added here, as the painter would add it, which spares
+    // it mapping every segment. SVG and printers keep the painter's own mapping: they clip by
+    // it, or not at all, in their own way.
     QPointF shift;
-    if (painter->worldTransform().type() <= QTransform::TxTranslate) {
+    if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+        painter->worldTransform().type() <= QTransform::TxTranslate) {
         shift = QPointF(painter->worldTransform().dx(), painter->worldTransform().dy());
         painter->resetTransform();
     }

@@ -24,10 +24,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
-#include <QSet>
 #include <QWindow>
 #include <QToolTip>
-#include <cstdlib>
 
 namespace {
 
@@ -405,19 +403,11 @@ void TestTrendGraphView::linesAfterResize()
         QVERIFY(!shows(2, minute, 1.0));
     }
 
-    // The picture holds both lines too, along their length: anti-aliased, in about their colours.
+    // The picture holds both lines too, along their length.
     const QImage picture = graph->Picture(QSize(900, 500));
-    for (int k = 1; k <= 2; ++k) {
-        const QRgb colour = qobject_cast<QLineSeries*>(chart->series().at(k - 1))->pen().color().rgb();
-        QSet<int> columns;
-        for (int py = 0; py < picture.height(); ++py)
-            for (int px = 0; px < picture.width(); ++px) {
-                const QRgb c = picture.pixel(px, py);
-                if (std::abs(qRed(c) - qRed(colour)) + std::abs(qGreen(c) - qGreen(colour)) +
-                        std::abs(qBlue(c) - qBlue(colour)) <= 60)
-                    columns.insert(px);
-            }
-        QVERIFY2(columns.size() > 400, qPrintable(QString::number(columns.size())));
+    for (QAbstractSeries* series : chart->series()) {
+        const int columns = TrendGraphFixture::columnsOfColour(picture, qobject_cast<QLineSeries*>(series)->pen().color());
+        QVERIFY2(columns > 400, qPrintable(QString::number(columns)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "alarms/PixelColumns.h"
 #include "alarms/TrendExportFile.h"
 #include "alarms/TrendGraphLegend.h"
+#include "alarms/TrendGraphLines.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -114,6 +115,11 @@ QList<QPointF> TrendGraph::Points(int series) const
     return m_series[size_t(series - 1)].points;
 }
 
+QList<QPointF> TrendGraph::Line(int series) const
+{
+    return m_lines ? m_lines->Line(series) : QList<QPointF>();
+}
+
 QDateTime TrendGraph::TimeOf(double x)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(x)));
@@ -164,7 +170,7 @@ void TrendGraph::AddTimeAxis(QChart* chart) const
     chart->addAxis(axis, Qt::AlignBottom);
 }
 
-QChart* TrendGraph::BuildChart() const
+QChart* TrendGraph::BuildChart(TrendGraphLines** lines) const
 {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -205,34 +211,31 @@ QChart* TrendGraph::BuildChart() const
     values->setRange(low, high);
     values->applyNiceNumbers();
 
+    *lines = new TrendGraphLines(chart);
     auto* legend = new TrendGraphLegend(chart, entries);
     chart->setMargins(QMargins(6, 6, 12, 6 + legend->Height()));
     return chart;
 }
 
-void TrendGraph::FillLines(QChart* chart, double scale) const
+void TrendGraph::FillLines(const QChart& chart, TrendGraphLines& lines, double scale) const
 {
     // The lines get what the pixels of the plot area can show; Points() keeps every value.
-    const QRectF area = chart->plotArea();
+    const QRectF area = chart.plotArea();
     const double from = XOf(m_axis.from);
     const double to = XOf(m_axis.to);
-    const QList<QAbstractSeries*> lines = chart->series();
-    for (int k = 1; k <= int(lines.size()) && k <= SeriesCount(); ++k) {
-        auto* line = qobject_cast<QLineSeries*>(lines[k - 1]);
-        if (!line)
-            continue;
+    for (int k = 1; k <= SeriesCount(); ++k) {
         const QList<QPointF>& points = m_series[size_t(k - 1)].points;
         if (m_everyPoint || area.isEmpty())
-            line->replace(points);
+            lines.SetLine(k, points);
         else
-            line->replace(PixelColumns::Thin(points, from, to, area.left() * scale, area.width() * scale));
+            lines.SetLine(k, PixelColumns::Thin(points, from, to, area.left() * scale, area.width() * scale));
     }
 }
 
 void TrendGraph::Draw()
 {
     QChart* previous = chart();
-    QChart* shown = BuildChart();
+    QChart* shown = BuildChart(&m_lines);
     // A graph is laid out several times as its window opens: the lines are filled for the
     // plot area the next paint shows, not for each size on the way.
     m_linesStale = true;
@@ -256,7 +259,7 @@ void TrendGraph::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     if (m_linesStale) {
         m_linesStale = false;
-        FillLines(chart(), ratio);
+        FillLines(*chart(), *m_lines, ratio);
         m_frameStale = true;
     }
     const QSize size = viewport()->size() * ratio;
@@ -280,28 +283,20 @@ int TrendGraph::LineAt(const QPoint& pos, QPointF* value) const
     const QList<QAbstractSeries*> lines = shown->series();
     if (lines.isEmpty())
         return 0;
+    // Both axes are linear and shared by every line.
+    const TrendGraphLines::Scale scale = TrendGraphLines::Scale::Of(*shown);
     const QPointF at = shown->mapFromScene(mapToScene(pos));
-    const QRectF area = shown->plotArea();
-    if (!area.contains(at))
+    if (!scale.isValid() || !scale.area.contains(at))
         return 0;
-    // Both axes are linear and shared by every line: two corners give the mapping.
-    const QPointF low = shown->mapToValue(area.bottomLeft(), lines.constFirst());
-    const QPointF high = shown->mapToValue(area.topRight(), lines.constFirst());
-    if (high.x() == low.x() || high.y() == low.y())
-        return 0;
-    const double sx = area.width() / (high.x() - low.x());
-    const double sy = -area.height() / (high.y() - low.y());
-    const auto pixel = [&](const QPointF& v) {
-        return QPointF(area.left() + (v.x() - low.x()) * sx, area.bottom() + (v.y() - low.y()) * sy);
-    };
-    *value = QPointF(low.x() + (at.x() - area.left()) / sx, low.y() + (at.y() - area.bottom()) / sy);
+    const auto pixel = [&](const QPointF& v) { return scale.area.topLeft() + scale.Local(v); };
+    *value = scale.Value(at);
     constexpr double kNear = 2.5; // pixels: about the pen's width on either side
-    const double reach = kNear / sx;
+    const double reach = kNear / scale.perX;
     for (int k = int(lines.size()); k >= 1; --k) {
         const auto* line = qobject_cast<const QLineSeries*>(lines[k - 1]);
         if (!line || !line->isVisible())
             continue;
-        const QList<QPointF> points = line->points();
+        const QList<QPointF> points = Line(k);
         auto it = std::lower_bound(points.begin(), points.end(), value->x() - reach,
                                    [](const QPointF& p, double x) { return p.x() < x; });
         if (it != points.begin())
@@ -389,11 +384,12 @@ void TrendGraph::Render(QPainter& painter, const QRectF& target) const
     if (layout.width() > kMaxLayoutWidth)
         layout = QSizeF(kMaxLayoutWidth, kMaxLayoutWidth * target.height() / target.width());
     QGraphicsScene scene;
-    QChart* picture = BuildChart();
+    TrendGraphLines* lines = nullptr;
+    QChart* picture = BuildChart(&lines);
     scene.addItem(picture);
     picture->setGeometry(QRectF(QPointF(0, 0), layout));
     picture->layout()->activate();
-    FillLines(picture, target.width() / layout.width() * painter.device()->devicePixelRatioF());
+    FillLines(*picture, *lines, target.width() / layout.width() * painter.device()->devicePixelRatioF());
     scene.setSceneRect(QRectF(QPointF(0, 0), layout));
     scene.render(&painter, target, scene.sceneRect());
 }

@@ -14,6 +14,7 @@
 class QChart;
 class QPainter;
 class QPrinter;
+class TrendGraphLines;
 
 // The graph control of the trend graph: lines of up to 30 series over a time axis, with a
 // legend of five entries a line under them. The caller sets the series and their legends,
@@ -41,6 +42,9 @@ public:
     int RowCount() const { return int(m_rowTimes.size()); }
     // The points of a series: x the time in ms since the epoch, y the value.
     QList<QPointF> Points(int series) const;
+    // The points its line on screen passes through: those the pixels of the plot area can
+    // show, filled at the paint after a change of the plot area.
+    QList<QPointF> Line(int series) const;
 
     void SetTimeAxis(const GrafiekTimeAxis& axis) { m_axis = axis; }
     const GrafiekTimeAxis& TimeAxis() const { return m_axis; }
@@ -85,11 +89,11 @@ private:
         int lastRow = 0;
     };
 
-    // A chart of the data, owned by the caller.
-    QChart* BuildChart() const;
+    // A chart of the data, owned by the caller, and the item in it that draws the lines.
+    QChart* BuildChart(TrendGraphLines** lines) const;
     void AddTimeAxis(QChart* chart) const;
     // The lines of chart from the series, for its plot area drawn at scale device pixels a unit.
-    void FillLines(QChart* chart, double scale) const;
+    void FillLines(const QChart& chart, TrendGraphLines& lines, double scale) const;
     void OnHovered(int series, const QPointF& point, bool state);
     // The series (from 1) whose drawn line passes within a few pixels of pos on the viewport,
     // the last drawn first, with the value there; 0 for none.
@@ -102,6 +106,8 @@ private:
     QList<double> m_rowTimes;
     GrafiekTimeAxis m_axis;
     QString m_hint;
+    // The lines of the chart shown, which owns them.
+    TrendGraphLines* m_lines = nullptr;
     bool m_linesStale = false; // the plot area changed since the lines were filled
     QPixmap m_frame;           // the graph as last drawn on screen
     bool m_frameStale = true;

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QChart>
 #include <QElapsedTimer>
-#include <QLineSeries>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QPixmap>
@@ -162,8 +161,7 @@ int main(int argc, char** argv)
 
     // The mouse over the plot: in turn on a line (where the hint comes) and beside the lines.
     QChart* chart = graph->chart();
-    const auto* line = qobject_cast<const QLineSeries*>(chart->series().at(kFunctions / 2));
-    const QList<QPointF> drawn = line ? line->points() : QList<QPointF>();
+    const QList<QPointF> drawn = graph->Line(kFunctions / 2 + 1);
     std::vector<double> moves;
     int hints = 0;
     // The dialog the empty installation list opened at the start holds the mouse: answered.

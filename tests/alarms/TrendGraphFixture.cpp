@@ -12,7 +12,9 @@
 #include "shell/COrvelixApp.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSqlQuery>
+#include <cstdlib>
 
 TrendGraphFixture::TrendGraphFixture(std::shared_ptr<datastore::DataSource> db)
     : m_previousFolder(QDir::currentPath()), m_program(std::move(db))
@@ -88,4 +90,18 @@ void TrendGraphFixture::close(Grafiek* view)
 {
     if (view && view->GetParentFrame())
         view->GetParentFrame()->DestroyWindow();
+}
+
+int TrendGraphFixture::columnsOfColour(const QImage& picture, const QColor& colour)
+{
+    // Anti-aliasing blends a line's edge with the white under it; its middle stays near the colour.
+    const QRgb c = colour.rgb();
+    QSet<int> columns;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) + std::abs(qBlue(p) - qBlue(c)) <= 60)
+                columns.insert(x);
+        }
+    return int(columns.size());
 }

@@ -2,7 +2,9 @@
 
 #include "TrendExportFixture.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,8 @@ public:
                   const QDateTime& to, const QStringList& descriptions = {});
     static bool isOpen(const Grafiek* view);
     static void close(Grafiek* view);
+    // How many pixel columns of a picture show a line of this colour, anti-aliased or not.
+    static int columnsOfColour(const QImage& picture, const QColor& colour);
 
 private:
     QTemporaryDir m_folder;

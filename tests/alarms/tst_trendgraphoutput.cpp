@@ -10,11 +10,14 @@
 #include "shell/CMainFrame.h"
 #include "support/FakeMailProgram.h"
 
+#include <QChart>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineSeries>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void png();
     void pngCancelled();
     void svg();
+    void picturesShowTheLines();
     void pictureNotWritten();
     void clipboard();
     void print();
@@ -163,6 +167,28 @@ void TestTrendGraphOutput::svg()
     QVERIFY(text.contains("<svg"));
     QVERIFY(text.contains("Ketel (01KL:00:05)"));
     QVERIFY(m_f->boxes().shown().isEmpty());
+}
+
+// The PNG and the SVG picture show every line along the time axis.
+void TestTrendGraphOutput::picturesShowTheLines()
+{
+    const QString png = m_f->folder() + "/grafiek.png";
+    const QString svg = m_f->folder() + "/grafiek.svg";
+    platform::FileDialogScript dialogs({png, svg});
+    QVERIFY(m_f->frame()->RouteCommand(kExportPng));
+    QVERIFY(m_f->frame()->RouteCommand(kExportSvg));
+    QImage drawn(900, 500, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    QSvgRenderer(svg).render(&painter);
+    painter.end();
+    for (const QImage& picture : {QImage(png), drawn}) {
+        for (QAbstractSeries* series : m_view->graph()->chart()->series()) {
+            const QColor colour = qobject_cast<QLineSeries*>(series)->pen().color();
+            const int columns = TrendGraphFixture::columnsOfColour(picture, colour);
+            QVERIFY2(columns > 400, qPrintable(QString::number(columns)));
+        }
+    }
 }
 
 // A picture that cannot be written is reported with its name.

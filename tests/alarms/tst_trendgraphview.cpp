@@ -86,6 +86,7 @@ private Q_SLOTS:
     void slowLoading();
     void hoverHint();
     void hoverHintAtTheMouse();
+    void linesAfterResize();
     void graphCount();
     void openedFromExport();
 };
@@ -147,7 +148,7 @@ void TestTrendGraphView::seriesAndRows()
     auto* line = qobject_cast<QLineSeries*>(graph->chart()->series().first());
     QVERIFY(line);
     // The lines are filled for the plot area the first paint of the window shows.
-    QTRY_COMPARE(line->points(), graph->Points(1));
+    QTRY_COMPARE(graph->Line(1), graph->Points(1));
 
     QCOMPARE(view->GetParentFrame()->geometry(), QRect(1, 1, 990, 629));
     QVERIFY(TrendGraphFixture::isOpen(view));
@@ -330,7 +331,7 @@ void TestTrendGraphView::hoverHintAtTheMouse()
     QVERIFY(view);
     TrendGraph* graph = view->graph();
     QChart* chart = graph->chart();
-    QTRY_VERIFY(!qobject_cast<QLineSeries*>(chart->series().at(1))->points().isEmpty());
+    QTRY_VERIFY(!graph->Line(2).isEmpty());
     // Moves as the window system reports them, at the place in the program's window.
     QWindow* window = graph->window()->windowHandle();
     const auto pixel = [&](int minute, double value) {
@@ -354,6 +355,60 @@ void TestTrendGraphView::hoverHintAtTheMouse()
     QTRY_COMPARE(graph->HintText(), QString("Aanvoer (01KL:00:06) 04-03-2026 10:20:00 0,0"));
     QTest::mouseMove(window, pixel(5, 6.0));
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// The window made larger by the operator: the lines are drawn again through their points at
+// the new plot area, on screen and in the picture.
+void TestTrendGraphView::linesAfterResize()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    // A flat line at 1 and one rising from 4 to 10.
+    QList<TrendGraphFixture::Plot> plots;
+    for (int minute : {0, 5, 10}) {
+        plots.append({1, "KL:00:05", at(minute), 1.0f});
+        plots.append({1, "KL:00:06", at(minute), 4.0f + 0.6f * float(minute)});
+    }
+    QVERIFY(f.addPlots(12, plots));
+    QPointer<Grafiek> view = f.open(12, "Zwembad", {"01KL:00:05", "01KL:00:06"}, at(-60), at(60));
+    QVERIFY(view);
+    TrendGraph* graph = view->graph();
+    QChart* chart = graph->chart();
+    QTRY_VERIFY(!graph->Line(2).isEmpty());
+    const QRectF before = chart->plotArea();
+    QWidget* window = view->GetParentFrame();
+    window->resize(window->size() + QSize(120, 80));
+    QTRY_VERIFY(chart->plotArea().width() > before.width() + 100);
+    QVERIFY(chart->plotArea().height() > before.height() + 60);
+
+    // Whether the screen shows series k's colour at (or next to) the place of a value.
+    const QImage screen = graph->viewport()->grab().toImage();
+    const auto shows = [&](int k, double minute, double value) {
+        const QRgb colour = qobject_cast<QLineSeries*>(chart->series().at(k - 1))->pen().color().rgb();
+        const QPoint p = graph->mapFromScene(
+            chart->mapToScene(chart->mapToPosition(QPointF(x(at(0)) + minute * 60000, value), chart->series().at(k - 1))));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (screen.pixel(p + QPoint(dx, dy)) == colour)
+                    return true;
+        return false;
+    };
+    for (double minute : {0.5, 5.0, 9.5}) {
+        QVERIFY2(shows(1, minute, 1.0), qPrintable(QString::number(minute)));
+        QVERIFY2(shows(2, minute, 4.0 + 0.6 * minute), qPrintable(QString::number(minute)));
+        // Nowhere else: not above its own line, nor on the other one.
+        QVERIFY(!shows(1, minute, 2.5));
+        QVERIFY(!shows(2, minute, 1.0));
+    }
+
+    // The picture holds both lines too, along their length.
+    const QImage picture = graph->Picture(QSize(900, 500));
+    for (QAbstractSeries* series : chart->series()) {
+        const int columns = TrendGraphFixture::columnsOfColour(picture, qobject_cast<QLineSeries*>(series)->pen().color());
+        QVERIFY2(columns > 400, qPrintable(QString::number(columns)));
+    }
 }
 
 // The count the export view raised goes down when the graph goes, never below 0.

@@ -1,0 +1,132 @@
+#include "alarms/TrendGraphLines.h"
+
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The range an axis shows, in the values of the series: times in ms since the epoch.
+bool RangeOf(const QAbstractAxis* axis, double* min, double* max)
+{
+    if (const auto* values = qobject_cast<const QValueAxis*>(axis)) {
+        *min = values->min();
+        *max = values->max();
+        return true;
+    }
+    if (const auto* times = qobject_cast<const QDateTimeAxis*>(axis)) {
+        *min = double(times->min().toMSecsSinceEpoch());
+        *max = double(times->max().toMSecsSinceEpoch());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TrendGraphLines::Scale TrendGraphLines::Scale::Of(const QChart& chart)
+{
+    Scale scale;
+    const QList<QAbstractAxis*> across = chart.axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> up = chart.axes(Qt::Vertical);
+    double maxX = 0;
+    double maxY = 0;
+    if (across.isEmpty() || up.isEmpty() || !RangeOf(across.constFirst(), &scale.minX, &maxX) ||
+        !RangeOf(up.constFirst(), &scale.minY, &maxY) || !(maxX > scale.minX) ||
+        !(maxY > scale.minY))
+        return scale;
+    scale.area = chart.plotArea();
+    scale.perX = scale.area.width() / (maxX - scale.minX);
+    scale.perY = scale.area.height() / (maxY - scale.minY);
+    return scale;
+}
+
+TrendGraphLines::TrendGraphLines(QChart* chart) : QGraphicsObject(chart), m_chart(chart)
+{
+    // Above the grid and the axes' lines, as the chart's own lines lie.
+    setZValue(4);
+    connect(chart, &QChart::plotAreaChanged, this, &TrendGraphLines::Follow);
+    Follow();
+}
+
+void TrendGraphLines::SetLine(int k, const QList<QPointF>& points)
+{
+    if (k < 1)
+        return;
+    if (k > m_lines.size())
+        m_lines.resize(k);
+    m_lines[k - 1] = points;
+}
+
+QList<QPointF> TrendGraphLines::Line(int k) const
+{
+    return k >= 1 && k <= m_lines.size() ? m_lines[k - 1] : QList<QPointF>();
+}
+
+void TrendGraphLines::Follow()
+{
+    prepareGeometryChange();
+    m_area = m_chart->plotArea();
+    setPos(m_area.topLeft());
+}
+
+QRectF TrendGraphLines::boundingRect() const
+{
+    return ClipRect();
+}
+
+QRectF TrendGraphLines::ClipRect() const
+{
+    // The plot area widened to the whole pixels its edges cut, so that a line along an edge
+    // shows, as the chart clips its own lines.
+    const double left = m_area.left() - std::floor(m_area.left());
+    const double top = m_area.top() - std::floor(m_area.top());
+    const double right = m_area.width() + 0.5 - std::floor(m_area.width() + 0.5);
+    const double bottom = m_area.height() + 0.5 - std::floor(m_area.height() + 0.5);
+    return QRectF(QPointF(0, 0), m_area.size())
+        .adjusted(-left, -top, std::max(right, left), std::max(bottom, top));
+}
+
+void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const Scale scale = Scale::Of(*m_chart);
+    if (!scale.isValid())
+        return;
+    painter->save();
+    painter->setClipRect(ClipRect());
+    // On pixels a shift to the device is added here, as the painter would add it, which spares
+    // it mapping every segment. SVG and printers keep the painter's own mapping: they clip by
+    // it, or not at all, in their own way.
+    QPointF shift;
+    if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+        painter->worldTransform().type() <= QTransform::TxTranslate) {
+        shift = QPointF(painter->worldTransform().dx(), painter->worldTransform().dy());
+        painter->resetTransform();
+    }
+    // In the series' order: the last lies on top. Each segment on its own, as the chart drew
+    // them: a polyline's joins would change the pixels where the segments meet.
+    const QList<QAbstractSeries*> series = m_chart->series();
+    for (int k = 1; k <= series.size() && k <= m_lines.size(); ++k) {
+        const auto* line = qobject_cast<const QLineSeries*>(series[k - 1]);
+        const QList<QPointF>& points = m_lines[k - 1];
+        if (!line || !line->isVisible() || points.size() < 2)
+            continue;
+        m_segments.clear();
+        m_segments.reserve(points.size());
+        QPointF from = scale.Local(points.constFirst()) + shift;
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            const QPointF to = scale.Local(points[i]) + shift;
+            m_segments.append(QLineF(from, to));
+            from = to;
+        }
+        painter->setPen(line->pen());
+        painter->drawLines(m_segments);
+    }
+    painter->restore();
+}

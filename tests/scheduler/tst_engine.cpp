@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <ctime>
@@ -355,6 +356,10 @@ void TestEngine::clock()
     QFETCH(QString, year);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, written);
+    // At midday on the PC: a controller minutes ahead of a PC near midnight is a day ahead too.
+    const QTime real = platform::Clock::now().time();
+    platform::Clock::setOffsetSeconds((12 * 60 - real.hour() * 60 - real.minute()) * 60);
+    const auto realTime = qScopeGuard([] { platform::Clock::setOffsetSeconds(0); });
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
     QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));

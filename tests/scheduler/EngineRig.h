@@ -84,6 +84,23 @@ struct Options
     double scale = 0.02;
 };
 
+// Puts the PC's clock (the programs' clock offset) at midday of today for a test's length,
+// minutes and seconds kept: times a test sets an hour or minutes off then fall on the same day.
+class MiddayClock
+{
+public:
+    MiddayClock() : m_offset(platform::Clock::offsetSeconds())
+    {
+        platform::Clock::setOffsetSeconds(m_offset + (12 - platform::Clock::now().time().hour()) * 3600);
+    }
+    ~MiddayClock() { platform::Clock::setOffsetSeconds(m_offset); }
+    MiddayClock(const MiddayClock&) = delete;
+    MiddayClock& operator=(const MiddayClock&) = delete;
+
+private:
+    qint64 m_offset;
+};
+
 class Rig
 {
 public:

@@ -11,11 +11,11 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <ctime>
 
+using engine_rig::MiddayClock;
 using engine_rig::Options;
 using engine_rig::Rig;
 using scheduler::SchedulerEngine;
@@ -125,6 +125,8 @@ void TestEngine::wholeItem()
 
 void TestEngine::dueRule()
 {
+    // An hour ago and midnight today keep their order.
+    const MiddayClock midday;
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
     Options o;
@@ -356,10 +358,8 @@ void TestEngine::clock()
     QFETCH(QString, year);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, written);
-    // At midday on the PC: a controller minutes ahead of a PC near midnight is a day ahead too.
-    const QTime real = platform::Clock::now().time();
-    platform::Clock::setOffsetSeconds((12 * 60 - real.hour() * 60 - real.minute()) * 60);
-    const auto realTime = qScopeGuard([] { platform::Clock::setOffsetSeconds(0); });
+    // A controller minutes ahead of a PC near midnight would be a day ahead too.
+    const MiddayClock midday;
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
     QVERIFY2(rig.start(Options{}), qPrintable(rig.error()));

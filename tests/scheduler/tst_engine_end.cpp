@@ -17,6 +17,7 @@
 #include <ctime>
 
 using engine_rig::inputs;
+using engine_rig::MiddayClock;
 using engine_rig::Options;
 using engine_rig::records;
 using engine_rig::Rig;
@@ -230,6 +231,8 @@ void TestEngineEnd::clockFlag()
     QFETCH(QString, model);
     QFETCH(QString, firmware);
     QFETCH(QString, flag);
+    // A controller an hour behind just after midnight would be a day behind too.
+    const MiddayClock midday;
     FRESH_DATABASE(db, m_fixture, DatabaseFixture::kSqlite);
     Rig rig(db);
     Options o;

@@ -7,6 +7,7 @@
 //
 // Exits with 1 when one of them missed its goal.
 
+#include "BenchFolder.h"
 #include "LargePage.h"
 #include "drawing/DrawingControl.h"
 #include "drawing/PageFile.h"
@@ -16,12 +17,10 @@
 #include "platform/CMDIChildWnd.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -107,11 +106,9 @@ Figures keys(vexdraw::CPlanyxApp& app, const QString& path, int count)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreen();
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
+    const BenchFolder dir;
     vexdraw::CPlanyxApp app;
     if (!app.InitInstance())
         return 1;

@@ -7,6 +7,7 @@
 //
 // Exits with 1 when one of them missed its target.
 
+#include "BenchFolder.h"
 #include "LargePage.h"
 #include "../ThreadCpuTime.h"
 #include "drawing/DrawingControl.h"
@@ -17,14 +18,12 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <cstdio>
 #include <unistd.h>
@@ -64,11 +63,9 @@ double residentMb()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreen();
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
+    const BenchFolder dir;
 
     // The page: the photo at the bottom, the 2,000 objects over it.
     const QString jpeg = dir.filePath(QStringLiteral("foto.jpg"));

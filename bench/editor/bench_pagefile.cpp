@@ -6,15 +6,14 @@
 //
 // Exits with 1 when one of the three took longer than its target.
 
+#include "BenchFolder.h"
 #include "LargePage.h"
 #include "drawing/PageFile.h"
 #include "editor/CPlanyxApp.h"
 #include "editor/CPlanyxDoc.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -25,11 +24,9 @@ constexpr qint64 kTargetMs = 1000;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreen();
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
+    const BenchFolder dir;
     const QString page = dir.filePath(QStringLiteral("groot.mdp"));
     if (!PageFile::Write(page, LargePage())) {
         std::fprintf(stderr, "the page could not be written\n");

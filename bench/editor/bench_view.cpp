@@ -6,6 +6,7 @@
 //
 // Exits with 1 when one of them took longer than its target.
 
+#include "BenchFolder.h"
 #include "LargePage.h"
 #include "drawing/DrawingControl.h"
 #include "drawing/PageFile.h"
@@ -15,12 +16,10 @@
 #include "editor/CPlanyxView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -43,11 +42,9 @@ double repaintMs(DrawingControl& control)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferOffscreen();
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
+    const BenchFolder dir;
     const QString page = dir.filePath(QStringLiteral("groot.mdp"));
     if (!PageFile::Write(page, LargePage())) {
         std::fprintf(stderr, "the page could not be written\n");

@@ -264,7 +264,7 @@ void TrendGraph::paintEvent(QPaintEvent* event)
     }
     const QSize size = viewport()->size() * ratio;
     if (m_frameStale || m_frame.size() != size || m_frame.devicePixelRatio() != ratio) {
-        m_frame = QPixmap(size);
+        m_frame = QImage(size, QImage::Format_RGB32);
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::white);
         QPainter painter(&m_frame);
@@ -274,7 +274,7 @@ void TrendGraph::paintEvent(QPaintEvent* event)
     }
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.drawPixmap(area, m_frame, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    painter.drawImage(area, m_frame, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
 }
 
 int TrendGraph::LineAt(const QPoint& pos, QPointF* value) const

@@ -109,7 +109,7 @@ private:
     // The lines of the chart shown, which owns them.
     TrendGraphLines* m_lines = nullptr;
     bool m_linesStale = false; // the plot area changed since the lines were filled
-    QPixmap m_frame;           // the graph as last drawn on screen
+    QImage m_frame;            // the graph as last drawn on screen
     bool m_frameStale = true;
     int m_hoverLine = 0;       // the line under the mouse
     bool m_everyPoint = false; // lines through every point, as the comparison of the pictures draws them

@@ -1,5 +1,7 @@
 #include "alarms/TrendGraphLines.h"
 
+#include "alarms/LineStrips.h"
+
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -99,7 +101,8 @@ void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     if (!scale.isValid())
         return;
     painter->save();
-    painter->setClipRect(ClipRect());
+    const LineStrips::Clip clip{painter->worldTransform(), ClipRect()};
+    painter->setClipRect(clip.rect);
     // On pixels a shift to the device is added here, as the painter would add it, which spares
     // it mapping every segment. SVG and printers keep the painter's own mapping: they clip by
     // it, or not at all, in their own way.
@@ -112,21 +115,26 @@ void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     // In the series' order: the last lies on top. Each segment on its own, as the chart drew
     // them: a polyline's joins would change the pixels where the segments meet.
     const QList<QAbstractSeries*> series = m_chart->series();
+    m_segments.resize(m_lines.size());
+    std::vector<LineStrips::Run> runs;
     for (int k = 1; k <= series.size() && k <= m_lines.size(); ++k) {
         const auto* line = qobject_cast<const QLineSeries*>(series[k - 1]);
         const QList<QPointF>& points = m_lines[k - 1];
         if (!line || !line->isVisible() || points.size() < 2)
             continue;
-        m_segments.clear();
-        m_segments.reserve(points.size());
+        QList<QLineF>& segments = m_segments[k - 1];
+        segments.clear();
+        segments.reserve(points.size());
+        bool ascending = true;
         QPointF from = scale.Local(points.constFirst()) + shift;
         for (qsizetype i = 1; i < points.size(); ++i) {
             const QPointF to = scale.Local(points[i]) + shift;
-            m_segments.append(QLineF(from, to));
+            ascending = ascending && to.x() >= from.x();
+            segments.append(QLineF(from, to));
             from = to;
         }
-        painter->setPen(line->pen());
-        painter->drawLines(m_segments);
+        runs.push_back({line->pen(), segments.constData(), segments.size(), ascending});
     }
+    LineStrips::Draw(*painter, clip, runs);
     painter->restore();
 }

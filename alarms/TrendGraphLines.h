@@ -56,5 +56,5 @@ private:
     QChart* m_chart;
     QRectF m_area;
     QList<QList<QPointF>> m_lines;
-    QList<QLineF> m_segments; // kept between paints
+    QList<QList<QLineF>> m_segments; // of each line, kept between paints
 };

@@ -3,9 +3,10 @@
 // then what a person waits for once it is open: the repaint after the graph's window is
 // resized by 16 x 12 pixels, after the mouse moves over the plot (the hint at a line answered),
 // after the workspace is scrolled under it with the mouse wheel, and a repaint of the graph as
-// it is. All in the program's own (thread CPU) time, beside a direct read of the same rows in
-// the same run. Goals: at most 500 ms to open, 50 ms for a resize, a scroll or a repaint, a
-// display frame (16 ms) for a mouse move.
+// it is. Each judged on the clock, as the lines are drawn on several threads, with the
+// program's main thread CPU time beside it, and a direct read of the same rows in the same run.
+// Goals: at most 500 ms to open, 50 ms for a resize, a scroll or a repaint, a display frame
+// (16 ms) for a mouse move.
 #include "DirectRead.h"
 #include "ThreadCpuTime.h"
 #include "TrendGraphFixture.h"
@@ -51,34 +52,52 @@ public:
     }
 };
 
-// The program's time for act and everything it sets going, up to the paint that shows it.
-double settledMs(const std::function<void()>& act)
+// The time of one act: on the clock and in the main thread's CPU time.
+struct Took
 {
+    double clockMs = 0;
+    double cpuMs = 0;
+};
+
+// Act and everything it sets going, up to the paint that shows it.
+Took settled(const std::function<void()>& act)
+{
+    QElapsedTimer clock;
+    clock.start();
     const qint64 cpu = threadCpuNanoseconds();
     act();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    return (threadCpuNanoseconds() - cpu) / 1e6;
+    return {clock.nsecsElapsed() / 1e6, (threadCpuNanoseconds() - cpu) / 1e6};
 }
 
-// The slowest of the runs, and the middle one.
+// The slowest of the runs on the clock, the middle one, and the most main thread CPU time.
 struct Figure
 {
     double slowest = 0;
     double median = 0;
+    double cpu = 0;
 };
 
-Figure figureOf(std::vector<double> ms)
+Figure figureOf(const std::vector<Took>& runs)
 {
+    std::vector<double> ms;
+    Figure f;
+    for (const Took& run : runs) {
+        ms.push_back(run.clockMs);
+        f.cpu = std::max(f.cpu, run.cpuMs);
+    }
     std::sort(ms.begin(), ms.end());
-    return {ms.back(), ms[ms.size() / 2]};
+    f.slowest = ms.back();
+    f.median = ms[ms.size() / 2];
+    return f;
 }
 
 bool show(const char* what, const Figure& f, double goal, const char* extra = "")
 {
     const bool met = f.slowest <= goal;
-    std::printf("%-15s %9.1f ms  (middle %.1f; goal %.0f)%s %s\n", what, f.slowest, f.median, goal, extra,
-                met ? "goal met" : "GOAL MISSED");
+    std::printf("%-15s %9.1f ms  (middle %.1f, CPU %.1f; goal %.0f)%s %s\n", what, f.slowest, f.median, f.cpu, goal,
+                extra, met ? "goal met" : "GOAL MISSED");
     return met;
 }
 
@@ -126,21 +145,21 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    qint64 cpu = threadCpuNanoseconds();
+    const qint64 cpu = threadCpuNanoseconds();
     Grafiek* view = f.open(12, QStringLiteral("Bench"), functions, kStart, kStart.addSecs(60 * stamps));
     if (!view) {
         std::printf("the graph did not open\n");
         return 1;
     }
     QPixmap first = view->graph()->grab();
-    const double openMs = (threadCpuNanoseconds() - cpu) / 1e6;
-    const double openWallMs = t.nsecsElapsed() / 1e6;
+    const double openCpuMs = (threadCpuNanoseconds() - cpu) / 1e6;
+    const double openMs = t.nsecsElapsed() / 1e6;
 
-    cpu = threadCpuNanoseconds();
+    t.restart();
     constexpr int kRepaints = 5;
     for (int i = 0; i < kRepaints; ++i)
         first = view->graph()->grab();
-    const double repaintMs = (threadCpuNanoseconds() - cpu) / 1e6 / kRepaints;
+    const double repaintMs = t.nsecsElapsed() / 1e6 / kRepaints;
 
     TrendGraph* graph = view->graph();
     PaintCounter counter;
@@ -150,19 +169,19 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
 
     // Resized by a person: a little larger, then back.
-    std::vector<double> resizes;
+    std::vector<Took> resizes;
     int resizePaints = 0;
     for (int i = 0; i < 6; ++i) {
         const QSize step = i % 2 ? QSize(-16, -12) : QSize(16, 12);
         const int before = counter.paints;
-        resizes.push_back(settledMs([&] { window->resize(window->size() + step); }));
+        resizes.push_back(settled([&] { window->resize(window->size() + step); }));
         resizePaints += counter.paints > before;
     }
 
     // The mouse over the plot: in turn on a line (where the hint comes) and beside the lines.
     QChart* chart = graph->chart();
     const QList<QPointF> drawn = graph->Line(kFunctions / 2 + 1);
-    std::vector<double> moves;
+    std::vector<Took> moves;
     int hints = 0;
     // The dialog the empty installation list opened at the start holds the mouse: answered.
     if (QWidget* ask = QApplication::activeModalWidget())
@@ -180,7 +199,7 @@ int main(int argc, char** argv)
         const QPoint onLine = graph->mapFromScene(chart->mapToScene(chart->mapToPosition(value, chart->series().at(kFunctions / 2))));
         const QPoint beside = QPoint(onLine.x(), graph->mapFromScene(chart->mapToScene(chart->plotArea().topLeft())).y() - 4);
         const QString hintBefore = graph->HintText();
-        moves.push_back(settledMs([&] { QTest::mouseMove(top, inWindow(i % 2 ? beside : onLine)); }));
+        moves.push_back(settled([&] { QTest::mouseMove(top, inWindow(i % 2 ? beside : onLine)); }));
         hints += graph->HintText() != hintBefore;
     }
     const int movePaints = counter.paints - movePaintsBefore;
@@ -191,12 +210,12 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     QMdiArea* workspace = frame->findChild<QMdiArea*>();
-    std::vector<double> scrolls;
+    std::vector<Took> scrolls;
     int scrolled = 0;
     for (int i = 0; i < 6; ++i) {
         const QPoint at = graph->viewport()->rect().center();
         const QPoint before = graph->mapToGlobal(QPoint(0, 0));
-        scrolls.push_back(settledMs([&] {
+        scrolls.push_back(settled([&] {
             QWidget* area = workspace->viewport();
             const QPoint global = graph->viewport()->mapToGlobal(at);
             QWheelEvent wheel(area->mapFromGlobal(global), global, QPoint(), QPoint(0, i % 2 ? 120 : -120),
@@ -212,7 +231,7 @@ int main(int argc, char** argv)
 
     std::printf("%d values (%d rows)\n", int(plots.size()), view->rowIndex());
     std::printf("direct read     %9.1f ms  of %d rows (sqlite3_step)\n", directNs / 1e6, directRows);
-    std::printf("open and draw   %9.1f ms  (%.1f ms on the clock; goal 500) %s\n", openMs, openWallMs,
+    std::printf("open and draw   %9.1f ms  (CPU %.1f; goal 500) %s\n", openMs, openCpuMs,
                 openMs <= 500 ? "goal met" : "GOAL MISSED");
     std::printf("repaint         %9.1f ms  (goal 50) at %dx%d %s\n", repaintMs, first.width(), first.height(),
                 repaintMs <= 50 ? "goal met" : "GOAL MISSED");
@@ -221,7 +240,7 @@ int main(int argc, char** argv)
     std::snprintf(extra, sizeof extra, " %d of %d repainted", resizePaints, int(resizes.size()));
     met &= show("resize", figureOf(resizes), 50, extra);
     std::snprintf(extra, sizeof extra, " %d hints changed, %d paints", hints, movePaints);
-    met &= show("mouse move", figureOf(moves.empty() ? std::vector<double>{1e9} : moves), 16, extra);
+    met &= show("mouse move", figureOf(moves.empty() ? std::vector<Took>{{1e9, 1e9}} : moves), 16, extra);
     std::snprintf(extra, sizeof extra, " %d of %d moved (workspace range %d)", scrolled, int(scrolls.size()),
                   workspace ? workspace->verticalScrollBar()->maximum() : -1);
     // A scroll that moved nothing measured nothing.

@@ -20,6 +20,8 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QApplication>
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void hoverHint();
     void hoverHintAtTheMouse();
     void linesAfterResize();
+    void manyLinesAfterResize();
     void graphCount();
     void openedFromExport();
 };
@@ -409,6 +412,57 @@ void TestTrendGraphView::linesAfterResize()
         const int columns = TrendGraphFixture::columnsOfColour(picture, qobject_cast<QLineSeries*>(series)->pen().color());
         QVERIFY2(columns > 400, qPrintable(QString::number(columns)));
     }
+}
+
+// Many lines, drawn on the screen by several threads: after the window grows the screen shows
+// what one painter draws of the same graph.
+void TestTrendGraphView::manyLinesAfterResize()
+{
+    FRESH_DATABASE(db, m_databases, DatabaseFixture::kSqlite);
+    TrendGraphFixture f(db);
+    QVERIFY(f.start());
+    QVERIFY(f.addInstallation(12, "Zwembad"));
+    constexpr int kLines = 30;
+    constexpr int kStamps = 400;
+    QStringList functions;
+    QList<TrendGraphFixture::Plot> plots;
+    for (int k = 1; k <= kLines; ++k)
+        functions << QString::asprintf("01KL:%02d:%02d", k / 10, k % 10);
+    for (int i = 0; i < kStamps; ++i)
+        for (int k = 0; k < kLines; ++k)
+            plots.append({1, functions[k].mid(2), at(0, 10 * i), float((i * 7 + 37 * k) % 100)});
+    QVERIFY(f.addPlots(12, plots));
+    QPointer<Grafiek> view = f.open(12, "Zwembad", functions, at(-1), at(kStamps / 6 + 1));
+    QVERIFY(view);
+    TrendGraph* graph = view->graph();
+    QTRY_COMPARE(graph->Line(kLines).size(), kStamps);
+    QWidget* window = view->GetParentFrame();
+    const QSize before = graph->viewport()->size();
+    window->resize(window->size() + QSize(64, 48));
+    QTRY_VERIFY(graph->viewport()->width() > before.width() + 40);
+
+    const QImage screen = graph->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPixmap one(graph->viewport()->size());
+    one.fill(Qt::white);
+    {
+        QPainter painter(&one);
+        painter.setRenderHints(graph->renderHints());
+        graph->QGraphicsView::render(&painter, QRectF(QPointF(0, 0), one.size()), graph->viewport()->rect());
+    }
+    const QImage reference = one.toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.size(), reference.size());
+    int differ = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            differ += screen.pixel(x, y) != reference.pixel(x, y);
+    QCOMPARE(differ, 0);
+    // The lines are there: each one's colour, the last drawn along the plot.
+    const QList<QAbstractSeries*> series = graph->chart()->series();
+    for (QAbstractSeries* line : series)
+        QVERIFY2(TrendGraphFixture::columnsOfColour(screen, qobject_cast<QLineSeries*>(line)->pen().color()) > 0,
+                 qPrintable(line->name()));
+    const int columns = TrendGraphFixture::columnsOfColour(screen, qobject_cast<QLineSeries*>(series.last())->pen().color());
+    QVERIFY2(columns > graph->chart()->plotArea().width() / 2, qPrintable(QString::number(columns)));
 }
 
 // The count the export view raised goes down when the graph goes, never below 0.

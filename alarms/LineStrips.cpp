@@ -1,11 +1,10 @@
 #include "alarms/LineStrips.h"
 
+#include "alarms/SharedWork.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 
@@ -13,10 +12,9 @@ namespace LineStrips {
 namespace {
 
 constexpr qsizetype kSharedFrom = 8192; // segments; fewer are drawn by the painter itself
-constexpr int kMaxStrips = 8;
 constexpr int kMinStripWidth = 64; // device pixels
-// Each strip draws into an image as large as the shared one, of which it fills only its own
-// columns: larger images are drawn by the painter itself.
+// Each thread keeps an image as large as the shared one for its strips: larger images are
+// drawn by the painter itself.
 constexpr qsizetype kMaxSharedBytes = 32 << 20;
 
 void DrawInOne(QPainter& painter, const std::vector<Run>& runs)
@@ -100,6 +98,17 @@ void DrawStrip(const Job& job, QImage& own, int keepFrom, int keepTo)
                 keepTo - keepFrom, job.bytesPerPixel);
 }
 
+// The image this thread draws its strips on, kept for the next drawing of the same size.
+QImage& OwnImage(const Job& job)
+{
+    thread_local QImage own;
+    if (own.size() != job.size || own.format() != job.format)
+        own = QImage(job.size, job.format);
+    if (!own.isNull())
+        own.setDevicePixelRatio(job.ratio);
+    return own;
+}
+
 // The image painter draws into directly, when strips can be drawn beside it.
 QImage* SharedImage(QPainter& painter)
 {
@@ -124,49 +133,42 @@ void Draw(QPainter& painter, const Clip& clip, const std::vector<Run>& runs)
     qsizetype segments = 0;
     for (const Run& run : runs)
         segments += run.count;
-    QImage* image = segments >= kSharedFrom ? SharedImage(painter) : nullptr;
-    const int strips = image ? std::min({QThread::idealThreadCount(), kMaxStrips, image->width() / kMinStripWidth}) : 0;
-    if (strips < 2) {
+    QImage* image = segments >= kSharedFrom && SharedWork::Threads() > 1 ? SharedImage(painter) : nullptr;
+    // More strips than threads: a thread that comes late finds the others took its share.
+    const int strips = image ? std::min(2 * SharedWork::Threads(), image->width() / kMinStripWidth) : 0;
+    Job job;
+    if (image) {
+        job.bits = const_cast<uchar*>(image->constBits()); // where the painter draws: no detach
+        job.bytesPerLine = image->bytesPerLine();
+        job.bytesPerPixel = image->depth() / 8;
+        job.size = image->size();
+        job.format = image->format();
+        job.ratio = image->devicePixelRatio();
+        job.world = painter.worldTransform();
+        job.clip = clip;
+        job.hints = painter.renderHints();
+        job.mode = painter.compositionMode();
+        job.opacity = painter.opacity();
+        job.runs = &runs;
+    }
+    if (strips < 2 || OwnImage(job).isNull()) {
         DrawInOne(painter, runs);
         return;
     }
-    Job job;
-    job.bits = const_cast<uchar*>(image->constBits()); // where the painter draws: no detach
-    job.bytesPerLine = image->bytesPerLine();
-    job.bytesPerPixel = image->depth() / 8;
-    job.size = image->size();
-    job.format = image->format();
-    job.ratio = image->devicePixelRatio();
-    job.world = painter.worldTransform();
-    job.clip = clip;
-    job.hints = painter.renderHints();
-    job.mode = painter.compositionMode();
-    job.opacity = painter.opacity();
-    job.runs = &runs;
-    // The strips' images first: without memory for them the painter draws alone.
-    std::vector<QImage> own;
-    own.reserve(size_t(strips));
-    for (int s = 0; s < strips; ++s) {
-        QImage& strip = own.emplace_back(job.size, job.format);
-        if (strip.isNull()) {
-            DrawInOne(painter, runs);
-            return;
-        }
-        strip.setDevicePixelRatio(job.ratio);
-    }
     const int width = image->width();
-    QSemaphore done;
-    for (int s = 1; s < strips; ++s) {
-        const int keepFrom = width * s / strips;
-        const int keepTo = width * (s + 1) / strips;
-        QImage* strip = &own[size_t(s)];
-        QThreadPool::globalInstance()->start([&job, &done, strip, keepFrom, keepTo] {
-            DrawStrip(job, *strip, keepFrom, keepTo);
-            done.release();
-        });
-    }
-    DrawStrip(job, own.front(), 0, width / strips);
-    done.acquire(strips - 1);
+    const auto columnOf = [width, strips](int strip) { return width * strip / strips; };
+    // A strip whose thread had no memory for its image is drawn here after the others.
+    std::vector<char> left(size_t(strips), 0);
+    SharedWork::Run(strips, [&](int strip) {
+        QImage& own = OwnImage(job);
+        if (own.isNull())
+            left[size_t(strip)] = 1;
+        else
+            DrawStrip(job, own, columnOf(strip), columnOf(strip + 1));
+    });
+    for (int strip = 0; strip < strips; ++strip)
+        if (left[size_t(strip)])
+            DrawStrip(job, OwnImage(job), columnOf(strip), columnOf(strip + 1));
 }
 
 } // namespace LineStrips

@@ -1,6 +1,7 @@
 #include "alarms/TrendGraph.h"
 
 #include "alarms/PixelColumns.h"
+#include "alarms/SharedWork.h"
 #include "alarms/TrendExportFile.h"
 #include "alarms/TrendGraphLegend.h"
 #include "alarms/TrendGraphLines.h"
@@ -223,13 +224,14 @@ void TrendGraph::FillLines(const QChart& chart, TrendGraphLines& lines, double s
     const QRectF area = chart.plotArea();
     const double from = XOf(m_axis.from);
     const double to = XOf(m_axis.to);
-    for (int k = 1; k <= SeriesCount(); ++k) {
-        const QList<QPointF>& points = m_series[size_t(k - 1)].points;
-        if (m_everyPoint || area.isEmpty())
-            lines.SetLine(k, points);
-        else
-            lines.SetLine(k, PixelColumns::Thin(points, from, to, area.left() * scale, area.width() * scale));
-    }
+    std::vector<QList<QPointF>> thinned(m_series.size());
+    if (!m_everyPoint && !area.isEmpty())
+        SharedWork::Run(int(m_series.size()), [&](int i) {
+            thinned[size_t(i)] = PixelColumns::Thin(m_series[size_t(i)].points, from, to, area.left() * scale,
+                                                    area.width() * scale);
+        });
+    for (int k = 1; k <= SeriesCount(); ++k)
+        lines.SetLine(k, m_everyPoint || area.isEmpty() ? m_series[size_t(k - 1)].points : thinned[size_t(k - 1)]);
 }
 
 void TrendGraph::Draw()

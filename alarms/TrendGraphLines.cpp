@@ -1,6 +1,7 @@
 #include "alarms/TrendGraphLines.h"
 
 #include "alarms/LineStrips.h"
+#include "alarms/SharedWork.h"
 
 #include <QChart>
 #include <QDateTime>
@@ -115,26 +116,34 @@ void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     // In the series' order: the last lies on top. Each segment on its own, as the chart drew
     // them: a polyline's joins would change the pixels where the segments meet.
     const QList<QAbstractSeries*> series = m_chart->series();
+    const int count = int(std::min(series.size(), m_lines.size()));
     m_segments.resize(m_lines.size());
-    std::vector<LineStrips::Run> runs;
-    for (int k = 1; k <= series.size() && k <= m_lines.size(); ++k) {
-        const auto* line = qobject_cast<const QLineSeries*>(series[k - 1]);
-        const QList<QPointF>& points = m_lines[k - 1];
-        if (!line || !line->isVisible() || points.size() < 2)
-            continue;
-        QList<QLineF>& segments = m_segments[k - 1];
-        segments.clear();
-        segments.reserve(points.size());
-        bool ascending = true;
+    std::vector<char> ascending(size_t(count), 1);
+    SharedWork::Run(count, [&](int i) {
+        const auto* line = qobject_cast<const QLineSeries*>(series[i]);
+        const QList<QPointF>& points = m_lines[i];
+        QList<QLineF>& segments = m_segments[i];
+        if (!line || !line->isVisible() || points.size() < 2) {
+            segments.clear();
+            return;
+        }
+        segments.resize(points.size() - 1);
+        QLineF* out = segments.data();
+        bool rightward = true;
         QPointF from = scale.Local(points.constFirst()) + shift;
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            const QPointF to = scale.Local(points[i]) + shift;
-            ascending = ascending && to.x() >= from.x();
-            segments.append(QLineF(from, to));
+        for (qsizetype k = 1; k < points.size(); ++k) {
+            const QPointF to = scale.Local(points[k]) + shift;
+            rightward = rightward && to.x() >= from.x();
+            *out++ = QLineF(from, to);
             from = to;
         }
-        runs.push_back({line->pen(), segments.constData(), segments.size(), ascending});
-    }
+        ascending[size_t(i)] = rightward;
+    });
+    std::vector<LineStrips::Run> runs;
+    for (int i = 0; i < count; ++i)
+        if (!m_segments[i].isEmpty())
+            runs.push_back({qobject_cast<const QLineSeries*>(series[i])->pen(), m_segments[i].constData(),
+                            m_segments[i].size(), ascending[size_t(i)] != 0});
     LineStrips::Draw(*painter, clip, runs);
     painter->restore();
 }

@@ -330,20 +330,34 @@ const QString& RowCursor::text(int column)
         return plain(QString::fromUtf8(bytes, size));
     // Eight bytes a step: an address is one or two.
     quint64 hash = quint64(size);
-    for (int i = 0; i < size; i += 8) {
-        quint64 word = 0;
-        std::memcpy(&word, bytes + i, size_t(std::min(8, size - i)));
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
         hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
     }
+    for (; i < size; ++i)
+        hash = (hash ^ uchar(bytes[i])) * 0x9E3779B97F4A7C15ull;
     if (!made)
         made = std::make_unique<TextCache>();
     TextCache& cache = *made;
     static_assert(std::extent_v<decltype(TextCache::bytes)> == 256); // a slot from the top byte
-    const size_t slot = size_t(hash >> 56);
-    QByteArray& known = cache.bytes[slot];
-    if (known.size() != size || !sameBytes(known.constData(), bytes, size)) {
-        known = QByteArray(bytes, size);
-        cache.texts[slot] = QString::fromUtf8(known);
+    // A text may stand in the slot of its hash or the few after it, so that two addresses of a
+    // graph that share a slot do not take it from each other on every row.
+    const size_t first = size_t(hash >> 56);
+    size_t slot = first;
+    for (size_t probe = 0;; ++probe) {
+        const QByteArray& known = cache.bytes[(first + probe) % 256];
+        if (known.size() == size && sameBytes(known.constData(), bytes, size)) {
+            slot = (first + probe) % 256;
+            break;
+        }
+        if (known.isNull() || probe == 3) {
+            slot = known.isNull() ? (first + probe) % 256 : first;
+            cache.bytes[slot] = QByteArray(bytes, size);
+            cache.texts[slot] = QString::fromUtf8(cache.bytes[slot]);
+            break;
+        }
     }
     cache.row = m_row;
     cache.slot = slot;

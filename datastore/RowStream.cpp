@@ -106,7 +106,8 @@ bool RowStream::readGroup(RowCursor& cursor, const std::function<bool(RowCursor&
                 if (keep && !keep(cursor))
                     continue;
                 const qsizetype row = m_heldRows++;
-                holdRows(m_heldRows, members);
+                if (m_heldRows * m_columns > qsizetype(m_held.size()))
+                    holdRows(m_heldRows, members);
                 RowStore::readValues(cursor, held(row));
                 // The key as a number beside the row: no variant a row.
                 m_heldKeys[size_t(row)] = m_keyColumn >= 0 ? cursor.integer(m_keyColumn) : 0;

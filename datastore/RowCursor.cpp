@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -65,6 +66,12 @@ bool asciiInto(const QString& text, char* out, size_t room)
 }
 
 } // namespace
+
+// Called a few times a row: kept out of a call of its own.
+inline sqlite3_value* RowCursor::cell(int column) const
+{
+    return sqlite3_column_value(m_stmt, column);
+}
 
 RowCursor::RowCursor(Connection& connection)
     : m_connection(connection), m_db(sqliteHandle(connection))
@@ -242,10 +249,6 @@ void RowCursor::finish()
         sqlite3_reset(m_stmt);
 }
 
-sqlite3_value* RowCursor::cell(int column) const
-{
-    return sqlite3_column_value(m_stmt, column);
-}
 
 bool RowCursor::isNull(int column) const
 {
@@ -300,10 +303,20 @@ bool RowCursor::real(int column, double& value) const
     return true;
 }
 
-QString RowCursor::text(int column)
+namespace {
+const QString kNullText;
+} // namespace
+
+const QString& RowCursor::text(int column)
 {
+    const QString& kNull = kNullText;
+    const auto plain = [this, column](QString text) -> const QString& {
+        if (m_plainTexts.size() <= size_t(column))
+            m_plainTexts.resize(size_t(column) + 1);
+        return m_plainTexts[size_t(column)] = std::move(text);
+    };
     if (!m_db)
-        return m_query.isNull(column) ? QString() : m_query.value(column).toString();
+        return m_query.isNull(column) ? kNull : plain(m_query.value(column).toString());
     std::unique_ptr<TextCache>& made = m_texts[size_t(column)];
     if (made && made->row == m_row) // read before in this row (a row filter, then the row)
         return made->texts[made->slot];
@@ -311,21 +324,40 @@ QString RowCursor::text(int column)
     sqlite3_value* v = cell(column);
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (!bytes)
-        return QString();
+        return kNull;
     const int size = sqlite3_value_bytes(v);
     if (size > 64)
-        return QString::fromUtf8(bytes, size);
-    quint32 hash = 2166136261u;
-    for (int i = 0; i < size; ++i)
-        hash = (hash ^ uchar(bytes[i])) * 16777619u;
+        return plain(QString::fromUtf8(bytes, size));
+    // Eight bytes a step: an address is one or two.
+    quint64 hash = quint64(size);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ uchar(bytes[i])) * 0x9E3779B97F4A7C15ull;
     if (!made)
         made = std::make_unique<TextCache>();
     TextCache& cache = *made;
-    const size_t slot = hash % std::size(cache.bytes);
-    QByteArray& known = cache.bytes[slot];
-    if (known.size() != size || !sameBytes(known.constData(), bytes, size)) {
-        known = QByteArray(bytes, size);
-        cache.texts[slot] = QString::fromUtf8(known);
+    static_assert(std::extent_v<decltype(TextCache::bytes)> == 256); // a slot from the top byte
+    // A text may stand in the slot of its hash or the few after it, so that two addresses of a
+    // graph that share a slot do not take it from each other on every row.
+    const size_t first = size_t(hash >> 56);
+    size_t slot = first;
+    for (size_t probe = 0;; ++probe) {
+        const QByteArray& known = cache.bytes[(first + probe) % 256];
+        if (known.size() == size && sameBytes(known.constData(), bytes, size)) {
+            slot = (first + probe) % 256;
+            break;
+        }
+        if (known.isNull() || probe == 3) {
+            slot = known.isNull() ? (first + probe) % 256 : first;
+            cache.bytes[slot] = QByteArray(bytes, size);
+            cache.texts[slot] = QString::fromUtf8(cache.bytes[slot]);
+            break;
+        }
     }
     cache.row = m_row;
     cache.slot = slot;

@@ -51,7 +51,9 @@ public:
     // The number of a column in value; false (value untouched) when it is NULL.
     bool integer(int column, qint64& value) const;
     bool real(int column, double& value) const;
-    QString text(int column);
+    // The text of a column, valid until the row's next text of that column: the caller copies
+    // what it keeps (a copy of a shared text costs the count of its users, a reference nothing).
+    const QString& text(int column);
     QDateTime date(int column);
     QVariant value(int column) const;
 
@@ -93,6 +95,7 @@ private:
     bool m_done = true;
     quint64 m_row = 0; // counts the steps, from 1
     std::vector<std::unique_ptr<TextCache>> m_texts; // made for a column when it is read as text
+    std::vector<QString> m_plainTexts; // a column's text that no cache holds (long, or not SQLite)
     std::vector<DateCache> m_dates;
     QString m_error;
 };

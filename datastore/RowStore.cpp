@@ -4,7 +4,6 @@
 #include "datastore/RowCursor.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace datastore {
 namespace {
@@ -105,6 +104,32 @@ void RowStore::readRow(RowCursor& cursor, const QList<FieldMember>& members)
     }
 }
 
+void RowStore::appendValues(std::span<FieldValue> values, const QVariant& key)
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        std::visit(
+            [&](auto& v) {
+                using T = typename std::decay_t<decltype(v)>::value_type;
+                v.push_back(std::move(std::get<T>(values[i])));
+            },
+            m_columns[i]);
+    }
+    m_keys.push_back(key);
+    m_deleted.push_back(false);
+}
+
+void RowStore::readValues(RowCursor& cursor, std::span<FieldValue> values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::visit(
+            [&](auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                v = read<T>(cursor, int(i));
+            },
+            values[i]);
+    }
+}
+
 void RowStore::appendFrom(const RowStore& other, qsizetype row)
 {
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -144,24 +169,11 @@ bool RowStore::equal(int column, qsizetype a, qsizetype b) const
 void RowStore::orderRows(qsizetype first, qsizetype last, int column, Qt::SortOrder order,
                          std::vector<qsizetype>& rows) const
 {
-    rows.resize(size_t(std::max<qsizetype>(last - first, 0)));
-    std::iota(rows.begin(), rows.end(), first);
-    if (rows.size() < 2)
-        return;
     std::visit(
         [&](const auto& v) {
-            const auto before = [&](qsizetype a, qsizetype b) {
+            OrderRowNumbers(first, last, rows, [&](qsizetype a, qsizetype b) {
                 return order == Qt::AscendingOrder ? v[size_t(a)] < v[size_t(b)] : v[size_t(b)] < v[size_t(a)];
-            };
-            // Rows mostly come in order or the other way round: no sort (and no allocation) then.
-            if (std::is_sorted(rows.begin(), rows.end(), before))
-                return;
-            if (std::adjacent_find(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) { return !before(b, a); })
-                == rows.end()) {
-                std::reverse(rows.begin(), rows.end());
-                return;
-            }
-            std::stable_sort(rows.begin(), rows.end(), before);
+            });
         },
         m_columns[size_t(column)]);
 }
@@ -207,6 +219,18 @@ void RowStore::take(qsizetype row, const QList<FieldMember>& members)
                 *p = std::move(std::get<std::vector<T>>(m_columns[size_t(i)])[size_t(row)]);
             },
             members[i]);
+    }
+}
+
+void RowStore::takeValues(qsizetype row, std::span<FieldValue> values)
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        std::visit(
+            [&](auto& v) {
+                using T = typename std::decay_t<decltype(v)>::value_type;
+                values[i] = T(std::move(v[size_t(row)]));
+            },
+            m_columns[i]);
     }
 }
 

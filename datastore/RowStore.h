@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <numeric>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -13,6 +16,27 @@ class RowCursor;
 
 // A data member bound to a column of a table class.
 using FieldMember = std::variant<QString*, int*, long*, quint8*, bool*, float*, QDateTime*>;
+// A value of a member's type, held apart from the members and from a store: a row on its way.
+using FieldValue = std::variant<QString, int, long, quint8, bool, float, QDateTime>;
+
+// Row numbers first to last - 1 into rows, in the order before (a strict order of two row
+// numbers) gives them, keeping the order of equal ones.
+template <class Before> void OrderRowNumbers(qsizetype first, qsizetype last, std::vector<qsizetype>& rows, Before before)
+{
+    rows.resize(size_t(std::max<qsizetype>(last - first, 0)));
+    std::iota(rows.begin(), rows.end(), first);
+    if (rows.size() < 2)
+        return;
+    // Rows mostly come in order or the other way round: no sort (and no allocation) then.
+    if (std::is_sorted(rows.begin(), rows.end(), before))
+        return;
+    if (std::adjacent_find(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) { return !before(b, a); })
+        == rows.end()) {
+        std::reverse(rows.begin(), rows.end());
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(), before);
+}
 
 // The rows a record set has read, a typed column per bound member (a row costs what its
 // values do), with the key of each row and whether it was deleted.
@@ -29,6 +53,8 @@ public:
     void append(RowCursor& cursor, int keyColumn);
     // Appends what the members hold, with key.
     void appendMembers(const QList<FieldMember>& members, const QVariant& key);
+    // Appends a row of values in the members' order, moved in, with key.
+    void appendValues(std::span<FieldValue> values, const QVariant& key);
     // Appends a copy of row of other, a store of the same members.
     void appendFrom(const RowStore& other, qsizetype row);
     // Drops the last row.
@@ -45,11 +71,15 @@ public:
                    std::vector<qsizetype>& rows) const;
     // Copies the cursor's current row into the members, as append() reads it.
     static void readRow(RowCursor& cursor, const QList<FieldMember>& members);
+    // The same into values, which hold the members' types.
+    static void readValues(RowCursor& cursor, std::span<FieldValue> values);
     // Copies a row into the members.
     void load(qsizetype row, const QList<FieldMember>& members) const;
     // Moves a row into the members, for a row that is delivered once and then dropped: its
     // values are left empty.
     void take(qsizetype row, const QList<FieldMember>& members);
+    // The same into values, which hold the members' types.
+    void takeValues(qsizetype row, std::span<FieldValue> values);
     // Row's value of field := the member's.
     void store(qsizetype row, int field, const FieldMember& member);
 

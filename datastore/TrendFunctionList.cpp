@@ -19,16 +19,22 @@ TrendFunctionList::TrendFunctionList(const QStringList& entries)
 
 int TrendFunctionList::EntryOf(long subSysNr, const QString& functie) const
 {
-    // Buffers are aligned: the address's low bits say nothing, so it is mixed first.
-    const size_t slot = qHash(quintptr(functie.constData()) ^ quintptr(subSysNr)) % m_answers.size();
-    Answer& answer = m_answers[slot];
-    if (answer.functie.constData() != functie.constData() || answer.functie.size() != functie.size()
-        || answer.subSysNr != subSysNr) {
-        answer.functie = functie;
-        answer.subSysNr = subSysNr;
-        answer.entry = lookUp(subSysNr, functie);
+    // Buffers are aligned: the address's low bits say nothing, so it is mixed first. An answer
+    // stands in the slot of its hash or the few after it: two texts that share a slot keep theirs.
+    const size_t first = qHash(quintptr(functie.constData()) ^ quintptr(subSysNr)) % m_answers.size();
+    for (size_t probe = 0;; ++probe) {
+        Answer& answer = m_answers[(first + probe) % m_answers.size()];
+        if (answer.functie.constData() == functie.constData() && answer.functie.size() == functie.size()
+            && answer.subSysNr == subSysNr && !answer.functie.isNull())
+            return answer.entry;
+        if (answer.functie.isNull() || probe == 3) {
+            Answer& made = answer.functie.isNull() ? answer : m_answers[first];
+            made.functie = functie;
+            made.subSysNr = subSysNr;
+            made.entry = lookUp(subSysNr, functie);
+            return made.entry;
+        }
     }
-    return answer.entry;
 }
 
 int TrendFunctionList::lookUp(long subSysNr, const QString& functie) const

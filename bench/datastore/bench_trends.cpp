@@ -3,10 +3,12 @@
 // Beside each figure the same work done directly on the database in the same run: on SQLite
 // sqlite3_step and an autocommit sqlite3 insert, on PostgreSQL a forward-only Qt SQL read and
 // insert, and the direct read of the selection PlotsQuery runs, which tells the database's
-// share of ReadPlot's time. Goals: reading at least half the direct read, both for one
-// installation and for a list of functions (the walk of the graph and the export), storing at
-// least 0.9 times the direct insert. Runs n = 25,000, 50,000 and 100,000 (or the sizes given) to show
-// that the cost per value does not grow with the count.
+// share of ReadPlot's time. The reads take a few milliseconds each, so one timing swings with
+// the machine's load: each read runs several rounds in turns with the direct read, and the best
+// of each is set against the best of the direct read. Goals: reading at least half the direct
+// read, both for one installation and for a list of functions (the walk of the graph and the
+// export), storing at least 0.9 times the direct insert. Runs n = 25,000, 50,000 and 100,000
+// (or the sizes given) to show that the cost per value does not grow with the count.
 #include "datastore/DatabaseFixture.h"
 #include "datastore/PlotsQuery.h"
 #include "datastore/PlotsToevoeg.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -40,6 +43,27 @@ void report(const QString& backend, const char* what, int count, qint64 ns)
 {
     std::printf("%-11s %-34s %7d values in %8.1f ms  %9.0f values/s\n", qPrintable(backend), what,
                 count, ns / 1e6, rate(count, ns));
+    std::fflush(stdout);
+}
+
+// The timings of one read over the rounds: the best shows the work, away from the load.
+struct Timing
+{
+    qint64 best = 0;
+    qint64 worst = 0;
+    void add(qint64 ns)
+    {
+        best = best == 0 ? ns : std::min(best, ns);
+        worst = std::max(worst, ns);
+    }
+};
+constexpr int kRounds = 5;
+
+void reportBest(const QString& backend, const char* what, int count, const Timing& timing)
+{
+    std::printf("%-11s %-34s %7d values in %8.1f ms  %9.0f values/s  (best of %d; slowest %.1f ms)\n",
+                qPrintable(backend), what, count, timing.best / 1e6, rate(count, timing.best), kRounds,
+                timing.worst / 1e6);
     std::fflush(stdout);
 }
 
@@ -161,21 +185,12 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
     ok &= DatabaseFixture::exec(db, "DELETE FROM Plots WHERE InstalNr = 2");
     goalsMet &= compare(backend, "store (AddPlot)", rate(n, stored), rate(n, inserted), 0.9);
 
-    int directRows = 0;
-    // The first read after the stores meets a cold cache (and at times the log's checkpoint);
-    // the reads measured all come after it.
-    directRead(conn, directRows);
-    const qint64 direct = directRead(conn, directRows);
-    report(backend, "read, direct", directRows, direct);
-
     const QDateTime end = kStart.addSecs(60 * (n / 4 + 1));
     int instal = 1, read = 0;
     long subsys = 0;
     QString function;
     QDateTime time;
     float value = 0;
-    // Like the direct read, each walk is judged on a connection that has read the rows once: the
-    // first walk on a connection of its own fills that connection's page cache (shown, no goal).
     const auto walk = [&](datastore::PlotsQuery& query, int mode, const QStringList& functions) {
         QElapsedTimer walkTime;
         walkTime.start();
@@ -187,27 +202,43 @@ bool run(DatabaseFixture& fixture, const QString& backend, int n)
         query.CloseSet();
         return walkTime.nsecsElapsed();
     };
-    datastore::PlotsQuery keepQuery(db);
-    report(backend, "read, keep, 4 functions, first", n,
-           walk(keepQuery, datastore::PlotsQuery::kFunctionList, kFunctions));
-    const qint64 readList = walk(keepQuery, datastore::PlotsQuery::kFunctionList, kFunctions);
-    report(backend, "read, keep, 4 functions (ReadPlot)", read, readList);
-    ok &= read == n && directRows == n;
-    goalsMet &= compare(backend, "read, keep, 4 functions (ReadPlot)", rate(read, readList), rate(directRows, direct), 0.5);
 
+    int directRows = 0;
+    // The first read after the stores meets a cold cache (and at times the log's checkpoint);
+    // the reads measured all come after it.
+    directRead(conn, directRows);
+    // Like the direct read, each walk is judged on a connection that has read the rows once: the
+    // first walk on a connection of its own fills that connection's page cache (shown, no goal).
+    datastore::PlotsQuery listQuery(db);
+    report(backend, "read, keep, 4 functions, first", n,
+           walk(listQuery, datastore::PlotsQuery::kFunctionList, kFunctions));
+    ok &= read == n;
     datastore::PlotsQuery oneQuery(db);
     report(backend, "read, keep, first", n, walk(oneQuery, datastore::PlotsQuery::kInstallation, {}));
-    const qint64 readOne = walk(oneQuery, datastore::PlotsQuery::kInstallation, {});
-    report(backend, "read, keep (ReadPlot)", read, readOne);
     ok &= read == n;
-    goalsMet &= compare(backend, "read, keep (ReadPlot)", rate(read, readOne), rate(directRows, direct), 0.5);
-    int setRows = 0;
-    const qint64 setDirect = directReadOfTheSet(conn, kStart, end, setRows);
-    report(backend, "read, direct, the set's selection", setRows, setDirect);
+
+    Timing direct, readList, readOne, setDirect;
+    int listRows = 0, oneRows = 0, setRows = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        direct.add(directRead(conn, directRows));
+        readList.add(walk(listQuery, datastore::PlotsQuery::kFunctionList, kFunctions));
+        listRows = read;
+        readOne.add(walk(oneQuery, datastore::PlotsQuery::kInstallation, {}));
+        oneRows = read;
+        setDirect.add(directReadOfTheSet(conn, kStart, end, setRows));
+        ok &= directRows == n && listRows == n && oneRows == n && setRows == n;
+    }
+    reportBest(backend, "read, direct", directRows, direct);
+    reportBest(backend, "read, keep, 4 functions (ReadPlot)", listRows, readList);
+    goalsMet &= compare(backend, "read, keep, 4 functions (ReadPlot)", rate(listRows, readList.best),
+                        rate(directRows, direct.best), 0.5);
+    reportBest(backend, "read, keep (ReadPlot)", oneRows, readOne);
+    goalsMet &= compare(backend, "read, keep (ReadPlot)", rate(oneRows, readOne.best), rate(directRows, direct.best),
+                        0.5);
+    reportBest(backend, "read, direct, the set's selection", setRows, setDirect);
     std::printf("%-11s %-34s %.2f of the direct rate; ReadPlot %.2f of this one\n", qPrintable(backend),
-                "read, direct, the set's selection", rate(setRows, setDirect) / rate(directRows, direct),
-                rate(read, readOne) / rate(setRows, setDirect));
-    ok &= setRows == n;
+                "read, direct, the set's selection", rate(setRows, setDirect.best) / rate(directRows, direct.best),
+                rate(oneRows, readOne.best) / rate(setRows, setDirect.best));
 
     read = 0;
     t.restart();

@@ -2,9 +2,11 @@
 
 #include "datastore/PlotsQuery.h"
 #include "datastore/PlotsToevoeg.h"
+#include "datastore/SqlDialect.h"
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <ctime>
 
@@ -474,6 +476,99 @@ private Q_SLOTS:
         QCOMPARE(out, seen);
         q.CloseSet();
         QCOMPARE(plotCount(db), left);
+    }
+
+    // A time at which 200 subsystems logged three functions, between two ordinary times: the
+    // walk of a function list holds the whole group, delivers each row once with the addresses
+    // descending, and hands the rest of the group to the snapshot when it deletes in the middle
+    // of it. Rows read before DeleteDelivered(2) (0: no delete), keep or not, rows left.
+    void largeGroupOfEqualTimes_data()
+    {
+        DatabaseFixture::addBackendColumn();
+        QTest::addColumn<int>("readBeforeDelete");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<int>("left");
+        const auto row = [](const char* name, int readBeforeDelete, bool keep, int left) {
+            for (QTestData* r : DatabaseFixture::newRows(name))
+                *r << readBeforeDelete << keep << left;
+        };
+        row("read whole", 0, true, 603);
+        row("delivered rows deleted in the middle of the group", 301, true, 601);
+        row("delivered rows deleted back into the time before", 3, true, 601);
+        row("each deleted as read", 0, false, 1); // the address not listed stays
+    }
+    void largeGroupOfEqualTimes()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, readBeforeDelete);
+        QFETCH(bool, keep);
+        QFETCH(int, left);
+        FRESH_DATABASE(db, m_fixture, backend);
+        const QStringList functions{"RP:00:01", "RP:00:03", "RP:00:02"};
+        {
+            PlotsToevoeg t(db);
+            int msgId = 0;
+            QVERIFY(t.AddPlot(1, 1, "RP:00:01", at(0), 1.0f, msgId));
+            // Stored in address order, so that the walk turns every group round.
+            for (long subsys = 1; subsys <= 200; ++subsys) {
+                for (const char* f : {"RP:00:01", "RP:00:02", "RP:00:03"})
+                    QVERIFY(t.AddPlot(1, subsys, f, at(1), float(subsys), msgId));
+            }
+            QVERIFY(t.AddPlot(1, 7, "RP:00:04", at(1), 7.0f, msgId)); // not listed
+            QVERIFY(t.AddPlot(1, 2, "RP:00:02", at(2), 2.0f, msgId));
+            QVERIFY(t.CloseIfOpen());
+        }
+        PlotsQuery q(db);
+        int instal = 1, msgId = 0;
+        QVERIFY(q.OpenForPeriod(instal, at(0), at(2), PlotsQuery::kFunctionList, functions, true, msgId));
+        QList<Plot> plots;
+        const auto readOne = [&] {
+            Plot p{0, 0, QString(), 0, 0};
+            QDateTime time;
+            if (!q.ReadPlot(p.instal, p.subsys, p.function, time, p.value, keep, msgId))
+                return false;
+            p.minute = int(kT0.secsTo(time) / 60);
+            plots << p;
+            return true;
+        };
+        while (plots.size() < readBeforeDelete && readOne()) {
+        }
+        if (readBeforeDelete > 0)
+            QVERIFY(q.DeleteDelivered(2, msgId));
+        while (readOne()) {
+        }
+        QCOMPARE(msgId, 63511);
+        q.CloseSet();
+
+        QCOMPARE(plots.size(), 602);
+        QCOMPARE(describe(plots.mid(0, 1)), QStringList({"1/1 RP:00:01 @0"}));
+        QCOMPARE(describe(plots.mid(601)), QStringList({"1/2 RP:00:02 @2"}));
+        QSet<QString> seen;
+        for (qsizetype i = 1; i <= 600; ++i) {
+            const Plot& p = plots[i];
+            QCOMPARE(p.minute, 1);
+            // 200 of each address, the highest first.
+            QCOMPARE(p.function, QStringLiteral("RP:00:0%1").arg(3 - (i - 1) / 200));
+            QCOMPARE(p.value, float(p.subsys));
+            seen.insert(QStringLiteral("%1 %2").arg(p.subsys).arg(p.function));
+        }
+        QCOMPARE(seen.size(), 600);
+        QCOMPARE(plotCount(db), left);
+        if (readBeforeDelete > 0) {
+            // The two rows delivered before the one the walk stood on are the ones gone.
+            const auto stored = [&](const Plot& p) {
+                return DatabaseFixture::value(db,
+                                              "SELECT COUNT(*) FROM Plots WHERE SubSysNr = ? AND Functie = ?"
+                                              " AND Tijdstip = ?",
+                                              {int(p.subsys), p.function,
+                                               datastore::SqlDialect::dateToStorage(at(p.minute))})
+                    .toInt();
+            };
+            QCOMPARE(stored(plots[readBeforeDelete - 3]), 0);
+            QCOMPARE(stored(plots[readBeforeDelete - 2]), 0);
+            QCOMPARE(stored(plots[readBeforeDelete - 1]), 1);
+            QCOMPARE(stored(plots[readBeforeDelete]), 1);
+        }
     }
 
     // The last row looked up while it was already read as the first of the next time: a walk

@@ -249,7 +249,6 @@ void RowCursor::finish()
         sqlite3_reset(m_stmt);
 }
 
-
 bool RowCursor::isNull(int column) const
 {
     if (!m_db)
@@ -309,14 +308,13 @@ const QString kNullText;
 
 const QString& RowCursor::text(int column)
 {
-    const QString& kNull = kNullText;
     const auto plain = [this, column](QString text) -> const QString& {
         if (m_plainTexts.size() <= size_t(column))
             m_plainTexts.resize(size_t(column) + 1);
         return m_plainTexts[size_t(column)] = std::move(text);
     };
     if (!m_db)
-        return m_query.isNull(column) ? kNull : plain(m_query.value(column).toString());
+        return m_query.isNull(column) ? kNullText : plain(m_query.value(column).toString());
     std::unique_ptr<TextCache>& made = m_texts[size_t(column)];
     if (made && made->row == m_row) // read before in this row (a row filter, then the row)
         return made->texts[made->slot];
@@ -324,7 +322,7 @@ const QString& RowCursor::text(int column)
     sqlite3_value* v = cell(column);
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (!bytes)
-        return kNull;
+        return kNullText;
     const int size = sqlite3_value_bytes(v);
     if (size > 64)
         return plain(QString::fromUtf8(bytes, size));

@@ -552,14 +552,15 @@ void TestSiteWalk::readmeWalk()
                 return values;
             };
             // A value not read shows " ? "; one read shows its description and value.
-            QTRY_VERIFY2_WITH_TIMEOUT(
-                !shown().isEmpty() && std::all_of(shown().cbegin(), shown().cend(),
-                                                  [](const QString& t) {
-                                                      return !t.contains(QLatin1String(" ? ")) &&
-                                                             t.contains(QLatin1Char(' '));
-                                                  }),
-                qPrintable(page + QStringLiteral(": ") + shown().join(QStringLiteral(" | "))),
-                20000);
+            const auto allRead = [&shown] {
+                const QStringList texts = shown(); // one walk: both ends of the same list
+                return !texts.isEmpty() && std::all_of(texts.cbegin(), texts.cend(), [](const QString& t) {
+                    return !t.contains(QLatin1String(" ? ")) && t.contains(QLatin1Char(' '));
+                });
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(allRead(),
+                                      qPrintable(page + QStringLiteral(": ") + shown().join(QStringLiteral(" | "))),
+                                      20000);
             QVERIFY2(shown().last().startsWith(QLatin1String("Gewenste ")),
                      qPrintable(shown().last()));
             QTest::keyClick(c->viewport(), Qt::Key_Escape);

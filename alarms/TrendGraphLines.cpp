@@ -118,11 +118,13 @@ void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     const QList<QAbstractSeries*> series = m_chart->series();
     const int count = int(std::min(series.size(), m_lines.size()));
     m_segments.resize(m_lines.size());
+    // The lines are made on several threads: the lists holding them are only read there.
+    QList<QLineF>* const segmentsOf = m_segments.data();
     std::vector<char> ascending(size_t(count), 1);
     SharedWork::Run(count, [&](int i) {
-        const auto* line = qobject_cast<const QLineSeries*>(series[i]);
-        const QList<QPointF>& points = m_lines[i];
-        QList<QLineF>& segments = m_segments[i];
+        const auto* line = qobject_cast<const QLineSeries*>(series.at(i));
+        const QList<QPointF>& points = m_lines.at(i);
+        QList<QLineF>& segments = segmentsOf[i];
         if (!line || !line->isVisible() || points.size() < 2) {
             segments.clear();
             return;
@@ -141,9 +143,9 @@ void TrendGraphLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     });
     std::vector<LineStrips::Run> runs;
     for (int i = 0; i < count; ++i)
-        if (!m_segments[i].isEmpty())
-            runs.push_back({qobject_cast<const QLineSeries*>(series[i])->pen(), m_segments[i].constData(),
-                            m_segments[i].size(), ascending[size_t(i)] != 0});
+        if (!m_segments.at(i).isEmpty())
+            runs.push_back({qobject_cast<const QLineSeries*>(series.at(i))->pen(), m_segments.at(i).constData(),
+                            m_segments.at(i).size(), ascending[size_t(i)] != 0});
     LineStrips::Draw(*painter, clip, runs);
     painter->restore();
 }

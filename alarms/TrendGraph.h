@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
-#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <memory>
